@@ -1,0 +1,229 @@
+// Small RAII wrappers shared by the program and the sender library.
+#pragma once
+
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+
+#include <string>
+#include <utility>
+
+// Returns the HRESULT of an expression from the enclosing function when it failed.
+#define RETURN_IF_FAILED(expr)                                                                                   \
+    do                                                                                                           \
+    {                                                                                                            \
+        const HRESULT hrCheck_ = (expr);                                                                         \
+        if (FAILED(hrCheck_))                                                                                    \
+            return hrCheck_;                                                                                     \
+    } while (0)
+
+namespace vestrel
+{
+
+// Move-only owner of one handle, closed by Close when it goes.
+template <class H, auto Close> class Unique
+{
+  public:
+    Unique() = default;
+    explicit Unique(H handle) : m_handle(handle) {}
+    Unique(const Unique&) = delete;
+    Unique& operator=(const Unique&) = delete;
+    Unique(Unique&& other) noexcept : m_handle(other.release()) {}
+    Unique& operator=(Unique&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    ~Unique() { reset(); }
+
+    H get() const { return m_handle; }
+    // Frees what is held and hands out the slot for an API to fill.
+    H* put()
+    {
+        reset();
+        return &m_handle;
+    }
+    void reset(H handle = H())
+    {
+        if (m_handle != H())
+            Close(m_handle);
+        m_handle = handle;
+    }
+    H release() { return std::exchange(m_handle, H()); }
+    explicit operator bool() const { return m_handle != H(); }
+
+  private:
+    H m_handle = H();
+};
+
+inline void DeleteGdi(HGDIOBJ object) { ::DeleteObject(object); }
+inline void CloseKernelHandle(HANDLE handle) { ::CloseHandle(handle); }
+inline void FreeModule(HMODULE module) { ::FreeLibrary(module); }
+inline void DestroyIconHandle(HICON icon) { ::DestroyIcon(icon); }
+inline void DestroyWindowHandle(HWND hwnd) { ::DestroyWindow(hwnd); }
+inline void CloseRegKey(HKEY key) { ::RegCloseKey(key); }
+
+using UniqueFont = Unique<HFONT, DeleteGdi>;
+using UniqueBrush = Unique<HBRUSH, DeleteGdi>;
+using UniqueBitmap = Unique<HBITMAP, DeleteGdi>;
+using UniqueHandle = Unique<HANDLE, CloseKernelHandle>;
+using UniqueModule = Unique<HMODULE, FreeModule>;
+using UniqueIcon = Unique<HICON, DestroyIconHandle>;
+using UniqueWindow = Unique<HWND, DestroyWindowHandle>;
+using UniqueRegKey = Unique<HKEY, CloseRegKey>;
+
+// Owner of one COM interface pointer.
+template <class T> class ComPtr
+{
+  public:
+    ComPtr() = default;
+    ComPtr(T* p) : m_p(p)
+    {
+        if (m_p)
+            m_p->AddRef();
+    }
+    ComPtr(const ComPtr& other) : ComPtr(other.m_p) {}
+    ComPtr(ComPtr&& other) noexcept : m_p(other.release()) {}
+    ComPtr& operator=(ComPtr other) noexcept
+    {
+        std::swap(m_p, other.m_p);
+        return *this;
+    }
+    ~ComPtr() { reset(); }
+
+    T* get() const { return m_p; }
+    T* operator->() const { return m_p; }
+    T** put()
+    {
+        reset();
+        return &m_p;
+    }
+    void** put_void() { return reinterpret_cast<void**>(put()); }
+    void reset()
+    {
+        if (m_p)
+            std::exchange(m_p, nullptr)->Release();
+    }
+    T* release() { return std::exchange(m_p, nullptr); }
+    explicit operator bool() const { return m_p != nullptr; }
+
+  private:
+    T* m_p = nullptr;
+};
+
+// Owner of one BSTR.
+class Bstr
+{
+  public:
+    Bstr() = default;
+    explicit Bstr(const std::wstring& text)
+        : m_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())))
+    {
+    }
+    Bstr(const Bstr&) = delete;
+    Bstr& operator=(const Bstr&) = delete;
+    Bstr(Bstr&& other) noexcept : m_bstr(std::exchange(other.m_bstr, nullptr)) {}
+    ~Bstr() { reset(); }
+
+    BSTR get() const { return m_bstr; }
+    BSTR* put()
+    {
+        reset();
+        return &m_bstr;
+    }
+    void reset()
+    {
+        ::SysFreeString(m_bstr);
+        m_bstr = nullptr;
+    }
+    UINT size() const { return ::SysStringLen(m_bstr); }
+
+  private:
+    BSTR m_bstr = nullptr;
+};
+
+// COM initialised on this thread for the life of the object.
+class ComApartment
+{
+  public:
+    explicit ComApartment(DWORD model) : m_hr(::CoInitializeEx(nullptr, model)) {}
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment()
+    {
+        if (SUCCEEDED(m_hr))
+            ::CoUninitialize();
+    }
+    HRESULT result() const { return m_hr; }
+
+  private:
+    HRESULT m_hr;
+};
+
+// A window's device context for painting, ended when it goes.
+class PaintScope
+{
+  public:
+    explicit PaintScope(HWND hwnd) : m_hwnd(hwnd) { ::BeginPaint(hwnd, &m_ps); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+    ~PaintScope() { ::EndPaint(m_hwnd, &m_ps); }
+    HDC dc() const { return m_ps.hdc; }
+    const RECT& area() const { return m_ps.rcPaint; }
+
+  private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_ps{};
+};
+
+// A window's device context outside painting; keeps the window for ReleaseDC.
+class WindowDc
+{
+  public:
+    explicit WindowDc(HWND hwnd) : m_hwnd(hwnd), m_dc(::GetDC(hwnd)) {}
+    WindowDc(const WindowDc&) = delete;
+    WindowDc& operator=(const WindowDc&) = delete;
+    ~WindowDc()
+    {
+        if (m_dc)
+            ::ReleaseDC(m_hwnd, m_dc);
+    }
+    HDC get() const { return m_dc; }
+
+  private:
+    HWND m_hwnd;
+    HDC m_dc;
+};
+
+// Selects an object into a device context and restores the old one when it goes.
+class SelectScope
+{
+  public:
+    SelectScope(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(::SelectObject(dc, object)) {}
+    SelectScope(const SelectScope&) = delete;
+    SelectScope& operator=(const SelectScope&) = delete;
+    ~SelectScope() { ::SelectObject(m_dc, m_old); }
+
+  private:
+    HDC m_dc;
+    HGDIOBJ m_old;
+};
+
+// The text of an HRESULT as the system describes it, without the trailing line break.
+inline std::wstring DescribeHresult(HRESULT hr)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer),
+                                          0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+    if (buffer)
+        ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace vestrel

@@ -1,0 +1,1 @@
+#include "Talbrook.h"
