@@ -5,7 +5,7 @@ export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-DIST_DIR="$ROOT/dist"
+DIST_DIR="${DIST_DIR:-$ROOT/dist}"
 
 # Starts a private X server when there is no display, and keeps it for this shell.
 ensure_display() {
