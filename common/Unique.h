@@ -8,6 +8,11 @@
 #include <string>
 #include <utility>
 
+// winbase.h defines FreeModule as a macro for FreeLibrary, which would rewrite the wrapper below.
+#ifdef FreeModule
+#undef FreeModule
+#endif
+
 // Returns the HRESULT of an expression from the enclosing function when it failed.
 #define RETURN_IF_FAILED(expr)                                                                                   \
     do                                                                                                           \
