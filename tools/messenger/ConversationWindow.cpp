@@ -1,0 +1,271 @@
+#include "ConversationWindow.h"
+
+#include <algorithm>
+
+namespace messenger
+{
+
+namespace
+{
+
+constexpr COLORREF kHeaderBand = RGB(228, 235, 245);
+constexpr COLORREF kHeaderLine = RGB(196, 206, 222);
+constexpr COLORREF kCaption = RGB(96, 106, 122);
+constexpr size_t kHistoryLimit = 200;
+constexpr int kWidth = 520;
+constexpr int kHeight = 380;
+constexpr int kHeaderHeight = 70;
+constexpr int kPaneHeight = 34;
+constexpr int kMargin = 12;
+
+HFONT MakeFont(int pointSize, int dpi, int weight)
+{
+    return ::CreateFontW(-::MulDiv(pointSize, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Tahoma");
+}
+
+} // namespace
+
+int ConversationWindow::s_open = 0;
+
+bool ConversationWindow::Register(HINSTANCE instance, const std::wstring& className)
+{
+    // The wide registration makes the system convert posted ANSI characters for the whole window family.
+    WNDCLASSW wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WndProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.lpszClassName = className.c_str();
+    return ::RegisterClassW(&wc) != 0;
+}
+
+ConversationWindow::ConversationWindow(EventLog& log, std::string logPrefix)
+    : m_log(log), m_logPrefix(std::move(logPrefix))
+{
+}
+
+bool ConversationWindow::Create(HINSTANCE instance, const std::wstring& className, const std::wstring& title,
+                                bool withPane, POINT place)
+{
+    m_withPane = withPane;
+    vestrel::WindowDc screen(nullptr);
+    m_dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+    RECT outer{0, 0, Scale(kWidth), Scale(kHeight)};
+    ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    return ::CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.x,
+                             place.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
+                             this) != nullptr;
+}
+
+int ConversationWindow::Scale(int pixels) const { return ::MulDiv(pixels, m_dpi, 96); }
+
+LRESULT CALLBACK ConversationWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+    {
+        auto* self = static_cast<ConversationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->m_hwnd = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<ConversationWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->m_hwnd = nullptr;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    try
+    {
+        return self->HandleMessage(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT ConversationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE: return OnCreate();
+    case WM_SIZE: return OnSize(LOWORD(lParam), HIWORD(lParam));
+    case WM_PAINT: return OnPaint();
+    case WM_ERASEBKGND: return 1;
+    case WM_ACTIVATE: return OnActivate(LOWORD(wParam));
+    case WM_SETFOCUS: return OnSetFocus();
+    case WM_LBUTTONDOWN: return OnSetFocus();
+    case WM_DESTROY: return OnDestroy();
+    default: return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    }
+}
+
+RECT ConversationWindow::PanePlace(int width, int height) const
+{
+    return RECT{Scale(kMargin), height - Scale(kMargin + kPaneHeight), width - Scale(kMargin), height - Scale(kMargin)};
+}
+
+LRESULT ConversationWindow::OnCreate()
+{
+    ++s_open;
+    m_captionFont.reset(MakeFont(8, m_dpi, FW_NORMAL));
+    m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
+    if (m_withPane)
+    {
+        m_pane = std::make_unique<InputPane>(*this, m_log, m_logPrefix);
+        RECT client{};
+        ::GetClientRect(m_hwnd, &client);
+        if (!m_pane->Create(m_hwnd, PanePlace(client.right, client.bottom)))
+            return -1;
+    }
+    return 0;
+}
+
+LRESULT ConversationWindow::OnSize(int width, int height)
+{
+    if (pane())
+    {
+        const RECT place = PanePlace(width, height);
+        ::MoveWindow(pane(), place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
+    }
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+    return 0;
+}
+
+LRESULT ConversationWindow::OnActivate(WORD state)
+{
+    if (state != WA_INACTIVE && pane())
+        ::SetFocus(pane());
+    return 0;
+}
+
+LRESULT ConversationWindow::OnSetFocus()
+{
+    if (pane())
+        ::SetFocus(pane());
+    return 0;
+}
+
+LRESULT ConversationWindow::OnDestroy()
+{
+    if (--s_open == 0)
+        ::PostQuitMessage(0);
+    return 0;
+}
+
+void ConversationWindow::OnLine(const std::wstring& line)
+{
+    const std::wstring command = L"/nick ";
+    if (line.compare(0, command.size(), command) == 0)
+    {
+        m_displayName = line.substr(command.size());
+        m_nameRuns = ParseDisplayName(m_displayName);
+        m_history.push_back(Entry{true, m_displayName, m_nameRuns});
+        m_log.Line(m_logPrefix + "NICK " + ToUtf8(m_displayName));
+    }
+    else if (!line.empty())
+    {
+        m_history.push_back(Entry{false, line, {}});
+        m_log.Line(m_logPrefix + "MSG " + ToUtf8(line));
+    }
+    while (m_history.size() > kHistoryLimit)
+        m_history.pop_front();
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+}
+
+LRESULT ConversationWindow::OnPaint()
+{
+    vestrel::PaintScope paint(m_hwnd);
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    // Drawn off screen first, so a stream of keys does not make the window flicker.
+    const HDC memory = ::CreateCompatibleDC(paint.dc());
+    vestrel::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+    {
+        vestrel::SelectScope keep(memory, bitmap.get());
+        Paint(memory, client);
+        ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
+    }
+    ::DeleteDC(memory);
+    return 0;
+}
+
+void ConversationWindow::Paint(HDC dc, const RECT& client)
+{
+    vestrel::UniqueBrush window(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
+    ::FillRect(dc, &client, window.get());
+    ::SetBkMode(dc, TRANSPARENT);
+
+    // The header band: a caption and the display name drawn with its codes.
+    const int headerBottom = Scale(kHeaderHeight);
+    RECT header{0, 0, client.right, headerBottom};
+    vestrel::UniqueBrush band(::CreateSolidBrush(kHeaderBand));
+    ::FillRect(dc, &header, band.get());
+    RECT line{0, headerBottom - 1, client.right, headerBottom};
+    vestrel::UniqueBrush lineBrush(::CreateSolidBrush(kHeaderLine));
+    ::FillRect(dc, &line, lineBrush.get());
+    {
+        vestrel::SelectScope keep(dc, m_captionFont.get());
+        ::SetTextColor(dc, kCaption);
+        const wchar_t caption[] = L"Your display name";
+        ::ExtTextOutW(dc, Scale(kMargin), Scale(8), 0, nullptr, caption, static_cast<UINT>(std::size(caption) - 1),
+                      nullptr);
+    }
+    if (m_nameRuns.empty())
+    {
+        vestrel::SelectScope keep(dc, m_textFont.get());
+        ::SetTextColor(dc, kCaption);
+        const wchar_t none[] = L"(none yet \u2014 type /nick and a name)";
+        ::ExtTextOutW(dc, Scale(kMargin), Scale(32), 0, nullptr, none, static_cast<UINT>(std::size(none) - 1),
+                      nullptr);
+    }
+    else
+    {
+        m_headerName.Draw(dc, Scale(kMargin), Scale(28), client.right - Scale(kMargin), m_nameRuns);
+    }
+
+    if (!m_withPane)
+    {
+        vestrel::SelectScope keep(dc, m_textFont.get());
+        ::SetTextColor(dc, kCaption);
+        const wchar_t note[] = L"This conversation has no text input.";
+        ::ExtTextOutW(dc, Scale(kMargin), client.bottom - Scale(kMargin + 20), 0, nullptr, note,
+                      static_cast<UINT>(std::size(note) - 1), nullptr);
+    }
+
+    // The history, newest line at the bottom, just above the input pane.
+    vestrel::SelectScope keep(dc, m_textFont.get());
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int step = std::max<int>(metrics.tmHeight, m_historyName.LineHeight(dc)) + Scale(6);
+    const int top = headerBottom + Scale(6);
+    int y = client.bottom - Scale(kMargin + kPaneHeight + 8) - step;
+    const int right = client.right - Scale(kMargin);
+    for (auto entry = m_history.rbegin(); entry != m_history.rend() && y >= top; ++entry, y -= step)
+    {
+        const int x = Scale(kMargin);
+        if (entry->nick)
+        {
+            ::SetTextColor(dc, kCaption);
+            const wchar_t lead[] = L"Display name changed to ";
+            ::ExtTextOutW(dc, x, y, 0, nullptr, lead, static_cast<UINT>(std::size(lead) - 1), nullptr);
+            SIZE extent{};
+            ::GetTextExtentPoint32W(dc, lead, static_cast<int>(std::size(lead) - 1), &extent);
+            m_historyName.Draw(dc, x + extent.cx, y, right, entry->runs);
+        }
+        else
+        {
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            const std::wstring text = L"You: " + entry->text.substr(0, 300);
+            RECT box{x, y, right, y + step};
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box,
+                        DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+    }
+}
+
+} // namespace messenger

@@ -1,0 +1,73 @@
+// One conversation of the demo messenger: the display name on top, the history, and the input pane.
+#pragma once
+
+#include "DisplayName.h"
+#include "EventLog.h"
+#include "InputPane.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace messenger
+{
+
+// A top-level conversation window; its class name is chosen at start so tests can register it in any case.
+class ConversationWindow
+{
+  public:
+    static bool Register(HINSTANCE instance, const std::wstring& className);
+
+    ConversationWindow(EventLog& log, std::string logPrefix);
+    ConversationWindow(const ConversationWindow&) = delete;
+    ConversationWindow& operator=(const ConversationWindow&) = delete;
+
+    bool Create(HINSTANCE instance, const std::wstring& className, const std::wstring& title, bool withPane,
+                POINT place);
+    HWND hwnd() const { return m_hwnd; }
+    HWND pane() const { return m_pane ? m_pane->hwnd() : nullptr; }
+
+    // A line the pane took on Enter: "/nick " and a name changes the display name, anything else is a message.
+    void OnLine(const std::wstring& line);
+
+  private:
+    struct Entry
+    {
+        bool nick;
+        std::wstring text;
+        std::vector<NameRun> runs;
+    };
+
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT OnCreate();
+    LRESULT OnSize(int width, int height);
+    LRESULT OnPaint();
+    LRESULT OnActivate(WORD state);
+    LRESULT OnSetFocus();
+    LRESULT OnDestroy();
+
+    void Paint(HDC dc, const RECT& client);
+    RECT PanePlace(int width, int height) const;
+    int Scale(int pixels) const;
+
+    EventLog& m_log;
+    std::string m_logPrefix;
+    HWND m_hwnd = nullptr;
+    bool m_withPane = true;
+    std::unique_ptr<InputPane> m_pane;
+    std::wstring m_displayName;
+    std::vector<NameRun> m_nameRuns;
+    std::deque<Entry> m_history;
+    NameRenderer m_headerName{14};
+    NameRenderer m_historyName{9};
+    vestrel::UniqueFont m_captionFont;
+    vestrel::UniqueFont m_textFont;
+    int m_dpi = 96;
+
+    static int s_open;
+};
+
+} // namespace messenger
