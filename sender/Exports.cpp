@@ -1,5 +1,65 @@
-#include <windows.h>
-STDAPI DllCanUnloadNow() { return S_OK; }
-STDAPI DllGetClassObject(REFCLSID, REFIID, void** ppv) { *ppv = nullptr; return CLASS_E_CLASSNOTAVAILABLE; }
-STDAPI DllRegisterServer() { return S_OK; }
-STDAPI DllUnregisterServer() { return S_OK; }
+// The entry points of Kestrow.dll.
+
+#include "Class1.h"
+#include "Registration.h"
+#include "Unique.h"
+
+using namespace kestrow;
+
+// Nothing to set up: the module variables are thread-local data that need no initialisation. On an unload by
+// FreeLibrary the kept type information goes; when the process ends, other modules may be gone already, so
+// it is left as it is.
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+{
+    if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
+        ReleaseClass1TypeInfo();
+    return TRUE;
+}
+
+STDAPI DllCanUnloadNow()
+{
+    return ModuleLockCount() == 0 ? S_OK : S_FALSE;
+}
+
+STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
+{
+    if (!ppv)
+        return E_POINTER;
+    *ppv = nullptr;
+    if (rclsid != CLSID_Class1)
+        return CLASS_E_CLASSNOTAVAILABLE;
+    try
+    {
+        return Class1Factory::Create(riid, ppv);
+    }
+    catch (...)
+    {
+        return HresultFromCaughtException();
+    }
+}
+
+STDAPI DllRegisterServer()
+{
+    try
+    {
+        std::wstring path;
+        RETURN_IF_FAILED(GetThisModulePath(path));
+        return RegisterServer(path.c_str());
+    }
+    catch (...)
+    {
+        return HresultFromCaughtException();
+    }
+}
+
+STDAPI DllUnregisterServer()
+{
+    try
+    {
+        return UnregisterServer();
+    }
+    catch (...)
+    {
+        return HresultFromCaughtException();
+    }
+}

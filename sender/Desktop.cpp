@@ -1,0 +1,111 @@
+#include "Desktop.h"
+
+#include <cstdint>
+
+namespace kestrow
+{
+
+namespace
+{
+
+// A failed post always reports an error, even when the system left none behind.
+DWORD PostError()
+{
+    const DWORD error = ::GetLastError();
+    return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
+}
+
+} // namespace
+
+// The platform's standard conversion of the one code unit, then a conversion back to see whether the code
+// page really holds the character. Two bytes count only under a double-byte code page; anything longer
+// (a UTF-8 code page) has no code in the form a posted character message carries.
+AnsiCode AnsiCodeOf(UINT codePage, wchar_t unit)
+{
+    char bytes[8] = {};
+    const int count = ::WideCharToMultiByte(codePage, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const auto trail = static_cast<unsigned char>(bytes[1]);
+
+    AnsiCode result;
+    if (count == 1)
+        result.code = lead;
+    else if (count == 2)
+        result.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(lead << 8 | trail));
+    else
+        return result;
+
+    if (count == 2 && !::IsDBCSLeadByteEx(codePage, lead))
+        return result;
+    wchar_t back[2] = {};
+    result.exact =
+        ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, back, 2) == 1 && back[0] == unit;
+    return result;
+}
+
+HWND SystemDesktop::FindTopLevel(const char* className)
+{
+    return ::FindWindowA(className, nullptr);
+}
+
+HWND SystemDesktop::FindChild(HWND parent, const char* className)
+{
+    return ::FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+HWND SystemDesktop::Foreground()
+{
+    return ::GetForegroundWindow();
+}
+
+void SystemDesktop::SetForeground(HWND hwnd)
+{
+    ::SetForegroundWindow(hwnd);
+}
+
+HWND SystemDesktop::TopLevelOf(HWND hwnd)
+{
+    return ::GetAncestor(hwnd, GA_ROOT);
+}
+
+DWORD SystemDesktop::PostAnsi(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (::PostMessageA(hwnd, message, wParam, lParam))
+        return ERROR_SUCCESS;
+    return PostError();
+}
+
+DWORD SystemDesktop::PostWide(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (::PostMessageW(hwnd, message, wParam, lParam))
+        return ERROR_SUCCESS;
+    return PostError();
+}
+
+ULONGLONG SystemDesktop::Milliseconds()
+{
+    return ::GetTickCount64();
+}
+
+void SystemDesktop::Wait(DWORD milliseconds)
+{
+    ::Sleep(milliseconds);
+}
+
+void SystemDesktop::ShowMessage(const wchar_t* text, const wchar_t* title, UINT style)
+{
+    ::MessageBoxW(nullptr, text, title, style);
+}
+
+AnsiCode SystemDesktop::ToAnsi(wchar_t unit)
+{
+    return AnsiCodeOf(CP_ACP, unit);
+}
+
+Desktop& TheSystemDesktop()
+{
+    static SystemDesktop desktop;
+    return desktop;
+}
+
+} // namespace kestrow
