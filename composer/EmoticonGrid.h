@@ -1,0 +1,71 @@
+// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut of each picture.
+#pragma once
+
+namespace vestrel
+{
+
+// The grid of 79 pictures in rows of three inside the emoticon frame; all positions in twips of the frame.
+class EmoticonGrid
+{
+  public:
+    static constexpr int kImageCount = 79;
+    static constexpr int kColumns = 3;
+    static constexpr int kRows = 27;
+    static constexpr int kRowsShown = 3;
+
+    static constexpr int kFirstLeft = 240;
+    static constexpr int kColumnPitch = 480;
+    static constexpr int kFirstTop = 240;
+    static constexpr int kRowPitch = 360;
+    static constexpr int kCellSize = 375;
+
+    // A picture shows only while its Top lies strictly between these two.
+    static constexpr float kBandTop = 0.0f;
+    static constexpr float kBandBottom = 1320.0f;
+
+    // The top row of the band runs from the first row to the last that still fills the band.
+    static constexpr short kFirstTopRow = 1;
+    static constexpr short kLastTopRow = kRows - kRowsShown + 1;
+
+    // The scroll bar counts every grid row, so its last two values lie beyond the last top row.
+    static constexpr int kScrollMinimum = 1;
+    static constexpr int kScrollMaximum = kRows;
+    static constexpr int kScrollStep = 1;
+
+    static constexpr int Row(int image) { return image / kColumns; }
+    static constexpr int Column(int image) { return image % kColumns; }
+    static constexpr int Left(int image) { return kFirstLeft + kColumnPitch * Column(image); }
+    static constexpr int DesignTop(int image) { return kFirstTop + kRowPitch * Row(image); }
+    // The Top of a picture while the grid shows topRow (counted from 1) at the top of the band.
+    static constexpr int TopAtRow(int image, short topRow)
+    {
+        return kFirstTop + kRowPitch * (Row(image) - (topRow - 1));
+    }
+    static constexpr bool InBand(float top) { return top > kBandTop && top < kBandBottom; }
+
+    // What one scroll request does to the grid.
+    enum class Step
+    {
+        None,
+        Down, // the pictures move up one row pitch, towards the last row
+        Up,   // the pictures move down one row pitch, towards the first row
+    };
+    // Only a request one row away moves the grid, and never past the first or last top row.
+    static constexpr Step Decide(short currentRow, short newRow)
+    {
+        if (newRow - 1 == currentRow)
+            return currentRow == kLastTopRow ? Step::None : Step::Down;
+        if (newRow + 1 == currentRow)
+            return currentRow == kFirstTopRow ? Step::None : Step::Up;
+        return Step::None;
+    }
+    static constexpr int Shift(Step step)
+    {
+        return step == Step::Down ? -kRowPitch : step == Step::Up ? kRowPitch : 0;
+    }
+
+    // The shortcut text a click on the picture inserts; nullptr for an index outside the grid.
+    static const wchar_t* Shortcut(int image);
+};
+
+} // namespace vestrel

@@ -1,0 +1,160 @@
+#include "Pictures.h"
+
+#include <cstring>
+#include <vector>
+
+namespace vestrel
+{
+namespace
+{
+
+// A 32-bit top-down DIB section of the given size; bits receives its pixels.
+UniqueBitmap CreatePixelBitmap(UINT width, UINT height, void** bits)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = static_cast<LONG>(width);
+    info.bmiHeader.biHeight = -static_cast<LONG>(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+}
+
+// One palette colour (straight alpha) as a premultiplied pixel.
+UINT32 Premultiply(WICColor color)
+{
+    const UINT32 alpha = color >> 24;
+    if (alpha == 0xFF)
+        return color;
+    if (alpha == 0)
+        return 0;
+    const auto channel = [alpha](UINT32 value) { return (value * alpha + 127) / 255; };
+    return (alpha << 24) | (channel((color >> 16) & 0xFF) << 16) | (channel((color >> 8) & 0xFF) << 8) |
+           channel(color & 0xFF);
+}
+
+} // namespace
+
+std::wstring ProgramFolder()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;)
+    {
+        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return std::wstring();
+        if (length < path.size())
+        {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+std::wstring EmoticonPath(const std::wstring& folder, int fileNumber)
+{
+    return folder + L"\\emoticons\\" + std::to_wstring(fileNumber) + L".gif";
+}
+
+HRESULT PictureDecoder::Start()
+{
+    if (m_gifCodec)
+        return S_OK;
+    RETURN_IF_FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                        IID_IWICImagingFactory, m_factory.put_void()));
+    return ::CoGetClassObject(CLSID_WICGifDecoder, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
+                              m_gifCodec.put_void());
+}
+
+HRESULT PictureDecoder::Load(const std::wstring& path, UniqueBitmap& picture)
+{
+    picture.reset();
+    RETURN_IF_FAILED(Start());
+
+    // The whole file is read first: decoding from memory spares the codec many small reads through the
+    // system.
+    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+    {
+        const DWORD error = ::GetLastError();
+        file.release();
+        return HRESULT_FROM_WIN32(error);
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    if (size.QuadPart <= 0 || size.QuadPart > kMaxPictureFileSize)
+        return WINCODEC_ERR_BADIMAGE;
+    std::vector<BYTE> data(static_cast<size_t>(size.QuadPart));
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &read, nullptr))
+        return HRESULT_FROM_WIN32(::GetLastError());
+    if (read != data.size())
+        return HRESULT_FROM_WIN32(ERROR_HANDLE_EOF);
+    return Decode(data.data(), read, picture);
+}
+
+HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, UniqueBitmap& picture)
+{
+    ComPtr<IWICStream> stream;
+    RETURN_IF_FAILED(m_factory->CreateStream(stream.put()));
+    RETURN_IF_FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), size));
+    ComPtr<IWICBitmapDecoder> decoder;
+    RETURN_IF_FAILED(m_gifCodec->CreateInstance(nullptr, IID_IWICBitmapDecoder, decoder.put_void()));
+    RETURN_IF_FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand));
+    ComPtr<IWICBitmapFrameDecode> frame;
+    RETURN_IF_FAILED(decoder->GetFrame(0, frame.put()));
+
+    UINT width = 0;
+    UINT height = 0;
+    RETURN_IF_FAILED(frame->GetSize(&width, &height));
+    if (width == 0 || height == 0 || width > kMaxPictureSide || height > kMaxPictureSide)
+        return WINCODEC_ERR_BADIMAGE;
+
+    void* bits = nullptr;
+    UniqueBitmap bitmap = CreatePixelBitmap(width, height, &bits);
+    if (!bitmap)
+        return E_OUTOFMEMORY;
+    auto* pixels = static_cast<UINT32*>(bits);
+
+    WICPixelFormatGUID format{};
+    RETURN_IF_FAILED(frame->GetPixelFormat(&format));
+    if (IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed))
+    {
+        // A GIF frame is palette indices; the palette marks the transparent colour with alpha 0. Expanding it
+        // here is much cheaper than the generic converter, which looks the conversion up for every file.
+        ComPtr<IWICPalette> palette;
+        RETURN_IF_FAILED(m_factory->CreatePalette(palette.put()));
+        RETURN_IF_FAILED(frame->CopyPalette(palette.get()));
+        WICColor colors[256] = {};
+        UINT count = 0;
+        RETURN_IF_FAILED(palette->GetColors(256, colors, &count));
+        UINT32 premultiplied[256] = {};
+        for (UINT i = 0; i < count && i < 256; ++i)
+            premultiplied[i] = Premultiply(colors[i]);
+
+        std::vector<BYTE> indices(static_cast<size_t>(width) * height);
+        RETURN_IF_FAILED(
+            frame->CopyPixels(nullptr, width, static_cast<UINT>(indices.size()), indices.data()));
+        for (size_t i = 0; i < indices.size(); ++i)
+            pixels[i] = premultiplied[indices[i]];
+    }
+    else
+    {
+        ComPtr<IWICBitmapSource> converted;
+        RETURN_IF_FAILED(
+            ::WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.get(), converted.put()));
+        RETURN_IF_FAILED(
+            converted->CopyPixels(nullptr, width * 4, width * height * 4, static_cast<BYTE*>(bits)));
+    }
+    ::GdiFlush();
+    picture = std::move(bitmap);
+    return S_OK;
+}
+
+} // namespace vestrel

@@ -1,0 +1,132 @@
+#include "EmoticonGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+using vestrel::EmoticonGrid;
+
+TEST(EmoticonGrid, PlacesColumnsAt240And720And1200)
+{
+    EXPECT_EQ(EmoticonGrid::Left(0), 240);
+    EXPECT_EQ(EmoticonGrid::Left(1), 720);
+    EXPECT_EQ(EmoticonGrid::Left(2), 1200);
+    EXPECT_EQ(EmoticonGrid::Left(78), 240);
+}
+
+TEST(EmoticonGrid, PlacesDesignRowsFrom240To9600)
+{
+    EXPECT_EQ(EmoticonGrid::DesignTop(0), 240);
+    EXPECT_EQ(EmoticonGrid::DesignTop(5), 600);
+    EXPECT_EQ(EmoticonGrid::DesignTop(8), 960);
+    EXPECT_EQ(EmoticonGrid::DesignTop(9), 1320);
+    EXPECT_EQ(EmoticonGrid::DesignTop(78), 9600);
+}
+
+TEST(EmoticonGrid, LastRowHoldsImage78AloneInTheLeftColumn)
+{
+    EXPECT_EQ(EmoticonGrid::Row(78), 26);
+    EXPECT_EQ(EmoticonGrid::Column(78), 0);
+    EXPECT_EQ(EmoticonGrid::Row(77), 25);
+    EXPECT_EQ(EmoticonGrid::kImageCount, 79);
+}
+
+TEST(EmoticonGrid, TopAtRowShiftsEveryImageByOnePitchPerRow)
+{
+    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 1), 240);
+    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 2), -120);
+    EXPECT_EQ(EmoticonGrid::TopAtRow(9, 2), 960);
+    EXPECT_EQ(EmoticonGrid::TopAtRow(78, 25), 960);
+    EXPECT_EQ(EmoticonGrid::TopAtRow(72, 25), 240);
+}
+
+TEST(EmoticonGrid, BandBoundsAreBothStrict)
+{
+    EXPECT_FALSE(EmoticonGrid::InBand(0.0f));
+    EXPECT_TRUE(EmoticonGrid::InBand(0.5f));
+    EXPECT_TRUE(EmoticonGrid::InBand(240.0f));
+    EXPECT_TRUE(EmoticonGrid::InBand(1319.5f));
+    EXPECT_FALSE(EmoticonGrid::InBand(1320.0f));
+    EXPECT_FALSE(EmoticonGrid::InBand(-120.0f));
+}
+
+TEST(EmoticonGrid, BandHoldsThreeWholeRowsAtEveryTopRow)
+{
+    for (short topRow = EmoticonGrid::kFirstTopRow; topRow <= EmoticonGrid::kLastTopRow; ++topRow)
+    {
+        int shown = 0;
+        for (int image = 0; image < EmoticonGrid::kImageCount; ++image)
+        {
+            const bool visible =
+                EmoticonGrid::InBand(static_cast<float>(EmoticonGrid::TopAtRow(image, topRow)));
+            const int row = EmoticonGrid::Row(image) + 1;
+            EXPECT_EQ(visible, row >= topRow && row < topRow + 3)
+                << "image " << image << " top row " << topRow;
+            shown += visible;
+        }
+        EXPECT_EQ(shown, topRow == EmoticonGrid::kLastTopRow ? 7 : 9);
+    }
+}
+
+struct Decision
+{
+    short currentRow;
+    short newRow;
+    EmoticonGrid::Step step;
+};
+
+class EmoticonGridDecide : public ::testing::TestWithParam<Decision>
+{
+};
+
+TEST_P(EmoticonGridDecide, MovesOnlyOneRowWithinTheLimits)
+{
+    const Decision& d = GetParam();
+    EXPECT_EQ(EmoticonGrid::Decide(d.currentRow, d.newRow), d.step) << d.currentRow << " -> " << d.newRow;
+}
+
+using Step = EmoticonGrid::Step;
+INSTANTIATE_TEST_SUITE_P(Requests, EmoticonGridDecide,
+                         ::testing::Values(Decision{1, 2, Step::Down}, Decision{24, 25, Step::Down},
+                                           Decision{25, 26, Step::None}, Decision{25, 27, Step::None},
+                                           Decision{25, 24, Step::Up}, Decision{2, 1, Step::Up},
+                                           Decision{1, 0, Step::None}, Decision{1, 1, Step::None},
+                                           Decision{1, 3, Step::None}, Decision{5, 3, Step::None},
+                                           Decision{5, 27, Step::None}, Decision{10, 9, Step::Up}));
+
+TEST(EmoticonGridShortcut, MatchesTheTableAtItsRowEnds)
+{
+    const struct
+    {
+        int image;
+        const wchar_t* shortcut;
+    } rows[] = {{0, L":)"},    {1, L":D"},   {2, L":O"},   {3, L":P"},     {5, L":-#"},   {8, L"<:o)"},
+                {9, L"(brb)"}, {17, L":'("}, {21, L":@"},  {26, L"(co)"},  {31, L"(||)"}, {35, L"(l)"},
+                {36, L"(u)"},  {34, L"(c)"}, {44, L"(t)"}, {49, L"({)"},   {50, L"(})"},  {54, L"(&)"},
+                {63, L"(#)"},  {65, L"(s)"}, {66, L"(*)"}, {71, L"(bah)"}, {72, L"(%)"},  {73, L"(?)"},
+                {77, L"(mo)"}, {78, L"(so)"}};
+    for (const auto& row : rows)
+        EXPECT_STREQ(EmoticonGrid::Shortcut(row.image), row.shortcut) << "image " << row.image;
+}
+
+TEST(EmoticonGridShortcut, HasSeventyNineDifferentShortcutsOfTwoToFiveCharacters)
+{
+    std::set<std::wstring> seen;
+    for (int image = 0; image < EmoticonGrid::kImageCount; ++image)
+    {
+        ASSERT_NE(EmoticonGrid::Shortcut(image), nullptr);
+        const std::wstring text = EmoticonGrid::Shortcut(image);
+        EXPECT_GE(text.size(), 2u);
+        EXPECT_LE(text.size(), 5u);
+        seen.insert(text);
+    }
+    EXPECT_EQ(seen.size(), 79u);
+}
+
+TEST(EmoticonGridShortcut, GivesNothingOutsideTheGrid)
+{
+    EXPECT_EQ(EmoticonGrid::Shortcut(-1), nullptr);
+    EXPECT_EQ(EmoticonGrid::Shortcut(79), nullptr);
+    EXPECT_EQ(EmoticonGrid::Shortcut(32767), nullptr);
+}
