@@ -21,7 +21,8 @@ constexpr int kMargin = 12;
 HFONT MakeFont(int pointSize, int dpi, int weight)
 {
     return ::CreateFontW(-::MulDiv(pointSize, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Tahoma");
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
+                         L"Tahoma");
 }
 
 } // namespace
@@ -54,18 +55,22 @@ bool ConversationWindow::Create(HINSTANCE instance, const std::wstring& classNam
     m_dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
     RECT outer{0, 0, Scale(kWidth), Scale(kHeight)};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
-    return ::CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.x,
-                             place.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr, instance,
-                             this) != nullptr;
+    return ::CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                             place.x, place.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                             nullptr, instance, this) != nullptr;
 }
 
-int ConversationWindow::Scale(int pixels) const { return ::MulDiv(pixels, m_dpi, 96); }
+int ConversationWindow::Scale(int pixels) const
+{
+    return ::MulDiv(pixels, m_dpi, 96);
+}
 
 LRESULT CALLBACK ConversationWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_NCCREATE)
     {
-        auto* self = static_cast<ConversationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* self =
+            static_cast<ConversationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         self->m_hwnd = hwnd;
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
@@ -106,7 +111,8 @@ LRESULT ConversationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
 
 RECT ConversationWindow::PanePlace(int width, int height) const
 {
-    return RECT{Scale(kMargin), height - Scale(kMargin + kPaneHeight), width - Scale(kMargin), height - Scale(kMargin)};
+    return RECT{Scale(kMargin), height - Scale(kMargin + kPaneHeight), width - Scale(kMargin),
+                height - Scale(kMargin)};
 }
 
 LRESULT ConversationWindow::OnCreate()
@@ -212,8 +218,8 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
         vestrel::SelectScope keep(dc, m_captionFont.get());
         ::SetTextColor(dc, kCaption);
         const wchar_t caption[] = L"Your display name";
-        ::ExtTextOutW(dc, Scale(kMargin), Scale(8), 0, nullptr, caption, static_cast<UINT>(std::size(caption) - 1),
-                      nullptr);
+        ::ExtTextOutW(dc, Scale(kMargin), Scale(8), 0, nullptr, caption,
+                      static_cast<UINT>(std::size(caption) - 1), nullptr);
     }
     if (m_nameRuns.empty())
     {

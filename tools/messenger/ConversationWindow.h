@@ -28,7 +28,8 @@ class ConversationWindow
     HWND hwnd() const { return m_hwnd; }
     HWND pane() const { return m_pane ? m_pane->hwnd() : nullptr; }
 
-    // A line the pane took on Enter: "/nick " and a name changes the display name, anything else is a message.
+    // A line the pane took on Enter: "/nick " and a name changes the display name, anything else is a
+    // message.
     void OnLine(const std::wstring& line);
 
   private:

@@ -3,8 +3,9 @@
 // Usage: DemoMessenger.exe [--log FILE] [--windows N] [--no-pane] [--class NAME]
 //   --log FILE   one line per WM_CHAR, WM_KEYDOWN and WM_KEYUP the input pane receives, as received:
 //                "WM_CHAR 183 0" (decimal wParam and lParam); "NICK <name>" when a /nick line is taken and
-//                "MSG <text>" for any other line (UTF-8). At start, "WINDOW <n> <hwnd> <pane>" for each window
-//                (hexadecimal handles, pane 0x0 without one), then "READY". Each line is written whole at once.
+//                "MSG <text>" for any other line (UTF-8). At start, "WINDOW <n> <hwnd> <pane>" for each
+//                window (hexadecimal handles, pane 0x0 without one), then "READY". Each line is written whole
+//                at once.
 //   --windows N  N conversation windows, titled "Conversation <n> — demo messenger", opened in order so that
 //                window N ends up on top; with more than one window every line but READY starts with the
 //                window number and a space ("2 WM_CHAR 47 0").
@@ -92,8 +93,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     messenger::EventLog log;
     if (!options.logPath.empty() && !log.Open(options.logPath))
     {
-        ::MessageBoxW(nullptr, (L"The log file cannot be written: " + options.logPath).c_str(), L"Demo messenger",
-                      MB_OK | MB_ICONSTOP);
+        ::MessageBoxW(nullptr, (L"The log file cannot be written: " + options.logPath).c_str(),
+                      L"Demo messenger", MB_OK | MB_ICONSTOP);
         return 1;
     }
     if (!messenger::ConversationWindow::Register(instance, options.className) ||
@@ -105,8 +106,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     {
         const bool several = options.windows > 1;
         const std::string prefix = several ? std::to_string(n) + " " : std::string();
-        const std::wstring title =
-            several ? L"Conversation " + std::to_wstring(n) + L" \u2014 demo messenger" : L"Conversation \u2014 demo messenger";
+        const std::wstring title = several ? L"Conversation " + std::to_wstring(n) + L" \u2014 demo messenger"
+                                           : L"Conversation \u2014 demo messenger";
         auto window = std::make_unique<messenger::ConversationWindow>(log, prefix);
         const POINT place{80 + 48 * (n - 1), 60 + 48 * (n - 1)};
         if (!window->Create(instance, options.className, title, options.withPane, place))
@@ -119,7 +120,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         ::UpdateWindow(window->hwnd());
     }
     for (size_t i = 0; i < windows.size(); ++i)
-        log.Line("WINDOW " + std::to_string(i + 1) + " " + Hex(windows[i]->hwnd()) + " " + Hex(windows[i]->pane()));
+        log.Line("WINDOW " + std::to_string(i + 1) + " " + Hex(windows[i]->hwnd()) + " " +
+                 Hex(windows[i]->pane()));
     log.Line("READY");
 
     MSG msg{};

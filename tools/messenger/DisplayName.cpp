@@ -7,14 +7,14 @@ namespace messenger
 {
 
 const std::array<const wchar_t*, kEmoticonCount> kShortcuts = {
-    L":)",    L":D",   L":O",    L":P",    L";)",    L":-#",  L"(H)",  L"8-|",  L"<:o)", L"(brb)", L"^o)",
-    L":-S",   L"*-)",  L":-|",   L"8-)",   L":^)",   L":-(",  L":'(",  L"|-)",  L":-*",  L":-$",   L":@",
-    L"+o(",   L"8o|",  L"(a)",   L"(6)",   L"(co)",  L":-[",  L"(^)",  L"(pi)", L"(pl)", L"(||)",  L"(b)",
-    L"(d)",   L"(c)",  L"(l)",   L"(u)",   L"(k)",   L"(g)",  L"(e)",  L"(f)",  L"(w)",  L"(y)",   L"(n)",
-    L"(t)",   L"(i)",  L"(yn)",  L"(z)",   L"(x)",   L"({)",  L"(})",  L"(m)",  L"(h5)", L"(mp)",  L"(&)",
-    L"(@)",   L"(tu)", L"(p)",   L"(~)",   L"(8)",   L"(o)",  L"(ci)", L"(ip)", L"(#)",  L"(r)",   L"(s)",
-    L"(*)",   L"(st)", L"(li)",  L"(um)",  L"(sn)",  L"(bah)", L"(%)", L"(?)",  L"(xx)", L"(au)",  L"(ap)",
-    L"(mo)",  L"(so)",
+    L":)",   L":D",    L":O",   L":P",   L";)",   L":-#",  L"(H)",  L"8-|",  L"<:o)", L"(brb)",
+    L"^o)",  L":-S",   L"*-)",  L":-|",  L"8-)",  L":^)",  L":-(",  L":'(",  L"|-)",  L":-*",
+    L":-$",  L":@",    L"+o(",  L"8o|",  L"(a)",  L"(6)",  L"(co)", L":-[",  L"(^)",  L"(pi)",
+    L"(pl)", L"(||)",  L"(b)",  L"(d)",  L"(c)",  L"(l)",  L"(u)",  L"(k)",  L"(g)",  L"(e)",
+    L"(f)",  L"(w)",   L"(y)",  L"(n)",  L"(t)",  L"(i)",  L"(yn)", L"(z)",  L"(x)",  L"({)",
+    L"(})",  L"(m)",   L"(h5)", L"(mp)", L"(&)",  L"(@)",  L"(tu)", L"(p)",  L"(~)",  L"(8)",
+    L"(o)",  L"(ci)",  L"(ip)", L"(#)",  L"(r)",  L"(s)",  L"(*)",  L"(st)", L"(li)", L"(um)",
+    L"(sn)", L"(bah)", L"(%)",  L"(?)",  L"(xx)", L"(au)", L"(ap)", L"(mo)", L"(so)",
 };
 
 namespace
@@ -30,10 +30,10 @@ struct ColourEntry
 
 // Number 0 is absent: it is the window colour, read from the system each time.
 constexpr ColourEntry kColours[] = {
-    {1, RGB(0, 0, 0)},        {2, RGB(0, 0, 128)},     {3, RGB(0, 128, 0)},     {4, RGB(255, 0, 0)},
-    {5, RGB(128, 64, 0)},     {6, RGB(128, 0, 128)},   {7, RGB(255, 128, 0)},   {8, RGB(255, 255, 0)},
-    {9, RGB(0, 255, 0)},      {10, RGB(0, 128, 128)},  {11, RGB(0, 255, 255)},  {12, RGB(0, 0, 255)},
-    {13, RGB(255, 0, 255)},   {19, RGB(255, 192, 192)}, {20, RGB(255, 192, 255)},
+    {1, RGB(0, 0, 0)},      {2, RGB(0, 0, 128)},      {3, RGB(0, 128, 0)},      {4, RGB(255, 0, 0)},
+    {5, RGB(128, 64, 0)},   {6, RGB(128, 0, 128)},    {7, RGB(255, 128, 0)},    {8, RGB(255, 255, 0)},
+    {9, RGB(0, 255, 0)},    {10, RGB(0, 128, 128)},   {11, RGB(0, 255, 255)},   {12, RGB(0, 0, 255)},
+    {13, RGB(255, 0, 255)}, {19, RGB(255, 192, 192)}, {20, RGB(255, 192, 255)},
 };
 
 bool SameStyle(const NameStyle& a, const NameStyle& b)
@@ -161,7 +161,8 @@ NameRenderer::NameRenderer(int pointSize) : m_pointSize(pointSize) {}
 
 HFONT NameRenderer::FontFor(const NameStyle& style)
 {
-    const int key = (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0) | (style.strike ? 8 : 0);
+    const int key =
+        (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0) | (style.strike ? 8 : 0);
     if (!m_fonts[key])
     {
         vestrel::WindowDc screen(nullptr);
@@ -186,8 +187,8 @@ IPicture* NameRenderer::Picture(int index)
     path.erase(path.find_last_of(L'\\') + 1);
     path += L"emoticons\\" + std::to_wstring(index + 1) + L".gif";
 
-    vestrel::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    vestrel::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE)
     {
         file.release();
@@ -242,14 +243,16 @@ int NameRenderer::Draw(HDC dc, int x, int y, int maxX, const std::vector<NameRun
             picture->get_Height(&hmHeight);
             const int width = ::MulDiv(hmWidth, dpi, 2540);
             const int height = ::MulDiv(hmHeight, dpi, 2540);
-            // Pictures are drawn at their own size, centred on the text line; the mask keeps them transparent.
+            // Pictures are drawn at their own size, centred on the text line; the mask keeps them
+            // transparent.
             picture->Render(dc, x + 1, y + (lineHeight - height) / 2, width, height, 0, hmHeight, hmWidth,
                             -hmHeight, nullptr);
             x += width + 2;
             continue;
         }
         vestrel::SelectScope keep(dc, FontFor(run.style));
-        const COLORREF colour = run.style.colour < 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : ColourOfNumber(run.style.colour);
+        const COLORREF colour =
+            run.style.colour < 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : ColourOfNumber(run.style.colour);
         const std::wstring& text = run.text;
         // Never measure more than fits: a name can be thousands of characters long.
         const int count = static_cast<int>(std::min<size_t>(text.size(), 512));

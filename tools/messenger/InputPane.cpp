@@ -45,8 +45,9 @@ HWND InputPane::Create(HWND parent, const RECT& place)
 {
     vestrel::WindowDc screen(nullptr);
     const int height = -::MulDiv(10, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-    m_font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                               CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+    m_font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
+                               L"Tahoma"));
     return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left, place.top,
                              place.right - place.left, place.bottom - place.top, parent, nullptr,
                              reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
@@ -178,7 +179,8 @@ LRESULT InputPane::OnPaint()
 
     vestrel::UniqueBrush background(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
     ::FillRect(dc, &client, background.get());
-    // The border shows where the keyboard goes: the accent colour, two pixels wide, while the pane has the focus.
+    // The border shows where the keyboard goes: the accent colour, two pixels wide, while the pane has the
+    // focus.
     vestrel::UniqueBrush border(::CreateSolidBrush(m_focused ? kAccent : kQuietBorder));
     ::FrameRect(dc, &client, border.get());
     if (m_focused)
@@ -221,7 +223,10 @@ LRESULT InputPane::OnPaint()
     return 0;
 }
 
-void InputPane::Changed() { ::InvalidateRect(m_hwnd, nullptr, FALSE); }
+void InputPane::Changed()
+{
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+}
 
 LRESULT InputPane::OnSetFocus()
 {

@@ -1,0 +1,655 @@
+// WinProbe: a console program that tells end-to-end tests facts about the windows on the desktop.
+//
+// Every command prints one line of JSON. Window handles are written and read as hexadecimal strings
+// ("0x10058"); decimal is accepted too. Commands can be chained in one run with a ";" argument, and
+// `WinProbe serve` reads one command a line from standard input (words split on blanks, "double quotes"
+// group words) and answers each with one line, so a test pays the start-up of a Windows program once.
+// The commands are listed in kCommands below and in the harness module's documentation.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using Args = std::vector<std::wstring>;
+
+std::string Utf8(const std::wstring& text)
+{
+    if (text.empty())
+        return std::string();
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(), size, nullptr,
+                          nullptr);
+    return bytes;
+}
+
+std::string Quote(const std::wstring& text)
+{
+    std::string out = "\"";
+    for (const unsigned char c : Utf8(text))
+    {
+        if (c == '"' || c == '\\')
+        {
+            out += '\\';
+            out += static_cast<char>(c);
+        }
+        else if (c < 0x20)
+        {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", c);
+            out += escape;
+        }
+        else
+            out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+// A JSON object built field by field.
+class Json
+{
+  public:
+    Json& Raw(const char* key, const std::string& value)
+    {
+        m_text += (m_text.empty() ? "" : ",") + std::string("\"") + key + "\":" + value;
+        return *this;
+    }
+    Json& Str(const char* key, const std::wstring& value) { return Raw(key, Quote(value)); }
+    Json& Num(const char* key, long long value) { return Raw(key, std::to_string(value)); }
+    Json& Bool(const char* key, bool value) { return Raw(key, value ? "true" : "false"); }
+    Json& Handle(const char* key, HWND hwnd) { return Raw(key, HandleText(hwnd)); }
+    Json& Rect(const char* key, const RECT& r) { return Raw(key, RectText(r)); }
+    std::string Text() const { return "{" + m_text + "}"; }
+
+    static std::string HandleText(HWND hwnd)
+    {
+        if (!hwnd)
+            return "null";
+        char text[32];
+        std::snprintf(text, sizeof text, "\"0x%lX\"",
+                      static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
+        return text;
+    }
+    static std::string RectText(const RECT& r)
+    {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "{\"left\":%ld,\"top\":%ld,\"right\":%ld,\"bottom\":%ld,\"width\":%ld,\"height\":%ld}",
+                      r.left, r.top, r.right, r.bottom, r.right - r.left, r.bottom - r.top);
+        return text;
+    }
+
+  private:
+    std::string m_text;
+};
+
+struct UsageError
+{
+    std::string message;
+};
+
+HWND ParseHandle(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    const unsigned long value = std::wcstoul(text.c_str(), &end, 0);
+    if (text.empty() || *end != L'\0')
+        throw UsageError{"not a window handle: " + Utf8(text)};
+    return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(value));
+}
+
+long ParseNumber(const std::wstring& text)
+{
+    wchar_t* end = nullptr;
+    const long value = static_cast<long>(std::wcstoul(text.c_str(), &end, 0));
+    if (text.empty() || *end != L'\0')
+        throw UsageError{"not a number: " + Utf8(text)};
+    return value;
+}
+
+const std::wstring& Arg(const Args& args, size_t index)
+{
+    if (index >= args.size())
+        throw UsageError{"missing argument " + std::to_string(index)};
+    return args[index];
+}
+
+HWND WindowArg(const Args& args, size_t index)
+{
+    const HWND hwnd = ParseHandle(Arg(args, index));
+    if (!::IsWindow(hwnd))
+        throw UsageError{"no such window: " + Utf8(args[index])};
+    return hwnd;
+}
+
+std::wstring ClassOf(HWND hwnd)
+{
+    wchar_t name[256] = {};
+    ::GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+// The text a window reports through WM_GETTEXT, which also works across processes (edit controls, panes).
+std::wstring TextOf(HWND hwnd)
+{
+    DWORD_PTR length = 0;
+    if (!::SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length))
+        return std::wstring();
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                          SMTO_ABORTIFHUNG, 3000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+RECT WindowRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    return r;
+}
+
+RECT ClientScreenRect(HWND hwnd)
+{
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+BOOL CALLBACK Collect(HWND hwnd, LPARAM lParam)
+{
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> Descendants(HWND parent)
+{
+    std::vector<HWND> found;
+    ::EnumChildWindows(parent, Collect, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::vector<HWND> TopLevel()
+{
+    std::vector<HWND> found;
+    ::EnumWindows(Collect, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+Json Describe(HWND hwnd)
+{
+    DWORD pid = 0;
+    const DWORD thread = ::GetWindowThreadProcessId(hwnd, &pid);
+    Json json;
+    json.Handle("hwnd", hwnd)
+        .Str("class", ClassOf(hwnd))
+        .Str("text", TextOf(hwnd))
+        .Num("id", ::GetDlgCtrlID(hwnd))
+        .Num("style", static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)))
+        .Num("exstyle", static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)))
+        .Handle("parent", ::GetAncestor(hwnd, GA_PARENT) == ::GetDesktopWindow()
+                              ? nullptr
+                              : ::GetAncestor(hwnd, GA_PARENT))
+        .Handle("root", ::GetAncestor(hwnd, GA_ROOT))
+        .Handle("owner", ::GetWindow(hwnd, GW_OWNER))
+        .Bool("visible", ::IsWindowVisible(hwnd) != FALSE)
+        .Bool("enabled", ::IsWindowEnabled(hwnd) != FALSE)
+        .Rect("rect", WindowRect(hwnd))
+        .Rect("client", ClientScreenRect(hwnd))
+        .Num("pid", pid)
+        .Num("thread", thread);
+    return json;
+}
+
+std::string List(const std::vector<HWND>& windows, const std::wstring& className)
+{
+    std::string items;
+    for (HWND hwnd : windows)
+    {
+        if (!className.empty() && ::lstrcmpiW(ClassOf(hwnd).c_str(), className.c_str()) != 0)
+            continue;
+        items += (items.empty() ? "" : ",") + Describe(hwnd).Text();
+    }
+    return Json().Raw("windows", "[" + items + "]").Text();
+}
+
+HWND FindDescendantById(HWND parent, int id)
+{
+    if (HWND direct = ::GetDlgItem(parent, id))
+        return direct;
+    for (HWND hwnd : Descendants(parent))
+        if (::GetDlgCtrlID(hwnd) == id)
+            return hwnd;
+    return nullptr;
+}
+
+// The name of a system icon a message box shows, found by comparing with the shared system icons.
+std::wstring IconName(HICON icon)
+{
+    if (!icon)
+        return std::wstring();
+    struct Known
+    {
+        LPCWSTR id;
+        const wchar_t* name;
+    };
+    const Known known[] = {{IDI_INFORMATION, L"information"},
+                           {IDI_ERROR, L"error"},
+                           {IDI_WARNING, L"warning"},
+                           {IDI_QUESTION, L"question"}};
+    for (const Known& k : known)
+        if (::LoadIconW(nullptr, k.id) == icon)
+            return k.name;
+    return L"other";
+}
+
+HWND FindMessageBox()
+{
+    for (HWND hwnd : TopLevel())
+        if (::IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770")
+            return hwnd;
+    return nullptr;
+}
+
+std::string DescribeMessageBox(HWND dialog)
+{
+    int count = 0;
+    for (HWND hwnd : TopLevel())
+        if (::IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770")
+            ++count;
+    if (!dialog)
+        return Json().Raw("hwnd", "null").Num("count", count).Text();
+
+    std::wstring text;
+    HICON icon = nullptr;
+    bool hasIcon = false;
+    std::string buttons;
+    for (HWND child : Descendants(dialog))
+    {
+        const std::wstring cls = ClassOf(child);
+        const LONG style = ::GetWindowLongW(child, GWL_STYLE);
+        if (::lstrcmpiW(cls.c_str(), L"Static") == 0)
+        {
+            if ((style & SS_TYPEMASK) == SS_ICON)
+            {
+                DWORD_PTR result = 0;
+                ::SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
+                icon = reinterpret_cast<HICON>(result);
+                hasIcon = hasIcon || (::IsWindowVisible(child) && icon != nullptr);
+            }
+            else if (text.empty() || ::GetDlgCtrlID(child) == 0xFFFF)
+                text = TextOf(child);
+        }
+        else if (::lstrcmpiW(cls.c_str(), L"Button") == 0 && ::IsWindowVisible(child))
+        {
+            buttons += (buttons.empty() ? "" : ",") + Json()
+                                                          .Num("id", ::GetDlgCtrlID(child))
+                                                          .Str("text", TextOf(child))
+                                                          .Handle("hwnd", child)
+                                                          .Text();
+        }
+    }
+    wchar_t title[512] = {};
+    ::GetWindowTextW(dialog, title, 512);
+    return Json()
+        .Handle("hwnd", dialog)
+        .Num("count", count)
+        .Str("title", title)
+        .Str("text", text)
+        .Bool("has_icon", hasIcon)
+        .Raw("icon", hasIcon ? Quote(IconName(icon)) : "null")
+        .Raw("buttons", "[" + buttons + "]")
+        .Handle("owner", ::GetWindow(dialog, GW_OWNER))
+        .Rect("rect", WindowRect(dialog))
+        .Text();
+}
+
+template <class Found> std::string WaitFor(DWORD timeoutMs, Found found)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;)
+    {
+        if (HWND hwnd = found())
+            return Json().Handle("hwnd", hwnd).Num("waited_ms", ::GetTickCount() - start).Text();
+        if (::GetTickCount() - start >= timeoutMs)
+            return Json().Raw("hwnd", "null").Num("waited_ms", ::GetTickCount() - start).Text();
+        ::Sleep(20);
+    }
+}
+
+const wchar_t* OptionalArg(const Args& args, size_t index)
+{
+    return index < args.size() && args[index] != L"-" ? args[index].c_str() : nullptr;
+}
+
+struct Command
+{
+    const wchar_t* name;
+    const char* usage;
+    std::function<std::string(const Args&)> run;
+};
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {L"find", "find <class|-> [title]: the first top-level window in Z order",
+         [](const Args& a) {
+             return Json().Handle("hwnd", ::FindWindowW(OptionalArg(a, 1), OptionalArg(a, 2))).Text();
+         }},
+        {L"wait", "wait <class|-> <timeout-ms> [title]: find, waiting until it appears",
+         [](const Args& a) {
+             const std::wstring cls = Arg(a, 1);
+             const DWORD timeout = static_cast<DWORD>(ParseNumber(Arg(a, 2)));
+             return WaitFor(timeout, [&] { return ::FindWindowW(OptionalArg(a, 1), OptionalArg(a, 3)); });
+         }},
+        {L"list", "list [class]: top-level windows from the top of the Z order",
+         [](const Args& a) { return List(TopLevel(), a.size() > 1 ? a[1] : std::wstring()); }},
+        {L"children", "children <hwnd> [class]: all descendants",
+         [](const Args& a) {
+             return List(Descendants(WindowArg(a, 1)), a.size() > 2 ? a[2] : std::wstring());
+         }},
+        {L"info", "info <hwnd>: class, text, id, styles, parent, root, owner, visibility, rects, process",
+         [](const Args& a) { return Describe(WindowArg(a, 1)).Text(); }},
+        {L"rect", "rect <hwnd>: the window rectangle in screen coordinates",
+         [](const Args& a) { return Json::RectText(WindowRect(WindowArg(a, 1))); }},
+        {L"client", "client <hwnd>: the client rectangle in screen coordinates",
+         [](const Args& a) { return Json::RectText(ClientScreenRect(WindowArg(a, 1))); }},
+        {L"text", "text <hwnd>: the window's text (WM_GETTEXT)",
+         [](const Args& a) { return Json().Str("text", TextOf(WindowArg(a, 1))).Text(); }},
+        {L"child", "child <hwnd> <control-id>: the descendant with that id (direct children first)",
+         [](const Args& a) {
+             return Json().Handle("hwnd", FindDescendantById(WindowArg(a, 1), ParseNumber(Arg(a, 2)))).Text();
+         }},
+        {L"childclass", "childclass <hwnd> <class>: the first direct child of that class",
+         [](const Args& a) {
+             return Json()
+                 .Handle("hwnd", ::FindWindowExW(WindowArg(a, 1), nullptr, Arg(a, 2).c_str(), nullptr))
+                 .Text();
+         }},
+        {L"style", "style <hwnd>: style and extended style bits",
+         [](const Args& a) {
+             const HWND hwnd = WindowArg(a, 1);
+             return Json()
+                 .Num("style", static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_STYLE)))
+                 .Num("exstyle", static_cast<DWORD>(::GetWindowLongW(hwnd, GWL_EXSTYLE)))
+                 .Text();
+         }},
+        {L"sel", "sel <hwnd>: EM_GETSEL of an edit control (start, end)",
+         [](const Args& a) {
+             DWORD_PTR result = 0;
+             ::SendMessageTimeoutW(WindowArg(a, 1), EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
+             return Json().Num("start", LOWORD(result)).Num("end", HIWORD(result)).Text();
+         }},
+        {L"foreground", "foreground: the foreground window",
+         [](const Args&) {
+             const HWND hwnd = ::GetForegroundWindow();
+             wchar_t title[512] = {};
+             if (hwnd)
+                 ::GetWindowTextW(hwnd, title, 512);
+             return Json()
+                 .Handle("hwnd", hwnd)
+                 .Str("class", hwnd ? ClassOf(hwnd) : L"")
+                 .Str("title", title)
+                 .Text();
+         }},
+        {L"focus", "focus <hwnd>: the GUI state of that window's thread: focus, active, caret",
+         [](const Args& a) {
+             const DWORD thread = ::GetWindowThreadProcessId(WindowArg(a, 1), nullptr);
+             GUITHREADINFO info{};
+             info.cbSize = sizeof info;
+             if (!::GetGUIThreadInfo(thread, &info))
+                 return Json().Str("error", L"GetGUIThreadInfo failed").Text();
+             RECT caret = info.rcCaret;
+             if (info.hwndCaret)
+                 ::MapWindowPoints(info.hwndCaret, nullptr, reinterpret_cast<POINT*>(&caret), 2);
+             return Json()
+                 .Handle("focus", info.hwndFocus)
+                 .Str("focus_class", info.hwndFocus ? ClassOf(info.hwndFocus) : L"")
+                 .Num("focus_id", info.hwndFocus ? ::GetDlgCtrlID(info.hwndFocus) : 0)
+                 .Handle("active", info.hwndActive)
+                 .Handle("capture", info.hwndCapture)
+                 .Handle("caret", info.hwndCaret)
+                 .Rect("caret_rect", info.rcCaret)
+                 .Rect("caret_screen", caret)
+                 .Num("flags", info.flags)
+                 .Text();
+         }},
+        {L"msgbox", "msgbox: the first visible top-level dialog (#32770): title, text, icon, buttons",
+         [](const Args&) { return DescribeMessageBox(FindMessageBox()); }},
+        {L"waitmsgbox", "waitmsgbox <timeout-ms>: msgbox, waiting until one appears",
+         [](const Args& a) {
+             const DWORD timeout = static_cast<DWORD>(ParseNumber(Arg(a, 1)));
+             const DWORD start = ::GetTickCount();
+             HWND dialog = nullptr;
+             while (!(dialog = FindMessageBox()) && ::GetTickCount() - start < timeout)
+                 ::Sleep(20);
+             // A box is shown before its controls are filled in; give it a moment to settle.
+             if (dialog)
+                 ::Sleep(100);
+             return DescribeMessageBox(dialog ? FindMessageBox() : nullptr);
+         }},
+        {L"press", "press <dialog> <button-id>: clicks a dialog button (WM_COMMAND, BN_CLICKED)",
+         [](const Args& a) {
+             const HWND dialog = WindowArg(a, 1);
+             const int id = static_cast<int>(ParseNumber(Arg(a, 2)));
+             const BOOL ok = ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                                            reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+             return Json().Bool("ok", ok != FALSE).Text();
+         }},
+        {L"close", "close <hwnd>: posts WM_CLOSE",
+         [](const Args& a) {
+             return Json().Bool("ok", ::PostMessageW(WindowArg(a, 1), WM_CLOSE, 0, 0) != FALSE).Text();
+         }},
+        {L"post", "post <hwnd> <message> <wParam> <lParam>: PostMessageW",
+         [](const Args& a) {
+             const BOOL ok = ::PostMessageW(WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
+                                            static_cast<WPARAM>(ParseNumber(Arg(a, 3))),
+                                            static_cast<LPARAM>(ParseNumber(Arg(a, 4))));
+             return Json().Bool("ok", ok != FALSE).Text();
+         }},
+        {L"posta",
+         "posta <hwnd> <message> <wParam> <lParam>: PostMessageA (characters in the ANSI code page)",
+         [](const Args& a) {
+             const BOOL ok = ::PostMessageA(WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
+                                            static_cast<WPARAM>(ParseNumber(Arg(a, 3))),
+                                            static_cast<LPARAM>(ParseNumber(Arg(a, 4))));
+             return Json().Bool("ok", ok != FALSE).Text();
+         }},
+        {L"send", "send <hwnd> <message> <wParam> <lParam>: SendMessageTimeoutW, the result",
+         [](const Args& a) {
+             DWORD_PTR result = 0;
+             const LRESULT ok = ::SendMessageTimeoutW(
+                 WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
+                 static_cast<WPARAM>(ParseNumber(Arg(a, 3))), static_cast<LPARAM>(ParseNumber(Arg(a, 4))),
+                 SMTO_ABORTIFHUNG, 5000, &result);
+             return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
+         }},
+        {L"sendreg", "sendreg <hwnd> <registered-message-name> [wParam] [lParam]: sends a registered message",
+         [](const Args& a) {
+             const HWND hwnd = WindowArg(a, 1);
+             const UINT message = ::RegisterWindowMessageW(Arg(a, 2).c_str());
+             DWORD_PTR result = 0;
+             const LRESULT ok = ::SendMessageTimeoutW(
+                 hwnd, message, a.size() > 3 ? static_cast<WPARAM>(ParseNumber(a[3])) : 0,
+                 a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0, SMTO_ABORTIFHUNG, 5000, &result);
+             return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
+         }},
+        {L"activate", "activate <hwnd>: SetForegroundWindow, then the foreground window",
+         [](const Args& a) {
+             const BOOL ok = ::SetForegroundWindow(WindowArg(a, 1));
+             return Json().Bool("ok", ok != FALSE).Handle("foreground", ::GetForegroundWindow()).Text();
+         }},
+        {L"pixel", "pixel <x> <y>: the colour of a screen pixel (red, green, blue)",
+         [](const Args& a) {
+             const HDC screen = ::GetDC(nullptr);
+             const COLORREF c = ::GetPixel(screen, ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)));
+             ::ReleaseDC(nullptr, screen);
+             return Json().Num("r", GetRValue(c)).Num("g", GetGValue(c)).Num("b", GetBValue(c)).Text();
+         }},
+        {L"cursor", "cursor: the mouse position",
+         [](const Args&) {
+             POINT p{};
+             ::GetCursorPos(&p);
+             return Json().Num("x", p.x).Num("y", p.y).Text();
+         }},
+        {L"screen", "screen: the screen size and the logical DPI",
+         [](const Args&) {
+             const HDC screen = ::GetDC(nullptr);
+             const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+             ::ReleaseDC(nullptr, screen);
+             return Json()
+                 .Num("width", ::GetSystemMetrics(SM_CXSCREEN))
+                 .Num("height", ::GetSystemMetrics(SM_CYSCREEN))
+                 .Num("dpi", dpi)
+                 .Text();
+         }},
+        {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
+    };
+    return commands;
+}
+
+std::string Run(const Args& args)
+{
+    if (args.empty())
+        return Json().Str("error", L"no command").Text();
+    try
+    {
+        for (const Command& command : Commands())
+            if (args[0] == command.name)
+                return command.run(args);
+        return Json().Raw("error", Quote(L"unknown command: " + args[0])).Text();
+    }
+    catch (const UsageError& e)
+    {
+        return Json().Raw("error", Quote(std::wstring(e.message.begin(), e.message.end()))).Text();
+    }
+}
+
+void Print(const std::string& line)
+{
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+                nullptr);
+}
+
+// Splits one line of the serve mode into words: blanks separate, double quotes group, \" and \\ escape.
+Args SplitLine(const std::wstring& line)
+{
+    Args words;
+    std::wstring word;
+    bool inWord = false;
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const wchar_t c = line[i];
+        if (c == L'\\' && i + 1 < line.size() && (line[i + 1] == L'"' || line[i + 1] == L'\\'))
+        {
+            word += line[++i];
+            inWord = true;
+        }
+        else if (c == L'"')
+        {
+            quoted = !quoted;
+            inWord = true;
+        }
+        else if ((c == L' ' || c == L'\t') && !quoted)
+        {
+            if (inWord)
+                words.push_back(word);
+            word.clear();
+            inWord = false;
+        }
+        else
+        {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord)
+        words.push_back(word);
+    return words;
+}
+
+std::wstring FromUtf8(const std::string& bytes)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const int size =
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(size), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), size);
+    return text;
+}
+
+int Serve()
+{
+    const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
+    std::string pending;
+    char buffer[4096];
+    DWORD read = 0;
+    Print(Json().Bool("ready", true).Text());
+    while (::ReadFile(input, buffer, sizeof buffer, &read, nullptr) && read > 0)
+    {
+        pending.append(buffer, read);
+        size_t end;
+        while ((end = pending.find('\n')) != std::string::npos)
+        {
+            std::string line = pending.substr(0, end);
+            pending.erase(0, end + 1);
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const Args args = SplitLine(FromUtf8(line));
+            if (args.empty())
+                continue;
+            if (args[0] == L"quit")
+                return 0;
+            Print(Run(args));
+        }
+    }
+    return 0;
+}
+
+void Usage()
+{
+    std::string text = "usage: WinProbe <command> [args] [; <command> [args]]...  |  WinProbe serve\n";
+    for (const Command& command : Commands())
+        text += std::string("  ") + command.usage + "\n";
+    Print(text);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+    {
+        Usage();
+        return 2;
+    }
+    if (std::wstring(argv[1]) == L"serve")
+        return Serve();
+    Args current;
+    int status = 0;
+    for (int i = 1; i <= argc; ++i)
+    {
+        if (i == argc || std::wstring(argv[i]) == L";")
+        {
+            const std::string line = Run(current);
+            status = line.rfind("{\"error\"", 0) == 0 ? 1 : status;
+            Print(line);
+            current.clear();
+        }
+        else
+            current.push_back(argv[i]);
+    }
+    return status;
+}

@@ -1,0 +1,86 @@
+"""The harness itself: the probe answers, and real input from the X server reaches the demo messenger."""
+
+import sys
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import harness  # noqa: E402
+from harness import Messenger, probe, xdo  # noqa: E402
+
+WM_CHAR = 0x0102
+
+
+class ProbeAndMessenger(harness.TestCase):
+    def test_the_prefix_uses_the_western_ansi_code_page(self):
+        self.assertEqual(probe().call("acp")["acp"], 1252)
+
+    def test_the_messenger_opens_a_conversation_window_with_an_input_pane(self):
+        with Messenger() as m:
+            conv = probe().find("IMWindowClass")
+            self.assertEqual(conv, m.window(1).hwnd)
+            self.assertEqual(probe().info(conv)["text"], "Conversation \u2014 demo messenger")
+            pane = harness.hwnd_of(probe().call("childclass", conv, "DirectUIHWND")["hwnd"])
+            self.assertEqual(pane, m.window(1).pane)
+            self.assertTrue(probe().info(pane)["visible"])
+
+    def test_ansi_characters_arrive_converted_to_utf16(self):
+        with Messenger() as m:
+            pane = m.window(1).pane
+            for code in (183, 128, 65):
+                probe().call("posta", pane, WM_CHAR, code, 0)
+            events = m.wait_events(3)
+            # 0x80 is the euro sign in code page 1252; the middle dot keeps its number.
+            self.assertEqual(events, [("WM_CHAR", 183, 0), ("WM_CHAR", 0x20AC, 0), ("WM_CHAR", 65, 0)])
+            self.assertEqual(m.received(), 3)
+
+    def test_a_click_and_typed_keys_reach_the_pane(self):
+        with Messenger() as m:
+            w = m.window(1)
+            xdo.click_rect(probe().client(w.pane))
+            harness.wait_until(lambda: probe().focus(w.hwnd)["focus"] == w.pane, 5)
+            xdo.type("hi there")
+            xdo.key("Return")
+            m.wait_line("MSG hi there")
+            chars = [e for e in m.events() if e[0] == "WM_CHAR"]
+            self.assertEqual(harness.chars_of(chars), "hi there\r")
+            # Keys from the keyboard carry a repeat count and a scan code, unlike posted ones.
+            self.assertTrue(all(lparam & 0xFFFF == 1 for _, _, lparam in chars))
+            self.assertEqual(probe().foreground()["hwnd"], w.hwnd)
+
+    def test_backspace_and_nick_lines(self):
+        with Messenger() as m:
+            xdo.click_rect(probe().client(m.window(1).pane))
+            xdo.type("/nick Samx")
+            xdo.key("BackSpace")
+            self.assertEqual(harness.wait_until(lambda: probe().text(m.window(1).pane) == "/nick Sam", 5), True)
+            xdo.key("Return")
+            m.wait_line("NICK Sam")
+            self.assertEqual(m.nicks(), ["Sam"])
+
+    def test_clicking_a_window_behind_brings_it_to_the_top(self):
+        with Messenger(windows=2) as m:
+            first, second = m.window(1), m.window(2)
+            order = [harness.hwnd_of(w["hwnd"]) for w in probe().list("IMWindowClass")]
+            self.assertEqual(order, [second.hwnd, first.hwnd])
+            # The first window peeks out above and left of the second: click its visible history area.
+            r = probe().client(first.hwnd)
+            xdo.click(r.left + 20, r.top + 30)
+            harness.wait_until(lambda: probe().find("IMWindowClass") == first.hwnd, 5)
+            self.assertEqual(probe().foreground()["hwnd"], first.hwnd)
+            xdo.type("one")
+            xdo.key("Return")
+            m.wait_line("1 MSG one")
+            self.assertEqual(m.events(window=2), [])
+
+    def test_no_pane_and_a_capitalised_class(self):
+        with Messenger(pane=False, class_name="IMWINDOWCLASS") as m:
+            self.assertEqual(m.window(1).pane, 0)
+            hwnd = probe().find("imwindowclass")
+            self.assertEqual(hwnd, m.window(1).hwnd)
+            self.assertEqual(probe().info(hwnd)["class"], "IMWINDOWCLASS")
+            self.assertEqual(probe().children(hwnd), [])
+
+
+if __name__ == "__main__":
+    harness.main()
