@@ -1,0 +1,663 @@
+#include "Form1.h"
+
+#include "Frame.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+namespace
+{
+
+// What SendText returns for a text beyond its length limit: the automation overflow error.
+constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
+
+constexpr const wchar_t* kErrorTitle = L"Error:";
+constexpr const wchar_t* kAboutTitle = L"About:";
+constexpr const wchar_t* kBlankName = L"Your nickname cannot be blank.";
+constexpr const wchar_t* kNickCommand = L"/nick ";
+
+// Fonts are given in points; a point is 20 twips.
+constexpr int kTwipsPerPoint = 20;
+// The controls without a font of their own use the dialog font at 8 points.
+constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
+constexpr int kDefaultFontHundredthsOfPoint = 800;
+
+UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL, bool italic = false,
+                    bool underline = false, bool strikeOut = false)
+{
+    LOGFONTW font{};
+    font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0);
+    font.lfWeight = weight;
+    font.lfItalic = italic;
+    font.lfUnderline = underline;
+    font.lfStrikeOut = strikeOut;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
+    return UniqueFont(::CreateFontIndirectW(&font));
+}
+
+std::wstring Reversed(const std::wstring& text)
+{
+    return std::wstring(text.rbegin(), text.rend());
+}
+
+std::wstring Hex(HRESULT hr)
+{
+    wchar_t number[16];
+    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
+    return number;
+}
+
+// "0x80040154: Class not registered", or the number alone when the system has no description.
+std::wstring NumberAndDescription(HRESULT hr)
+{
+    const std::wstring description = DescribeHresult(hr);
+    return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
+}
+
+const StyleButton* FindStyleButton(int id)
+{
+    for (const StyleButton& button : kStyleButtons)
+        if (button.id == id)
+            return &button;
+    return nullptr;
+}
+
+const Swatch* FindSwatch(int id)
+{
+    const int index = id - kLabel1Id;
+    return index >= 0 && index < static_cast<int>(kSwatches.size()) ? &kSwatches[static_cast<size_t>(index)]
+                                                                    : nullptr;
+}
+
+bool IsFrame(HWND hwnd)
+{
+    wchar_t name[32] = {};
+    return hwnd && ::GetClassNameW(hwnd, name, 32) && std::wcscmp(name, Frame::kClassName) == 0;
+}
+
+BOOL CALLBACK TellSysColorChange(HWND child, LPARAM)
+{
+    ::SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
+} // namespace
+
+std::wstring AboutText(const std::wstring& credit)
+{
+    const std::wstring stars(37, L'*');
+    const std::wstring lines[] = {stars, stars, L"*", L"*" + std::wstring(16, L' ') + credit,
+                                  L"*",  stars, stars};
+    std::wstring text;
+    for (const std::wstring& line : lines)
+    {
+        if (!text.empty())
+            text += L"\r\n";
+        text += line;
+    }
+    return text;
+}
+
+std::wstring SendFailureText(HRESULT hr)
+{
+    if (hr == kOverflowError)
+        return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
+    return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
+}
+
+std::wstring SenderCreationFailureText(HRESULT hr)
+{
+    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " +
+           NumberAndDescription(hr);
+}
+
+Form1Services Form1Services::Shipped(HINSTANCE instance)
+{
+    Form1Services services;
+    services.instance = instance;
+    services.createSender = [](_Class1** created) {
+        return ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1,
+                                  reinterpret_cast<void**>(created));
+    };
+    services.messageBox = [](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
+        return ::MessageBoxW(owner, text.c_str(), title.c_str(), style);
+    };
+    services.closed = [] { ::PostQuitMessage(0); };
+    return services;
+}
+
+Form1::Form1(Form1Services services) : m_services(std::move(services))
+{
+    if (!m_services.instance)
+        m_services.instance = ::GetModuleHandleW(nullptr);
+}
+
+Form1::~Form1()
+{
+    if (m_hwnd)
+        ::DestroyWindow(m_hwnd);
+}
+
+bool Form1::Create()
+{
+    WNDCLASSEXW existing{sizeof existing};
+    if (!::GetClassInfoExW(m_services.instance, kClassName, &existing))
+    {
+        WNDCLASSEXW wc{sizeof wc};
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = m_services.instance;
+        wc.hIcon = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
+                                                   IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
+                                                   ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+        wc.hIconSm = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
+                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                     ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        // The form's background is white whatever the colour scheme.
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = kClassName;
+        if (!::RegisterClassExW(&wc))
+            return false;
+    }
+
+    // A fixed dialog border with a close box only; the load sequence sets the outer size.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    RECT outer{0, 0, Twips::ToPixelsX(kDesignClientWidth), Twips::ToPixelsY(kDesignClientHeight)};
+    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
+                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                           m_services.instance, this))
+        return false;
+    return Form_Load();
+}
+
+void Form1::Show()
+{
+    RECT outer{};
+    ::GetWindowRect(m_hwnd, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
+    const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    ::SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_shown = true;
+    m_lastFocus = m_txtHidden.hwnd();
+    ::ShowWindow(m_hwnd, SW_SHOW);
+    ::UpdateWindow(m_hwnd);
+    // The lowest tab index: the unseen field, so the placeholder stays until the user reaches the name field.
+    m_txtHidden.SetFocus();
+}
+
+bool Form1::Form_Load()
+{
+    // 1. The sender comes first; without it the program cannot do its one job and ends here.
+    HRESULT hr = m_services.createSender ? m_services.createSender(sender.put()) : E_NOTIMPL;
+    if (SUCCEEDED(hr) && !sender)
+        hr = E_NOINTERFACE;
+    if (FAILED(hr))
+    {
+        ShowMessage(SenderCreationFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        // The program has not started, so closing this window ends nothing else.
+        m_services.closed = nullptr;
+        ::DestroyWindow(m_hwnd);
+        return false;
+    }
+    // 2. to 10. Every caption and the outer size from the string table.
+    ::SetWindowTextW(m_hwnd, LoadResString(IDS_TITLE).c_str());
+    m_txtNickName.SetText(LoadResString(IDS_PLACEHOLDER));
+    ::SetWindowTextW(m_fFS, LoadResString(IDS_FONT_STYLES).c_str());
+    for (const StyleButton& button : kStyleButtons)
+        ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
+    ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
+    ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
+    SetOuterHeight(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    SetOuterWidth(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
+    ::SetWindowTextW(m_Label18, LoadResString(IDS_CREDIT).c_str());
+    AutoSizeLabel18();
+    // 11. The emoticon grid starts at its first row.
+    currentRow = 1;
+    // 12. to 15. The pictures; a failure there is reported and the window opens all the same.
+    LoadEmoticons();
+    return true;
+}
+
+// The outer size is what is fixed: a taller title bar or wider border leaves a smaller client area.
+void Form1::SetOuterHeight(double twips)
+{
+    RECT outer{};
+    ::GetWindowRect(m_hwnd, &outer);
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, outer.right - outer.left, Twips::ToPixelsY(twips),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::SetOuterWidth(double twips)
+{
+    RECT outer{};
+    ::GetWindowRect(m_hwnd, &outer);
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, Twips::ToPixelsX(twips), outer.bottom - outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The credit label takes the size of its text; its left edge stays where it is.
+void Form1::AutoSizeLabel18()
+{
+    const int length = ::GetWindowTextLengthW(m_Label18);
+    std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
+    ::GetWindowTextW(m_Label18, text.data(), length + 1);
+    WindowDc screen(m_Label18);
+    SelectScope keep(screen.get(), m_creditFont.get());
+    SIZE extent{};
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(screen.get(), &metrics);
+    ::GetTextExtentPoint32W(screen.get(), text.data(), length, &extent);
+    ::SetWindowPos(m_Label18, nullptr, 0, 0, extent.cx, metrics.tmHeight,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Form1::cmdSet_Click()
+{
+    const std::wstring text = m_txtNickName.Text();
+    if (text == kPlaceholder || text.empty())
+    {
+        ShowMessage(kBlankName, kErrorTitle, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    if (!sender)
+        return;
+    // The handler owns the command and both flags; the sender only reads them.
+    Bstr command(kNickCommand + text);
+    if (!command.get())
+    {
+        ReportSendFailure(E_OUTOFMEMORY);
+        return;
+    }
+    BSTR commandText = command.get();
+    VARIANT_BOOL bSend = VARIANT_TRUE;
+    VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
+    const HRESULT hr = sender->SendText(&commandText, &bSend, &bKeepFocus);
+    if (FAILED(hr))
+        ReportSendFailure(hr);
+}
+
+// The name stays in the field, so the user can shorten it and press Set again.
+void Form1::ReportSendFailure(HRESULT hr)
+{
+    ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+}
+
+void Form1::txtNickName_GotFocus()
+{
+    if (m_txtNickName.Text() == kPlaceholder)
+        m_txtNickName.SetText(L"");
+}
+
+void Form1::InsertAtCursor(const std::wstring& code)
+{
+    cursorPos = m_txtNickName.SelStart();
+    std::wstring newText;
+    if (cursorPos == 0)
+        newText = code + m_txtNickName.Text();
+    else
+    {
+        const std::wstring text = m_txtNickName.Text();
+        const std::int32_t length = static_cast<std::int32_t>(text.size());
+        if (cursorPos == length)
+            newText = text + code;
+        else
+        {
+            // Assigning through a scratch field cuts the text at its maximum length; that is how the head is
+            // taken, and the tail is the head of the reversed text, turned round again.
+            m_txtHidden.SetMaxLength(cursorPos);
+            m_txtHidden.SetText(text);
+            m_txtHidden2.SetMaxLength(length - cursorPos);
+            m_txtHidden2.SetText(Reversed(text));
+            m_txtHidden2.SetText(Reversed(m_txtHidden2.Text()));
+            newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
+        }
+    }
+    m_txtNickName.SetText(newText);
+    m_txtNickName.SetSelStart(cursorPos + static_cast<std::int32_t>(code.size()));
+}
+
+void Form1::StyleButton_Click(int id)
+{
+    const StyleButton* button = FindStyleButton(id);
+    if (!button)
+        return;
+    // The click moved the focus to the button; the name field still holds its caret, and the code goes there.
+    InsertAtCursor(button->code);
+    m_txtNickName.SetFocus();
+}
+
+void Form1::Swatch_Click(int id)
+{
+    if (const Swatch* swatch = FindSwatch(id))
+        InsertAtCursor(swatch->code);
+}
+
+void Form1::Label18_Click()
+{
+    ShowMessage(AboutText(LoadResString(IDS_CREDIT)), kAboutTitle, MB_OK | MB_ICONINFORMATION);
+}
+
+int Form1::ShowMessage(const std::wstring& text, const std::wstring& title, UINT style)
+{
+    if (!m_services.messageBox)
+        return IDOK;
+    return m_services.messageBox(m_shown ? m_hwnd : nullptr, text, title, style);
+}
+
+std::wstring Form1::LoadResString(UINT id) const
+{
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(m_services.instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE)
+    {
+        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->m_hwnd = hwnd;
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<Form1*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!form)
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY)
+    {
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        form->m_hwnd = nullptr;
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    // Nothing may unwind into the system's code.
+    try
+    {
+        return form->HandleMessage(message, wParam, lParam);
+    }
+    catch (...)
+    {
+        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_CREATE: return OnCreate();
+    case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_VSCROLL: return OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_ACTIVATE: return OnActivate(LOWORD(wParam));
+    case WM_SETFOCUS: return OnSetFocus();
+    case WM_SYSCOLORCHANGE: return OnSysColorChange();
+    case WM_DESTROY: return OnDestroy();
+    }
+    return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+LRESULT Form1::OnCreate()
+{
+    m_white.reset(::CreateSolidBrush(RGB(255, 255, 255)));
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+        if (!kSwatches[i].systemWindowColour)
+            m_swatchBrushes[i].reset(::CreateSolidBrush(kSwatches[i].colour));
+    CreateFonts();
+    return CreateControls() ? 0 : -1;
+}
+
+void Form1::CreateFonts()
+{
+    m_defaultFont = MakeFont(kDefaultFontFace, kDefaultFontHundredthsOfPoint);
+    for (size_t i = 0; i < kStyleButtons.size(); ++i)
+    {
+        const StyleButton& button = kStyleButtons[i];
+        m_styleFonts[i] = MakeFont(kStyleFontFace, kStyleFontHundredthsOfPoint, button.weight, button.italic,
+                                   button.underline, button.strikeOut);
+    }
+    m_creditFont = MakeFont(kCreditFontFace, kCreditFontHundredthsOfPoint);
+}
+
+RECT Form1::PixelRect(int left, int top, int width, int height) const
+{
+    const int x = Twips::ToPixelsX(left);
+    const int y = Twips::ToPixelsY(top);
+    return RECT{x, y, x + Twips::ToPixelsX(width), y + Twips::ToPixelsY(height)};
+}
+
+HWND Form1::ContainerWindow(Container container) const
+{
+    switch (container)
+    {
+    case Container::Form1: return m_hwnd;
+    case Container::fFS: return m_fFS;
+    case Container::fColour: return m_fColour;
+    case Container::fIcons: return m_fIcons;
+    }
+    return m_hwnd;
+}
+
+HWND Form1::ContainerOf(int id) const
+{
+    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
+        return m_fIcons;
+    for (const ControlRow& row : kControls)
+        if (row.id == id)
+            return ContainerWindow(row.container);
+    return m_hwnd;
+}
+
+// One loop creates every control in tab order, so the order of the windows is the tab order; the emoticon
+// images join their frame once it and its scroll bar exist.
+bool Form1::CreateControls()
+{
+    for (const ControlRow& row : kControls)
+    {
+        if (!CreateControl(row))
+            return false;
+        if (row.id == kVScroll1Id)
+            CreateImage1();
+    }
+    return true;
+}
+
+HWND Form1::CreateControl(const ControlRow& row)
+{
+    HWND parent = ContainerWindow(row.container);
+    const RECT place = PixelRect(row.left, row.top, row.width, row.height);
+    const auto menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id));
+    auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
+        HWND hwnd = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                                      place.right - place.left, place.bottom - place.top, parent, menu,
+                                      m_services.instance, nullptr);
+        if (hwnd && font)
+            ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return hwnd;
+    };
+
+    HWND hwnd = nullptr;
+    switch (row.kind)
+    {
+    case ControlKind::TextField: {
+        hwnd = TextField::Create(parent, row.id, place, m_defaultFont.get());
+        TextField field(hwnd);
+        if (row.id == kTxtNickNameId)
+            m_txtNickName = field;
+        else if (row.id == kTxtHiddenId)
+            m_txtHidden = field;
+        else
+            m_txtHidden2 = field;
+        break;
+    }
+    case ControlKind::Frame:
+        hwnd = Frame::Create(parent, row.id, place, m_defaultFont.get());
+        (row.id == kFFSId ? m_fFS : row.id == kFColourId ? m_fColour : m_fIcons) = hwnd;
+        break;
+    case ControlKind::Button: {
+        const StyleButton* style = FindStyleButton(row.id);
+        const HFONT font = style ? m_styleFonts[static_cast<size_t>(style - kStyleButtons.data())].get()
+                                 : m_defaultFont.get();
+        hwnd = child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, font);
+        if (row.id == kCmdSetId)
+            m_cmdSet = hwnd;
+        break;
+    }
+    case ControlKind::Swatch:
+        // A label: it reports clicks but never takes the focus; neighbours share their border line.
+        hwnd = child(L"STATIC", SS_NOTIFY | WS_BORDER | WS_CLIPSIBLINGS, nullptr);
+        m_labels[static_cast<size_t>(row.id - kLabel1Id)] = hwnd;
+        break;
+    case ControlKind::ScrollBar: {
+        hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);
+        SCROLLINFO info{
+            sizeof info,     SIF_RANGE | SIF_POS | SIF_PAGE, kVScroll1Minimum, kVScroll1Maximum, 0,
+            kVScroll1Minimum};
+        ::SetScrollInfo(hwnd, SB_CTL, &info, FALSE);
+        m_VScroll1 = hwnd;
+        break;
+    }
+    case ControlKind::AutoLabel:
+        hwnd = child(L"STATIC", SS_NOTIFY | SS_LEFTNOWORDWRAP | SS_NOPREFIX, m_creditFont.get());
+        m_Label18 = hwnd;
+        break;
+    }
+    return hwnd;
+}
+
+LRESULT Form1::OnCommand(int id, int code, HWND control)
+{
+    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
+    {
+        if (code == STN_CLICKED)
+            Image1_Click(static_cast<short>(id - kImage1FirstId));
+        return 0;
+    }
+    if (id == kTxtNickNameId)
+    {
+        if (code == EN_SETFOCUS)
+            txtNickName_GotFocus();
+        return 0;
+    }
+    if (id == kCmdSetId)
+    {
+        if (code == BN_CLICKED)
+            cmdSet_Click();
+        return 0;
+    }
+    if (FindStyleButton(id))
+    {
+        if (code == BN_CLICKED)
+            StyleButton_Click(id);
+        return 0;
+    }
+    if (FindSwatch(id))
+    {
+        // A quick second click on a swatch arrives as a double click; it is a click all the same.
+        if (code == STN_CLICKED || code == STN_DBLCLK)
+            Swatch_Click(id);
+        return 0;
+    }
+    if (id == kLabel18Id && code == STN_CLICKED)
+        Label18_Click();
+    // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing
+    // here.
+    return 0;
+}
+
+LRESULT Form1::OnVScroll(WORD code, HWND control)
+{
+    if (control && control == m_VScroll1)
+        VScroll1_Message(code);
+    return 0;
+}
+
+LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
+{
+    if (message == WM_CTLCOLORSTATIC)
+    {
+        for (size_t i = 0; i < m_labels.size(); ++i)
+        {
+            if (m_labels[i] != control)
+                continue;
+            // Label1 shows the system window colour, read now so it follows the colour scheme.
+            const bool system = kSwatches[i].systemWindowColour;
+            ::SetBkColor(dc, system ? ::GetSysColor(COLOR_WINDOW) : kSwatches[i].colour);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            return reinterpret_cast<LRESULT>(system ? ::GetSysColorBrush(COLOR_WINDOW)
+                                                    : m_swatchBrushes[i].get());
+        }
+        if (control == m_Label18)
+        {
+            // Transparent on the form, which is white whatever the colour scheme.
+            ::SetBkMode(dc, TRANSPARENT);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+            return reinterpret_cast<LRESULT>(m_white.get());
+        }
+    }
+    // Whatever sits in a frame stands on the frame's colour; the rest on the white form.
+    if (IsFrame(::GetParent(control)))
+    {
+        ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    }
+    if (message == WM_CTLCOLORBTN)
+        return reinterpret_cast<LRESULT>(m_white.get());
+    return ::DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+// Like a dialog, the window gives the focus back to the control that had it when it was last active.
+LRESULT Form1::OnActivate(WORD state)
+{
+    if (state == WA_INACTIVE)
+    {
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(m_hwnd, focus))
+            m_lastFocus = focus;
+    }
+    else if (m_lastFocus && ::IsWindow(m_lastFocus))
+        ::SetFocus(m_lastFocus);
+    return 0;
+}
+
+LRESULT Form1::OnSetFocus()
+{
+    if (m_lastFocus && ::IsWindow(m_lastFocus))
+        ::SetFocus(m_lastFocus);
+    return 0;
+}
+
+// Only top-level windows hear of a colour-scheme change: tell the controls, then repaint everything, so
+// Label1 and the frames take the new system colours.
+LRESULT Form1::OnSysColorChange()
+{
+    ::EnumChildWindows(m_hwnd, TellSysColorChange, 0);
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+    return 0;
+}
+
+LRESULT Form1::OnDestroy()
+{
+    sender.reset();
+    if (m_services.closed)
+        m_services.closed();
+    return 0;
+}
+
+} // namespace vestrel

@@ -1,0 +1,184 @@
+// The program's one window: the name field, the palettes, Set and the credit line.
+#pragma once
+
+#include "Layout.h"
+#include "TextField.h"
+#include "Twips.h"
+#include "Unique.h"
+#include "resource.h"
+
+#include <Talbrook.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vestrel
+{
+
+// What the window needs from outside, so a test can put a recording sender and a silent message box in.
+struct Form1Services
+{
+    HINSTANCE instance = nullptr;
+    // Creates the conversation sender; the program asks COM for Class1 by its class identifier.
+    std::function<HRESULT(_Class1** sender)> createSender;
+    // Shows a modal message box and returns the answer; every box of the window goes through it.
+    std::function<int(HWND owner, const std::wstring& text, const std::wstring& title, UINT style)>
+        messageBox;
+    // Runs when the window has been closed; the program ends its message loop there.
+    std::function<void()> closed;
+
+    // The program's own: COM, the system's message box, and the end of the program on closing.
+    static Form1Services Shipped(HINSTANCE instance);
+};
+
+// The main window. Create() builds it hidden with all its controls and runs the load sequence; Show() then
+// shows it centred with the focus in txtHidden. The handlers carry the names of their control and event.
+class Form1
+{
+  public:
+    static constexpr const wchar_t* kClassName = L"VestrelForm1";
+
+    explicit Form1(Form1Services services);
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+    ~Form1();
+
+    // Creates the window and runs the load sequence. False when start-up ended there (no sender): the user
+    // has been told and the window is gone.
+    bool Create();
+    // Shows the window centred on the screen, with the focus in txtHidden.
+    void Show();
+
+    HWND hwnd() const { return m_hwnd; }
+
+    // Load handler: the load sequence, run once before the window is first shown.
+    bool Form_Load();
+
+    // Event handlers.
+    void cmdSet_Click();
+    void txtNickName_GotFocus();
+    void cmdBold_Click() { StyleButton_Click(kCmdBoldId); }
+    void cmdItalic_Click() { StyleButton_Click(kCmdItalicId); }
+    void cmdUnderline_Click() { StyleButton_Click(kCmdUnderlineId); }
+    void cmdStrike_Click() { StyleButton_Click(kCmdStrikeId); }
+    // A style button: its code at the caret, then the focus back to the name field.
+    void StyleButton_Click(int id);
+    // A colour swatch (Label1 ... Label16): its code at the caret; the focus stays where it is.
+    void Swatch_Click(int id);
+    void Label18_Click();
+
+    // Puts code at the caret of txtNickName and leaves the caret directly after it.
+    void InsertAtCursor(const std::wstring& code);
+
+    // The controls, for the palettes and for tests.
+    const TextField& txtNickName() const { return m_txtNickName; }
+    HWND txtHidden() const { return m_txtHidden.hwnd(); }
+    HWND txtHidden2() const { return m_txtHidden2.hwnd(); }
+    const TextField& txtHiddenField() const { return m_txtHidden; }
+    const TextField& txtHidden2Field() const { return m_txtHidden2; }
+    HWND fFS() const { return m_fFS; }
+    HWND fColour() const { return m_fColour; }
+    HWND fIcons() const { return m_fIcons; }
+    HWND VScroll1() const { return m_VScroll1; }
+    HWND cmdSet() const { return m_cmdSet; }
+    HWND Label18() const { return m_Label18; }
+    // A control of the table by identifier (buttons, swatches, frames, fields).
+    HWND Control(int id) const { return ::GetDlgItem(ContainerOf(id), id); }
+
+    // Shows a modal message box through the window's services; before the window is shown it has no owner.
+    int ShowMessage(const std::wstring& text, const std::wstring& title, UINT style);
+    // A string of the program's string table.
+    std::wstring LoadResString(UINT id) const;
+
+    // Window-level variables.
+    std::int32_t cursorPos = 0;
+    ComPtr<_Class1> sender;
+
+    // clang-format off
+    // --- emoticon palette (Form1Emoticons.cpp) ---
+    void CreateImage1();                  // creates Image1(0..78) inside fIcons, at their design places; called
+                                          // when the form creates its controls (before the load sequence)
+    void LoadEmoticons();                 // load steps 12 to 15: pictures, visibility pass, emoticonsEnabled;
+                                          // on failure the message box, emoticonsEnabled false, VScroll1 disabled
+    void ScrollIcons(const short& newRow);
+    void VisibilityPass();
+    void Image1_Click(short index);
+    void VScroll1_Change();
+    void VScroll1_Scroll();
+    void VScroll1_Message(WORD code);     // raw WM_VSCROLL code for VScroll1, forwarded by the form
+    short currentRow = 0;
+    VARIANT_BOOL emoticonsEnabled = VARIANT_FALSE;
+    // Image1(k), the Top of each in twips of fIcons (a single-precision value, as the band compares it), and
+    // the tooltip that names the shortcut of the picture under the pointer.
+    std::array<HWND, kImage1Count> Image1{};
+    std::array<float, kImage1Count> image1Top{};
+    HWND image1Tips = nullptr;
+    // The folder that holds the "emoticons" folder; empty means the program's own folder. A test points it
+    // at a folder of its own before Create().
+    std::wstring programFolder;
+    void AddImage1Tips();
+    void RedrawImage1();
+    // --- end of emoticon palette ---
+    // clang-format on
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    LRESULT OnCreate();
+    LRESULT OnCommand(int id, int code, HWND control);
+    LRESULT OnVScroll(WORD code, HWND control);
+    LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
+    LRESULT OnActivate(WORD state);
+    LRESULT OnSetFocus();
+    LRESULT OnSysColorChange();
+    LRESULT OnDestroy();
+
+    void CreateFonts();
+    bool CreateControls();
+    HWND CreateControl(const ControlRow& row);
+    HWND ContainerWindow(Container container) const;
+    HWND ContainerOf(int id) const;
+    RECT PixelRect(int left, int top, int width, int height) const;
+    void SetOuterHeight(double twips);
+    void SetOuterWidth(double twips);
+    void AutoSizeLabel18();
+    void ReportSendFailure(HRESULT hr);
+
+    Form1Services m_services;
+    HWND m_hwnd = nullptr;
+    bool m_shown = false;
+    HWND m_lastFocus = nullptr;
+
+    TextField m_txtNickName;
+    TextField m_txtHidden;
+    TextField m_txtHidden2;
+    HWND m_fFS = nullptr;
+    HWND m_fColour = nullptr;
+    HWND m_fIcons = nullptr;
+    HWND m_VScroll1 = nullptr;
+    HWND m_cmdSet = nullptr;
+    HWND m_Label18 = nullptr;
+    std::array<HWND, kSwatches.size()> m_labels{};
+
+    UniqueFont m_defaultFont;
+    std::array<UniqueFont, kStyleButtons.size()> m_styleFonts;
+    UniqueFont m_creditFont;
+    UniqueBrush m_white;
+    std::array<UniqueBrush, kSwatches.size()> m_swatchBrushes;
+};
+
+// The about box's text: two lines of 37 asterisks, a star, the credit after a star and sixteen spaces, a star
+// and two more lines of asterisks, joined by CR LF with none after the last.
+std::wstring AboutText(const std::wstring& credit);
+
+// The message for a failure SendText returned, and the one for a sender that could not be created.
+std::wstring SendFailureText(HRESULT hr);
+std::wstring SenderCreationFailureText(HRESULT hr);
+
+// The longest name the sender accepts: its limit of 32,767 code units less the six of "/nick ".
+constexpr int kLongestName = 32761;
+
+} // namespace vestrel

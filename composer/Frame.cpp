@@ -1,0 +1,129 @@
+#include "Frame.h"
+
+#include "Unique.h"
+
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+namespace
+{
+
+// The caption starts this far in from the frame's left edge and keeps this gap to the line on each side.
+constexpr int kCaptionIndent = 6;
+constexpr int kCaptionGap = 2;
+
+std::wstring WindowText(HWND hwnd)
+{
+    const int length = ::GetWindowTextLengthW(hwnd);
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
+    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+}
+
+} // namespace
+
+bool Frame::Register(HINSTANCE instance)
+{
+    WNDCLASSEXW existing{sizeof existing};
+    if (::GetClassInfoExW(instance, kClassName, &existing))
+        return true;
+    WNDCLASSEXW wc{sizeof wc};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    return ::RegisterClassExW(&wc) != 0;
+}
+
+HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    if (!Register(instance))
+        return nullptr;
+    HWND frame = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
+                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, place.left,
+                                   place.top, place.right - place.left, place.bottom - place.top, parent,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (frame && font)
+        ::SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return frame;
+}
+
+void Frame::Paint(HWND hwnd, HDC dc)
+{
+    RECT area{};
+    ::GetClientRect(hwnd, &area);
+    ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOW));
+
+    const auto font = reinterpret_cast<HFONT>(::GetPropW(hwnd, L"VestrelFrameFont"));
+    SelectScope keepFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring caption = WindowText(hwnd);
+    SIZE extent{};
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    if (!caption.empty())
+        ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+
+    // The top line runs through the middle of the caption.
+    const int lineY = metrics.tmHeight / 2;
+    UniqueBrush line(::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT)));
+    const RECT top{0, lineY, area.right, lineY + 1};
+    const RECT left{0, lineY, 1, area.bottom};
+    const RECT right{area.right - 1, lineY, area.right, area.bottom};
+    const RECT bottom{0, area.bottom - 1, area.right, area.bottom};
+    for (const RECT& edge : {top, left, right, bottom})
+        ::FillRect(dc, &edge, line.get());
+
+    if (!caption.empty())
+    {
+        RECT text{kCaptionIndent, 0, kCaptionIndent + extent.cx + 2 * kCaptionGap, metrics.tmHeight};
+        ::FillRect(dc, &text, ::GetSysColorBrush(COLOR_WINDOW));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+        ::TextOutW(dc, kCaptionIndent + kCaptionGap, 0, caption.c_str(), static_cast<int>(caption.size()));
+    }
+}
+
+LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_PAINT: {
+        PaintScope paint(hwnd);
+        Paint(hwnd, paint.dc());
+        return 0;
+    }
+    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole frame
+    case WM_SETFONT:
+        ::SetPropW(hwnd, L"VestrelFrameFont", reinterpret_cast<HANDLE>(wParam));
+        if (LOWORD(lParam))
+            ::InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(::GetPropW(hwnd, L"VestrelFrameFont"));
+    case WM_SETTEXT: {
+        const LRESULT result = ::DefWindowProcW(hwnd, message, wParam, lParam);
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        return result;
+    }
+    case WM_SYSCOLORCHANGE: ::InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    // The frame only holds its children; the window above it handles what they report.
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
+    case WM_NCDESTROY: ::RemovePropW(hwnd, L"VestrelFrameFont"); break;
+    }
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace vestrel

@@ -1,0 +1,126 @@
+#include "TextField.h"
+
+#include <commctrl.h>
+
+#include <cwchar>
+#include <vector>
+
+namespace vestrel
+{
+
+namespace
+{
+
+constexpr UINT_PTR kSubclassId = 0x7458; // one subclass per field
+// What EM_SETLIMITTEXT 0 gives a single-line field: the largest limit, that is none.
+constexpr LRESULT kNoLimit = 0x7FFFFFFE;
+
+} // namespace
+
+TextField::TextField(HWND edit) : m_hwnd(edit)
+{
+    if (!m_hwnd)
+        return;
+    // A new EDIT control stops typing at 32,767 characters; the fields have no limit until one is set.
+    ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
+    ::SetWindowSubclass(m_hwnd, SubclassProc, kSubclassId, 0);
+}
+
+HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
+{
+    HWND edit =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
+                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (edit && font)
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return edit;
+}
+
+LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data)
+{
+    switch (message)
+    {
+    case WM_SETTEXT:
+        if (lParam)
+        {
+            // Assigning a text longer than the field's limit keeps only its head.
+            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
+            const size_t limit = static_cast<size_t>(::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0));
+            const size_t length = std::wcslen(text);
+            if (length > limit)
+            {
+                std::wstring head(text, limit);
+                return ::DefSubclassProc(hwnd, message, wParam, reinterpret_cast<LPARAM>(head.c_str()));
+            }
+        }
+        break;
+    case WM_GETDLGCODE:
+        // The caret stays where the user left it when the field is tabbed into.
+        return ::DefSubclassProc(hwnd, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+    case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, SubclassProc, id); break;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+std::wstring TextField::Text() const
+{
+    const int length = ::GetWindowTextLengthW(m_hwnd);
+    if (length <= 0)
+        return std::wstring();
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    const int copied = ::GetWindowTextW(m_hwnd, buffer.data(), length + 1);
+    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+}
+
+void TextField::SetText(const std::wstring& text) const
+{
+    ::SetWindowTextW(m_hwnd, text.c_str());
+}
+
+int TextField::MaxLength() const
+{
+    const LRESULT limit = ::SendMessageW(m_hwnd, EM_GETLIMITTEXT, 0, 0);
+    return limit >= kNoLimit ? 0 : static_cast<int>(limit);
+}
+
+void TextField::SetMaxLength(int length) const
+{
+    ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, length > 0 ? static_cast<WPARAM>(length) : 0, 0);
+}
+
+int TextField::SelStart() const
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(start);
+}
+
+int TextField::SelLength() const
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return static_cast<int>(end - start);
+}
+
+void TextField::SetSelStart(int position) const
+{
+    Select(position, 0);
+}
+
+void TextField::Select(int start, int length) const
+{
+    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0);
+}
+
+void TextField::SetFocus() const
+{
+    ::SetFocus(m_hwnd);
+}
+
+} // namespace vestrel

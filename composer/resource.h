@@ -1,0 +1,52 @@
+// Resource and control identifiers of the program, shared by the resource script and the code.
+#pragma once
+
+// The program's icon group.
+#define IDI_VESTREL 1
+
+// The string table: every caption and the window's outer size.
+#define IDS_TITLE 101
+#define IDS_PLACEHOLDER 102
+#define IDS_FONT_STYLES 103
+#define IDS_BOLD 104
+#define IDS_ITALIC 105
+#define IDS_UNDERLINE 106
+#define IDS_STRIKE 107
+#define IDS_COLOURS 108
+#define IDS_SET 112
+#define IDS_OUTER_HEIGHT 114
+#define IDS_OUTER_WIDTH 115
+#define IDS_EMOTICONS 116
+#define IDS_CREDIT 118
+
+#ifndef RC_INVOKED
+namespace vestrel
+{
+
+// Control identifiers. They start above IDOK and IDCANCEL, which the dialog manager sends for Enter and
+// Escape.
+enum ControlId : int
+{
+    kTxtNickNameId = 100,
+    kFFSId,
+    kCmdBoldId,
+    kCmdItalicId,
+    kCmdUnderlineId,
+    kCmdStrikeId,
+    kFColourId,
+    kCmdSetId,
+    kFIconsId,
+    kVScroll1Id,
+    kTxtHiddenId,
+    kTxtHidden2Id,
+    kLabel18Id,
+    // Label1 ... Label16 take kLabel1Id + 0 ... + 15.
+    kLabel1Id = 200,
+};
+
+// Image1(0) ... Image1(78) take the identifiers 1000 ... 1078.
+constexpr int kImage1FirstId = 1000;
+constexpr int kImage1Count = 79;
+
+} // namespace vestrel
+#endif
