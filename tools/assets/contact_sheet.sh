@@ -14,11 +14,11 @@ python3 "$here/make_emoticons.py" --list | while IFS=$'\t' read -r n shortcut; d
 done > "$out/labels.tsv"
 args=()
 while IFS=$'\t' read -r n shortcut; do
-    args+=(-label "$n  $shortcut" "$out/big/$n.png")
+    args+=(-label "$n  ${shortcut//%/%%}" "$out/big/$n.png")
 done < "$out/labels.tsv"
 /usr/bin/montage "${args[@]}" -tile 10x -geometry +6+6 -pointsize 14 -background '#d4d0c8' "$out/emoticons.png"
 # The real cell size: the pictures at 1:1 on the window colour, three to a row as the grid shows them.
-/usr/bin/montage "$root"/composer/emoticons/{1..79}.gif -background '#d4d0c8' -tile 12x -geometry 25x25+0+0 \
+/usr/bin/montage "$root"/composer/emoticons/{1..79}.gif -background '#d4d0c8' -tile 12x -geometry +3+3 \
     "$out/actual.png"
 /usr/bin/convert "$out/actual.png" -filter point -resize 300% "$out/actual3x.png"
 if [ -f "$root/composer/Vestrel.ico" ]; then

@@ -16,7 +16,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import gif  # noqa: E402
-from pixelart import Canvas, darker, lighter, mix, to_indices  # noqa: E402
+from pixelart import Canvas, darker, lighter, to_indices, turned  # noqa: E402
 
 SIZE = 19
 
@@ -1106,12 +1106,6 @@ def _(c):
         wheel = c.circle(wx, 14.6, 2.9)
         c.obj(wheel, BLACK, BLACK, "flat")
         c.paint(c.circle(wx, 14.6, 1.2), GREY)
-
-
-def turned(points, angle, cx=9.5, cy=9.5):
-    a = math.radians(angle)
-    ca, sa = math.cos(a), math.sin(a)
-    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca) for x, y in points]
 
 
 @draws("(ap)")

@@ -236,6 +236,13 @@ def shaded(pixels, base, shading="diag", light=0.45, dark=0.22):
     return colour
 
 
+def turned(points, angle, cx=9.5, cy=9.5):
+    """The points turned by angle degrees (clockwise on screen) about (cx, cy)."""
+    a = math.radians(angle)
+    ca, sa = math.cos(a), math.sin(a)
+    return [(cx + (x - cx) * ca - (y - cy) * sa, cy + (x - cx) * sa + (y - cy) * ca) for x, y in points]
+
+
 def to_indices(canvas, max_colours=256):
     """Palette (transparent entry first, then colours in a fixed order) and the pixel indices."""
     colours = sorted({c for row in canvas.px for c in row if c is not None})
