@@ -443,18 +443,29 @@ HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
     return S_OK;
 }
 
-// The pane is a child window: the foreground is always its top-level ancestor, so accept either. The wait is
-// bounded; posting needs no foreground, so at the bound the call carries on.
+// The pane is a child window: the foreground is always its top-level ancestor, so accept either. Where the
+// system will not bring a child forward (it refuses anything but a top-level window on some platforms), the
+// conversation window is asked for in the same attempt. The wait is bounded; posting needs no foreground, so
+// at the bound the call carries on.
 void Class1::BringPaneForward(HWND hInput)
 {
     const HWND topLevel = m_desktop.TopLevelOf(hInput);
+    const auto isForward = [&] {
+        const HWND foreground = m_desktop.Foreground();
+        return foreground == hInput || (topLevel && foreground == topLevel);
+    };
     const ULONGLONG start = m_desktop.Milliseconds();
     for (;;)
     {
         m_desktop.SetForeground(hInput);
-        const HWND foreground = m_desktop.Foreground();
-        if (foreground == hInput || (topLevel && foreground == topLevel))
+        if (isForward())
             return;
+        if (topLevel && topLevel != hInput)
+        {
+            m_desktop.SetForeground(topLevel);
+            if (isForward())
+                return;
+        }
         if (m_desktop.Milliseconds() - start >= kForegroundWaitMs)
             return;
         m_desktop.Wait(kForegroundRetryMs);

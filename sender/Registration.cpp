@@ -127,11 +127,17 @@ HRESULT UnregisterServer()
         if (status != ERROR_SUCCESS && !IsGone(status) && SUCCEEDED(result))
             result = HRESULT_FROM_WIN32(status);
     }
+    // A type library that is not registered is already unregistered. The system reports that case with an
+    // error of its own choosing, so look for the library's version key first.
+    const std::wstring versionKey = L"TypeLib\\" + GuidText(LIBID_Talbrook) + L"\\8.0";
+    {
+        UniqueRegKey version;
+        if (IsGone(::RegOpenKeyExW(HKEY_CLASSES_ROOT, versionKey.c_str(), 0, KEY_READ, version.put())))
+            return result;
+    }
     const HRESULT hr =
         ::UnRegisterTypeLib(LIBID_Talbrook, kLibraryMajor, kLibraryMinor, kLibraryLocale, SYS_WIN32);
-    // A type library that is not registered is already unregistered.
-    if (FAILED(hr) && hr != TYPE_E_REGISTRYACCESS && hr != TYPE_E_LIBNOTREGISTERED &&
-        hr != HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) && SUCCEEDED(result))
+    if (FAILED(hr) && SUCCEEDED(result))
         result = hr;
     return result;
 }

@@ -1,3 +1,459 @@
+// SendText against the recording desktop: what is posted, in which order, and which window ends in front.
+
+#include "Class1.h"
+#include "Module1.h"
+#include "RecordingDesktop.h"
+#include "Unique.h"
+
 #include <gtest/gtest.h>
-#include "Talbrook.h"
-TEST(Smoke, Builds) { EXPECT_NE(sizeof(_Class1), 0u); }
+
+#include <olectl.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+using kestrow::ApartmentModule;
+using kestrow::Module1;
+using kestrow::testing::ForegroundRule;
+using kestrow::testing::PostedMessage;
+using kestrow::testing::RecordingDesktop;
+using vestrel::Bstr;
+using vestrel::ComPtr;
+
+namespace
+{
+
+// One expected character message: the code and whether it goes through the Unicode function.
+struct Code
+{
+    WPARAM wParam;
+    bool wide = false;
+};
+
+std::vector<Code> CodesOf(const std::wstring& asciiText)
+{
+    std::vector<Code> codes;
+    for (wchar_t unit : asciiText)
+        codes.push_back({static_cast<WPARAM>(unit)});
+    return codes;
+}
+
+// A code sign-widened to wParam, as a negative double-byte code arrives.
+WPARAM Widened(int code)
+{
+    return static_cast<WPARAM>(static_cast<LONG>(code));
+}
+
+} // namespace
+
+// A desktop with the program's own window in front and, once opened, a conversation window with its pane.
+class SendText : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        mainWindow = desktop.AddTopLevel("VestrelMainWindow");
+        desktop.foreground = mainWindow;
+        ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, sender.put_void()));
+    }
+
+    void OpenConversation(bool withPane = true)
+    {
+        conversation = desktop.AddTopLevel("IMWindowClass");
+        desktop.AddChild(conversation, "ConversationToolbar");
+        if (withPane)
+            pane = desktop.AddChild(conversation, "DirectUIHWND");
+    }
+
+    HRESULT Send(const wchar_t* text, VARIANT_BOOL send, VARIANT_BOOL keepFocus)
+    {
+        Bstr command = text ? Bstr(std::wstring(text)) : Bstr();
+        return Send(command, send, keepFocus);
+    }
+
+    HRESULT Send(Bstr& command, VARIANT_BOOL send, VARIANT_BOOL keepFocus)
+    {
+        BSTR text = command.get();
+        return sender->SendText(&text, &send, &keepFocus);
+    }
+
+    std::vector<PostedMessage> Expected(const std::vector<Code>& codes, bool enter) const
+    {
+        std::vector<PostedMessage> messages;
+        for (const Code& code : codes)
+            messages.push_back({pane, WM_CHAR, code.wParam, 0, code.wide});
+        if (enter)
+        {
+            messages.push_back({pane, WM_KEYDOWN, VK_RETURN, 0, false});
+            messages.push_back({pane, WM_KEYUP, VK_RETURN, 0, false});
+        }
+        return messages;
+    }
+
+    RecordingDesktop desktop;
+    HWND mainWindow = nullptr;
+    HWND conversation = nullptr;
+    HWND pane = nullptr;
+    ComPtr<_Class1> sender;
+};
+
+// ---- the cases that share one shape: a text and two flags in, messages and a front window out ----
+
+struct TypingCase
+{
+    const char* name;
+    const wchar_t* text; // null: a null BSTR
+    VARIANT_BOOL send;
+    VARIANT_BOOL keepFocus;
+    UINT codePage;
+    std::vector<Code> codes;
+    bool enter;
+    bool previousInFront;
+};
+
+class SendTextTyping : public SendText, public ::testing::WithParamInterface<TypingCase>
+{
+};
+
+TEST_P(SendTextTyping, PostsEachCodeInOrderAndLeavesTheRightWindowInFront)
+{
+    const TypingCase& c = GetParam();
+    OpenConversation();
+    desktop.codePage = c.codePage;
+
+    EXPECT_EQ(S_OK, Send(c.text, c.send, c.keepFocus));
+
+    EXPECT_EQ(Expected(c.codes, c.enter), desktop.posted);
+    EXPECT_EQ(c.previousInFront ? mainWindow : conversation, desktop.foreground);
+    EXPECT_TRUE(desktop.shown.empty());
+}
+
+const TypingCase kTypingCases[] = {
+    {"BothFlagsTrueTypeTheTextAndPressEnter", L"Sam", VARIANT_TRUE, VARIANT_TRUE, 1252, CodesOf(L"Sam"), true,
+     false},
+    {"AFlagOfOneCountsAsTrue", L"Sam", 1, 1, 1252, CodesOf(L"Sam"), true, false},
+    {"FlagsOfZeroAreFalse", L"Sam", 0, 0, 1252, CodesOf(L"Sam"), false, true},
+    {"EmptyTextWithSendPressesOnlyEnter", L"", VARIANT_TRUE, VARIANT_TRUE, 1252, {}, true, false},
+    {"NullTextWithSendPressesOnlyEnter", nullptr, VARIANT_TRUE, VARIANT_TRUE, 1252, {}, true, false},
+    {"SendFalseLeavesTheTextUnsent", L"Sam", VARIANT_FALSE, VARIANT_TRUE, 1252, CodesOf(L"Sam"), false,
+     false},
+    {"KeepFocusFalseGivesTheForegroundBack", L"Sam", VARIANT_TRUE, VARIANT_FALSE, 1252, CodesOf(L"Sam"), true,
+     true},
+    {"MiddleDotOfAColourCodeIsCode183",
+     L"/nick \u00B7$4Sam",
+     VARIANT_TRUE,
+     VARIANT_TRUE,
+     1252,
+     {{47}, {110}, {105}, {99}, {107}, {32}, {183}, {36}, {52}, {83}, {97}, {109}},
+     true,
+     false},
+    {"CharacterTheCodePageLacksIsPostedAsItself",
+     L"A\u0100\u20ACB",
+     VARIANT_TRUE,
+     VARIANT_TRUE,
+     1252,
+     {{65}, {0x100, true}, {128}, {66}},
+     true,
+     false},
+    {"SurrogateHalvesArePostedAsThemselves",
+     L"x\xD83D\xDE00y",
+     VARIANT_FALSE,
+     VARIANT_TRUE,
+     1252,
+     {{120}, {0xD83D, true}, {0xDE00, true}, {121}},
+     false,
+     false},
+    {"QuestionMarkIsItsOwnCode", L"?", VARIANT_FALSE, VARIANT_TRUE, 1252, {{63}}, false, false},
+    {"DoubleByteCodeIsLeadTimes256PlusTrailSignWidened",
+     L"\u3042\uFF71a",
+     VARIANT_FALSE,
+     VARIANT_TRUE,
+     932,
+     {{Widened(static_cast<short>(0x82A0))}, {0xB1}, {97}},
+     false,
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendTextTyping, ::testing::ValuesIn(kTypingCases),
+                         [](const ::testing::TestParamInfo<TypingCase>& info) { return info.param.name; });
+
+// ---- the cases of their own ----
+
+TEST_F(SendText, WithoutAConversationWindowShowsOneMessageAndPostsNothing)
+{
+    EXPECT_EQ(S_OK, Send(L"/nick Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    ASSERT_EQ(1u, desktop.shown.size());
+    EXPECT_EQ(L"A conversation window needs to be open before setting text.", desktop.shown[0].text);
+    EXPECT_EQ(L"Error:", desktop.shown[0].title);
+    EXPECT_EQ(64u, desktop.shown[0].style);
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+TEST_F(SendText, WithoutAnInputPaneSaysSoAndPostsNothing)
+{
+    OpenConversation(false);
+
+    EXPECT_EQ(S_OK, Send(L"/nick Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    ASSERT_EQ(1u, desktop.shown.size());
+    EXPECT_EQ(kestrow::Class1::kNoInputText, desktop.shown[0].text);
+    EXPECT_EQ(L"Error:", desktop.shown[0].title);
+    EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), desktop.shown[0].style);
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
+{
+    OpenConversation();
+    Bstr command(std::wstring(32767, L'a'));
+
+    EXPECT_EQ(S_OK, Send(command, VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(Expected(std::vector<Code>(32767, Code{97}), true), desktop.posted);
+    EXPECT_EQ(32767, ApartmentModule().charIndex);
+}
+
+TEST_F(SendText, OneCodeUnitMoreFailsWithOverflowBeforeAnyPostAndLeavesThePaneInFront)
+{
+    OpenConversation();
+    Bstr command(std::wstring(32768, L'a'));
+
+    EXPECT_EQ(CTL_E_OVERFLOW, Send(command, VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(static_cast<HRESULT>(0x800A0006), CTL_E_OVERFLOW);
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_EQ(conversation, desktop.foreground);
+    // The foreground is not given back, whatever bKeepFocus says.
+    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+    EXPECT_TRUE(desktop.shown.empty());
+}
+
+TEST_F(SendText, ForegroundWaitAcceptsTheConversationWindowAtOnce)
+{
+    OpenConversation();
+
+    EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+    EXPECT_EQ(0u, desktop.now);
+}
+
+TEST_F(SendText, ForegroundWaitAcceptsThePaneItself)
+{
+    OpenConversation();
+    desktop.foregroundRule = ForegroundRule::Window;
+
+    EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+    EXPECT_EQ(pane, desktop.foreground);
+    EXPECT_EQ(0u, desktop.now);
+}
+
+TEST_F(SendText, ForegroundWaitAsksForTheConversationWindowWhenThePaneIsRefused)
+{
+    OpenConversation();
+    desktop.foregroundRule = ForegroundRule::TopLevelOnly;
+
+    EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ((std::vector<HWND>{pane, conversation}), desktop.foregroundRequests);
+    EXPECT_EQ(conversation, desktop.foreground);
+    EXPECT_EQ(0u, desktop.now);
+}
+
+TEST_F(SendText, ForegroundWaitTriesAgainUntilThePaneComesForward)
+{
+    OpenConversation();
+    desktop.foregroundRefusals = 3;
+
+    EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ((std::vector<HWND>{pane, conversation, pane, conversation}), desktop.foregroundRequests);
+    EXPECT_EQ(kestrow::Class1::kForegroundRetryMs, desktop.now);
+    EXPECT_EQ(conversation, desktop.foreground);
+}
+
+TEST_F(SendText, ForegroundWaitEndsAtItsBoundAndTheTextIsPostedAnyway)
+{
+    OpenConversation();
+    desktop.foregroundRule = ForegroundRule::Refuse;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_GE(desktop.now, kestrow::Class1::kForegroundWaitMs);
+    EXPECT_LT(desktop.now, kestrow::Class1::kForegroundWaitMs + 2 * kestrow::Class1::kForegroundRetryMs);
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+TEST_F(SendText, RefusedPostsAreRetriedUntilEveryMessageIsPostedOnceInOrder)
+{
+    OpenConversation();
+    // The queue is full from the fifth message on for two seconds, then takes one message in three.
+    int attempts = 0;
+    desktop.queue = [&](const PostedMessage&, ULONGLONG now) -> DWORD {
+        ++attempts;
+        if (desktop.posted.size() >= 4 && now < 2000)
+            return ERROR_NOT_ENOUGH_QUOTA;
+        return now >= 2000 && attempts % 3 != 0 ? ERROR_NOT_ENOUGH_QUOTA : ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"/nick \u00B7$4Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(Expected({{47}, {110}, {105}, {99}, {107}, {32}, {183}, {36}, {52}, {83}, {97}, {109}}, true),
+              desktop.posted);
+    EXPECT_GT(desktop.refusedPosts, 0);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+TEST_F(SendText, QueueThatNeverAcceptsAgainFailsAfterABoundedWait)
+{
+    OpenConversation();
+    desktop.queue = [&](const PostedMessage&, ULONGLONG) -> DWORD {
+        return desktop.posted.size() >= 5 ? ERROR_NOT_ENOUGH_QUOTA : ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_QUOTA), Send(L"/nick Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(Expected(CodesOf(L"/nick"), false), desktop.posted);
+    EXPECT_GE(desktop.lastRefusalAt - desktop.firstRefusalAt, kestrow::Class1::kPostGiveUpMs);
+    EXPECT_LE(desktop.lastRefusalAt - desktop.firstRefusalAt,
+              kestrow::Class1::kPostGiveUpMs + kestrow::Class1::kPostRetryMs);
+    EXPECT_EQ(conversation, desktop.foreground);
+}
+
+TEST_F(SendText, RefusedUnicodePostIsRetriedToo)
+{
+    OpenConversation();
+    desktop.queue = [&](const PostedMessage& message, ULONGLONG now) -> DWORD {
+        return message.wide && now < 50 ? ERROR_NOT_ENOUGH_QUOTA : ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"A\u0100B", VARIANT_FALSE, VARIANT_TRUE));
+
+    EXPECT_EQ(Expected({{65}, {0x100, true}, {66}}, false), desktop.posted);
+    EXPECT_EQ(50u, desktop.now);
+}
+
+TEST_F(SendText, PaneThatIsGoneFailsAtOnce)
+{
+    OpenConversation();
+    desktop.queue = [](const PostedMessage&, ULONGLONG) -> DWORD { return ERROR_INVALID_WINDOW_HANDLE; };
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(1, desktop.refusedPosts);
+    EXPECT_EQ(0u, desktop.now);
+}
+
+TEST_F(SendText, ModuleVariablesHoldTheWindowsOfTheLastCall)
+{
+    OpenConversation();
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    const Module1& module = ApartmentModule();
+    EXPECT_EQ(conversation, module.hConversation);
+    EXPECT_EQ(pane, module.hInput);
+    EXPECT_EQ(mainWindow, module.hPrevious);
+    EXPECT_EQ(3, module.charIndex);
+}
+
+TEST_F(SendText, ArgumentsAreOnlyRead)
+{
+    OpenConversation();
+    Bstr command(std::wstring(L"Sam"));
+    BSTR text = command.get();
+    VARIANT_BOOL send = 1;
+    VARIANT_BOOL keepFocus = VARIANT_TRUE;
+
+    EXPECT_EQ(S_OK, sender->SendText(&text, &send, &keepFocus));
+
+    EXPECT_EQ(command.get(), text);
+    EXPECT_EQ(std::wstring(L"Sam"), std::wstring(text));
+    EXPECT_EQ(1, send);
+    EXPECT_EQ(VARIANT_TRUE, keepFocus);
+}
+
+TEST_F(SendText, MissingPointersAreRefusedBeforeAnythingHappens)
+{
+    OpenConversation();
+    Bstr command(std::wstring(L"Sam"));
+    BSTR text = command.get();
+    VARIANT_BOOL flag = VARIANT_TRUE;
+
+    EXPECT_EQ(E_POINTER, sender->SendText(nullptr, &flag, &flag));
+    EXPECT_EQ(E_POINTER, sender->SendText(&text, nullptr, &flag));
+    EXPECT_EQ(E_POINTER, sender->SendText(&text, &flag, nullptr));
+
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+}
+
+// ---- the module variables ----
+
+TEST(Module1, TwoObjectsOfOneThreadShareOneSet)
+{
+    RecordingDesktop desktop;
+    const HWND conversation = desktop.AddTopLevel("imwindowclass");
+    const HWND pane = desktop.AddChild(conversation, "DirectUIHWND");
+    ComPtr<_Class1> first;
+    ComPtr<_Class1> second;
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, first.put_void()));
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, second.put_void()));
+    Bstr command(std::wstring(L"ab"));
+    BSTR text = command.get();
+    VARIANT_BOOL flag = VARIANT_TRUE;
+
+    ASSERT_EQ(S_OK, first->SendText(&text, &flag, &flag));
+    const Module1 afterFirst = ApartmentModule();
+    ApartmentModule() = Module1{};
+    ASSERT_EQ(S_OK, second->SendText(&text, &flag, &flag));
+
+    EXPECT_EQ(pane, afterFirst.hInput);
+    EXPECT_EQ(pane, ApartmentModule().hInput);
+    EXPECT_EQ(&ApartmentModule(), &ApartmentModule());
+}
+
+TEST(Module1, ThreadsNeverSeeEachOthersSet)
+{
+    RecordingDesktop here;
+    const HWND hereConversation = here.AddTopLevel("IMWindowClass");
+    here.AddChild(hereConversation, "DirectUIHWND");
+    ComPtr<_Class1> sender;
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(here, IID__Class1, sender.put_void()));
+    Bstr command(std::wstring(L"abc"));
+    BSTR text = command.get();
+    VARIANT_BOOL flag = VARIANT_TRUE;
+    ASSERT_EQ(S_OK, sender->SendText(&text, &flag, &flag));
+
+    Module1 seenThereBefore{};
+    Module1 seenThereAfter{};
+    std::thread other([&] {
+        seenThereBefore = ApartmentModule();
+        RecordingDesktop there;
+        there.AddTopLevel("Other");
+        const HWND thereConversation = there.AddTopLevel("IMWindowClass");
+        there.AddChild(thereConversation, "DirectUIHWND");
+        ComPtr<_Class1> otherSender;
+        Bstr otherCommand(std::wstring(L"x"));
+        BSTR otherText = otherCommand.get();
+        if (SUCCEEDED(kestrow::Class1::Create(there, IID__Class1, otherSender.put_void())))
+            otherSender->SendText(&otherText, &flag, &flag);
+        seenThereAfter = ApartmentModule();
+    });
+    other.join();
+
+    EXPECT_EQ(nullptr, seenThereBefore.hConversation);
+    EXPECT_EQ(0, seenThereBefore.charIndex);
+    EXPECT_EQ(1, seenThereAfter.charIndex);
+    EXPECT_EQ(hereConversation, ApartmentModule().hConversation);
+    EXPECT_EQ(3, ApartmentModule().charIndex);
+}

@@ -1,0 +1,526 @@
+// Kestrow.dll as COM clients see it: its exports, class factory, Class1 through the virtual table and through
+// IDispatch against real windows of this test, its type library and its version resource.
+
+#include "KestrowDll.h"
+#include "Unique.h"
+
+#include <gtest/gtest.h>
+
+#include <olectl.h>
+
+#include <string>
+#include <vector>
+
+using kestrow::testing::KestrowDll;
+using vestrel::Bstr;
+using vestrel::ComApartment;
+using vestrel::ComPtr;
+
+namespace
+{
+
+// One keyboard message as the pane received it.
+struct Received
+{
+    UINT message;
+    WPARAM wParam;
+    bool operator==(const Received& other) const
+    {
+        return message == other.message && wParam == other.wParam;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Received& received)
+{
+    return out << received.message << ":" << received.wParam;
+}
+
+std::vector<Received> g_received;
+
+LRESULT CALLBACK PaneProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_CHAR || message == WM_KEYDOWN || message == WM_KEYUP)
+        g_received.push_back({message, wParam});
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void RegisterClassOnce(const wchar_t* name, WNDPROC proc)
+{
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof wc;
+    if (::GetClassInfoExW(::GetModuleHandleW(nullptr), name, &wc))
+        return;
+    wc = {};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = name;
+    ::RegisterClassExW(&wc);
+}
+
+std::vector<Received> Typed(const std::vector<WPARAM>& codes, bool enter)
+{
+    std::vector<Received> messages;
+    for (WPARAM code : codes)
+        messages.push_back({WM_CHAR, code});
+    if (enter)
+    {
+        messages.push_back({WM_KEYDOWN, VK_RETURN});
+        messages.push_back({WM_KEYUP, VK_RETURN});
+    }
+    return messages;
+}
+
+std::vector<WPARAM> CodesOf(const std::wstring& text)
+{
+    return std::vector<WPARAM>(text.begin(), text.end());
+}
+
+using SendTextSlot = HRESULT(STDMETHODCALLTYPE*)(void* self, BSTR* text, VARIANT_BOOL* send,
+                                                 VARIANT_BOOL* keep);
+
+} // namespace
+
+// The DLL loaded as a COM client loads it, and a conversation window of this thread in the messaging client's
+// window classes (registered in mixed case), with the test's own main window in front.
+class KestrowDllTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(SUCCEEDED(com.result()));
+        ASSERT_TRUE(dll.Load()) << "cannot load " << std::string(dll.path.begin(), dll.path.end());
+        g_received.clear();
+    }
+
+    void TearDown() override
+    {
+        conversation.reset();
+        mainWindow.reset();
+        Pump();
+    }
+
+    void OpenWindows()
+    {
+        RegisterClassOnce(L"KestrowTestsMain", ::DefWindowProcW);
+        RegisterClassOnce(L"IMWindowClass", ::DefWindowProcW);
+        RegisterClassOnce(L"DirectUIHWND", PaneProc);
+        const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        mainWindow.reset(::CreateWindowExW(0, L"KestrowTestsMain", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                           0, 0, 300, 200, nullptr, nullptr, instance, nullptr));
+        conversation.reset(::CreateWindowExW(0, L"IMWindowClass", L"conversation",
+                                             WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 0, 300, 200, nullptr,
+                                             nullptr, instance, nullptr));
+        ASSERT_TRUE(mainWindow && conversation);
+        pane = ::CreateWindowExW(0, L"DirectUIHWND", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100,
+                                 conversation.get(), nullptr, instance, nullptr);
+        ASSERT_TRUE(pane);
+        Pump();
+        ::SetForegroundWindow(mainWindow.get());
+        Pump();
+        // A missing window would make SendText wait for its message box; make sure it is found first.
+        ASSERT_EQ(conversation.get(), ::FindWindowA("imwindowclass", nullptr));
+        ASSERT_EQ(mainWindow.get(), ::GetForegroundWindow());
+    }
+
+    // Delivers what was posted to this thread's windows.
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageW(&msg);
+    }
+
+    ComPtr<IClassFactory> Factory()
+    {
+        ComPtr<IClassFactory> factory;
+        EXPECT_EQ(S_OK, dll.getClassObject(CLSID_Class1, IID_IClassFactory, factory.put_void()));
+        return factory;
+    }
+
+    template <class T> ComPtr<T> NewObject(REFIID riid)
+    {
+        ComPtr<T> object;
+        ComPtr<IClassFactory> factory = Factory();
+        if (factory)
+        {
+            EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, riid, object.put_void()));
+        }
+        return object;
+    }
+
+    // Calls the eighth slot of _Class1 as a caller built against the type library does.
+    static HRESULT CallSlot7(_Class1* sender, const std::wstring& text, VARIANT_BOOL send,
+                             VARIANT_BOOL keepFocus)
+    {
+        Bstr command(text);
+        BSTR argument = command.get();
+        auto slot = reinterpret_cast<SendTextSlot>((*reinterpret_cast<void***>(sender))[7]);
+        return slot(sender, &argument, &send, &keepFocus);
+    }
+
+    ComApartment com{COINIT_APARTMENTTHREADED};
+    KestrowDll dll;
+    vestrel::UniqueWindow mainWindow;
+    vestrel::UniqueWindow conversation;
+    HWND pane = nullptr;
+};
+
+TEST_F(KestrowDllTest, ExportsTheFourEntryPointsUndecorated)
+{
+    for (const char* name :
+         {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer", "DllUnregisterServer"})
+        EXPECT_NE(nullptr, ::GetProcAddress(dll.module.get(), name)) << name;
+}
+
+TEST_F(KestrowDllTest, HandsOutAClassFactoryForClass1Only)
+{
+    void* object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CLASS_E_CLASSNOTAVAILABLE, dll.getClassObject(IID_IDispatch, IID_IClassFactory, &object));
+    EXPECT_EQ(nullptr, object);
+    EXPECT_EQ(E_POINTER, dll.getClassObject(CLSID_Class1, IID_IClassFactory, nullptr));
+
+    ComPtr<IClassFactory> factory = Factory();
+    ASSERT_TRUE(factory);
+    object = reinterpret_cast<void*>(1);
+    EXPECT_EQ(E_NOINTERFACE, factory->QueryInterface(IID_IDispatch, &object));
+    EXPECT_EQ(nullptr, object);
+    ComPtr<IUnknown> outer;
+    ASSERT_EQ(S_OK, factory->QueryInterface(IID_IUnknown, outer.put_void()));
+    ComPtr<IUnknown> inner;
+    EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(outer.get(), IID_IUnknown, inner.put_void()));
+    EXPECT_FALSE(inner);
+}
+
+TEST_F(KestrowDllTest, EveryCreationYieldsANewObject)
+{
+    ComPtr<IUnknown> first = NewObject<IUnknown>(IID_IUnknown);
+    ComPtr<IUnknown> second = NewObject<IUnknown>(IID_IUnknown);
+
+    EXPECT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+}
+
+TEST_F(KestrowDllTest, AnswersItsThreeInterfacesOnOneIdentity)
+{
+    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+    ComPtr<IUnknown> unknown;
+    ComPtr<IDispatch> dispatch;
+    ComPtr<_Class1> again;
+
+    EXPECT_EQ(S_OK, sender->QueryInterface(IID_IUnknown, unknown.put_void()));
+    EXPECT_EQ(S_OK, sender->QueryInterface(IID_IDispatch, dispatch.put_void()));
+    EXPECT_EQ(S_OK, dispatch->QueryInterface(IID__Class1, again.put_void()));
+    EXPECT_EQ(static_cast<IUnknown*>(sender.get()), unknown.get());
+    EXPECT_EQ(sender.get(), again.get());
+
+    for (const IID* iid : {&IID_IClassFactory, &IID_IPersist, &IID_IConnectionPointContainer, &IID_IMarshal})
+    {
+        void* object = reinterpret_cast<void*>(1);
+        EXPECT_EQ(E_NOINTERFACE, sender->QueryInterface(*iid, &object));
+        EXPECT_EQ(nullptr, object);
+    }
+    EXPECT_EQ(E_POINTER, sender->QueryInterface(IID_IUnknown, nullptr));
+}
+
+TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
+{
+    EXPECT_EQ(S_OK, dll.canUnloadNow());
+    {
+        ComPtr<IClassFactory> factory = Factory();
+        ASSERT_TRUE(factory);
+        ComPtr<_Class1> sender;
+        ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID__Class1, sender.put_void()));
+        EXPECT_EQ(S_OK, factory->LockServer(TRUE));
+        factory.reset();
+        EXPECT_EQ(S_FALSE, dll.canUnloadNow());
+        sender.reset();
+        EXPECT_EQ(S_FALSE, dll.canUnloadNow());
+
+        ComPtr<IClassFactory> again = Factory();
+        EXPECT_EQ(S_OK, again->LockServer(FALSE));
+        // An unlock without a lock changes nothing.
+        EXPECT_EQ(S_OK, again->LockServer(FALSE));
+    }
+    EXPECT_EQ(S_OK, dll.canUnloadNow());
+    {
+        ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+        EXPECT_EQ(S_FALSE, dll.canUnloadNow());
+    }
+    EXPECT_EQ(S_OK, dll.canUnloadNow());
+}
+
+TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixedCase)
+{
+    OpenWindows();
+    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+
+    const ULONGLONG start = ::GetTickCount64();
+    EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"/nick \u00B7$4Sam", VARIANT_TRUE, VARIANT_TRUE));
+    const ULONGLONG elapsed = ::GetTickCount64() - start;
+    Pump();
+
+    // The conversation window came forward at once rather than at the end of the bounded wait.
+    EXPECT_LT(elapsed, 500u);
+    EXPECT_EQ(Typed({47, 110, 105, 99, 107, 32, 183, 36, 52, 83, 97, 109}, true), g_received);
+    EXPECT_EQ(conversation.get(), ::GetForegroundWindow());
+}
+
+TEST_F(KestrowDllTest, KeepFocusFalseGivesTheForegroundBack)
+{
+    OpenWindows();
+    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+
+    EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+    Pump();
+
+    EXPECT_EQ(Typed(CodesOf(L"Sam"), true), g_received);
+    EXPECT_EQ(mainWindow.get(), ::GetForegroundWindow());
+}
+
+TEST_F(KestrowDllTest, CharacterTheCodePageLacksArrivesAsItself)
+{
+    OpenWindows();
+    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+    ASSERT_EQ(1252u, ::GetACP());
+
+    EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"\u0100\u00B7\u20AC", VARIANT_FALSE, VARIANT_TRUE));
+    Pump();
+
+    EXPECT_EQ(Typed({0x100, 0xB7, 0x20AC}, false), g_received);
+}
+
+TEST_F(KestrowDllTest, TooLongTextFailsWithOverflowAndPostsNothing)
+{
+    OpenWindows();
+    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+
+    EXPECT_EQ(CTL_E_OVERFLOW,
+              CallSlot7(sender.get(), std::wstring(32768, L'a'), VARIANT_TRUE, VARIANT_FALSE));
+    Pump();
+
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_EQ(conversation.get(), ::GetForegroundWindow());
+}
+
+TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)
+{
+    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(dispatch);
+    UINT count = 0;
+    EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&count));
+    EXPECT_EQ(1u, count);
+
+    for (const wchar_t* name : {L"SendText", L"sendtext"})
+    {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        DISPID id = 0;
+        EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &id));
+        EXPECT_EQ(0x60030000, id);
+    }
+    LPOLESTR withParameters[] = {const_cast<LPOLESTR>(L"SendText"), const_cast<LPOLESTR>(L"bKeepFocus")};
+    DISPID ids[2] = {};
+    EXPECT_EQ(S_OK, dispatch->GetIDsOfNames(IID_NULL, withParameters, 2, 0, ids));
+    EXPECT_EQ(2, ids[1]);
+    LPOLESTR unknown[] = {const_cast<LPOLESTR>(L"SendKeys")};
+    DISPID id = 0;
+    EXPECT_EQ(DISP_E_UNKNOWNNAME, dispatch->GetIDsOfNames(IID_NULL, unknown, 1, 0, &id));
+
+    ComPtr<ITypeInfo> info;
+    EXPECT_EQ(DISP_E_BADINDEX, dispatch->GetTypeInfo(1, 0, info.put()));
+    ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, info.put()));
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(S_OK, info->GetTypeAttr(&attributes));
+    EXPECT_TRUE(IsEqualGUID(IID__Class1, attributes->guid));
+    info->ReleaseTypeAttr(attributes);
+}
+
+TEST_F(KestrowDllTest, LateBoundCallWithTheTextAloneTakesTheDefaults)
+{
+    OpenWindows();
+    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(dispatch);
+    Bstr text(std::wstring(L"Sam"));
+    VARIANT arg;
+    ::VariantInit(&arg);
+    arg.vt = VT_BSTR;
+    arg.bstrVal = text.get();
+    DISPPARAMS params{&arg, nullptr, 1, 0};
+
+    EXPECT_EQ(S_OK,
+              dispatch->Invoke(0x60030000, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr));
+    Pump();
+
+    EXPECT_EQ(Typed(CodesOf(L"Sam"), false), g_received);
+    EXPECT_EQ(conversation.get(), ::GetForegroundWindow());
+}
+
+TEST_F(KestrowDllTest, LateBoundCallByReferenceWithAWrongTypeIsAMismatch)
+{
+    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    ASSERT_TRUE(dispatch);
+    Bstr text(std::wstring(L"Sam"));
+    BSTR textValue = text.get();
+    VARIANT_BOOL send = VARIANT_TRUE;
+    VARIANT args[3];
+    for (VARIANT& arg : args)
+        ::VariantInit(&arg);
+    args[2].vt = VT_BSTR | VT_BYREF;
+    args[2].pbstrVal = &textValue;
+    args[1].vt = VT_BOOL | VT_BYREF;
+    args[1].pboolVal = &send;
+    args[0].vt = VT_BSTR | VT_BYREF;
+    args[0].pbstrVal = &textValue;
+    DISPPARAMS params{args, nullptr, 3, 0};
+    UINT argErr = 99;
+
+    EXPECT_EQ(DISP_E_TYPEMISMATCH,
+              dispatch->Invoke(0x60030000, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, &argErr));
+    EXPECT_EQ(0u, argErr);
+}
+
+// ---- the type library and the version resource in the file ----
+
+TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
+{
+    ComPtr<ITypeLib> library;
+    ASSERT_EQ(S_OK, ::LoadTypeLibEx(dll.path.c_str(), REGKIND_NONE, library.put()));
+    TLIBATTR* libraryAttributes = nullptr;
+    ASSERT_EQ(S_OK, library->GetLibAttr(&libraryAttributes));
+    EXPECT_TRUE(IsEqualGUID(LIBID_Talbrook, libraryAttributes->guid));
+    EXPECT_EQ(8, libraryAttributes->wMajorVerNum);
+    EXPECT_EQ(0, libraryAttributes->wMinorVerNum);
+    EXPECT_EQ(0u, libraryAttributes->lcid);
+    EXPECT_EQ(SYS_WIN32, libraryAttributes->syskind);
+    // FHASDISKIMAGE only says the library was loaded from a file; no flag is declared.
+    EXPECT_EQ(0, libraryAttributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE);
+    library->ReleaseTLibAttr(libraryAttributes);
+    Bstr name;
+    ASSERT_EQ(S_OK, library->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::wstring(L"Talbrook"), std::wstring(name.get()));
+
+    // The dual interface: its dispatch side, then the virtual-table side behind it.
+    ComPtr<ITypeInfo> dispatchSide;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(IID__Class1, dispatchSide.put()));
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(S_OK, dispatchSide->GetTypeAttr(&attributes));
+    const WORD declared = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE |
+                          TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
+    EXPECT_EQ(TKIND_DISPATCH, attributes->typekind);
+    EXPECT_EQ(declared & ~TYPEFLAG_FOLEAUTOMATION, attributes->wTypeFlags);
+    EXPECT_EQ(1, attributes->wMajorVerNum);
+    EXPECT_EQ(0, attributes->wMinorVerNum);
+    dispatchSide->ReleaseTypeAttr(attributes);
+
+    HREFTYPE vtableRef = 0;
+    ASSERT_EQ(S_OK, dispatchSide->GetRefTypeOfImplType(-1, &vtableRef));
+    ComPtr<ITypeInfo> vtableSide;
+    ASSERT_EQ(S_OK, dispatchSide->GetRefTypeInfo(vtableRef, vtableSide.put()));
+    ASSERT_EQ(S_OK, vtableSide->GetTypeAttr(&attributes));
+    EXPECT_EQ(TKIND_INTERFACE, attributes->typekind);
+    EXPECT_EQ(declared, attributes->wTypeFlags);
+    EXPECT_EQ(1, attributes->cFuncs);
+    vtableSide->ReleaseTypeAttr(attributes);
+
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(S_OK, vtableSide->GetFuncDesc(0, &function));
+    EXPECT_EQ(0x60030000, function->memid);
+    EXPECT_EQ(7 * static_cast<SHORT>(sizeof(void*)), function->oVft);
+    EXPECT_EQ(VT_HRESULT, function->elemdescFunc.tdesc.vt);
+    ASSERT_EQ(3, function->cParams);
+    const VARTYPE pointees[] = {VT_BSTR, VT_BOOL, VT_BOOL};
+    const USHORT flags[] = {PARAMFLAG_FIN | PARAMFLAG_FOUT,
+                            PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT,
+                            PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FOPT | PARAMFLAG_FHASDEFAULT};
+    const LONG defaults[] = {0, 0, -1};
+    for (int i = 0; i < 3; ++i)
+    {
+        const ELEMDESC& parameter = function->lprgelemdescParam[i];
+        EXPECT_EQ(VT_PTR, parameter.tdesc.vt) << i;
+        ASSERT_NE(nullptr, parameter.tdesc.lptdesc);
+        EXPECT_EQ(pointees[i], parameter.tdesc.lptdesc->vt) << i;
+        EXPECT_EQ(flags[i], parameter.paramdesc.wParamFlags) << i;
+        if (parameter.paramdesc.wParamFlags & PARAMFLAG_FHASDEFAULT)
+        {
+            VARIANT value;
+            ::VariantInit(&value);
+            ASSERT_EQ(S_OK, ::VariantChangeType(&value, &parameter.paramdesc.pparamdescex->varDefaultValue, 0,
+                                                VT_I4));
+            EXPECT_EQ(defaults[i], value.lVal) << i;
+        }
+    }
+    vtableSide->ReleaseFuncDesc(function);
+
+    BSTR names[4] = {};
+    UINT count = 0;
+    ASSERT_EQ(S_OK, vtableSide->GetNames(0x60030000, names, 4, &count));
+    ASSERT_EQ(4u, count);
+    const wchar_t* expected[] = {L"SendText", L"sText", L"bSend", L"bKeepFocus"};
+    for (UINT i = 0; i < count; ++i)
+    {
+        EXPECT_EQ(std::wstring(expected[i]), std::wstring(names[i]));
+        ::SysFreeString(names[i]);
+    }
+
+    ComPtr<ITypeInfo> coclass;
+    ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_Class1, coclass.put()));
+    ASSERT_EQ(S_OK, coclass->GetTypeAttr(&attributes));
+    EXPECT_EQ(TKIND_COCLASS, attributes->typekind);
+    EXPECT_EQ(TYPEFLAG_FCANCREATE, attributes->wTypeFlags);
+    EXPECT_EQ(1, attributes->cImplTypes);
+    EXPECT_EQ(1, attributes->wMajorVerNum);
+    coclass->ReleaseTypeAttr(attributes);
+    INT implFlags = 0;
+    ASSERT_EQ(S_OK, coclass->GetImplTypeFlags(0, &implFlags));
+    EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, implFlags);
+    Bstr className;
+    ASSERT_EQ(S_OK, coclass->GetDocumentation(MEMBERID_NIL, className.put(), nullptr, nullptr, nullptr));
+    EXPECT_EQ(std::wstring(L"Class1"), std::wstring(className.get()));
+}
+
+TEST_F(KestrowDllTest, VersionResourceMarksTheLibraryAsSelfRegistering)
+{
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(dll.path.c_str(), &ignored);
+    ASSERT_NE(0u, size);
+    std::vector<BYTE> block(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(dll.path.c_str(), 0, size, block.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(0x00010000u, fixed->dwFileVersionMS);
+    EXPECT_EQ(0u, fixed->dwFileVersionLS);
+    EXPECT_EQ(0x00010000u, fixed->dwProductVersionMS);
+    EXPECT_EQ(0u, fixed->dwProductVersionLS);
+    EXPECT_EQ(static_cast<DWORD>(VFT_DLL), fixed->dwFileType);
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(::VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation",
+                                 reinterpret_cast<void**>(&translation), &length));
+    ASSERT_EQ(4u, length);
+    EXPECT_EQ(0x0409, translation[0]);
+    EXPECT_EQ(1200, translation[1]);
+
+    const struct
+    {
+        const wchar_t* name;
+        const wchar_t* value;
+    } strings[] = {
+        {L"FileVersion", L"1.00"},     {L"ProductVersion", L"1.00"},          {L"ProductName", L"Kestrow"},
+        {L"InternalName", L"Kestrow"}, {L"OriginalFilename", L"Kestrow.dll"}, {L"OLESelfRegister", L""}};
+    for (const auto& entry : strings)
+    {
+        const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + entry.name;
+        wchar_t* value = nullptr;
+        length = 0;
+        ASSERT_TRUE(::VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length))
+            << std::string(query.begin(), query.end());
+        EXPECT_EQ(std::wstring(entry.value), std::wstring(value && length ? value : L""));
+    }
+}

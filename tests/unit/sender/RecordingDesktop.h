@@ -1,0 +1,184 @@
+// A desktop for tests: made-up windows, a virtual clock, and a record of every post and message box.
+#pragma once
+
+#include "Desktop.h"
+
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+namespace kestrow::testing
+{
+
+// One message as SendText posted it.
+struct PostedMessage
+{
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool wide;
+
+    bool operator==(const PostedMessage& other) const
+    {
+        return hwnd == other.hwnd && message == other.message && wParam == other.wParam &&
+               lParam == other.lParam && wide == other.wide;
+    }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const PostedMessage& posted)
+{
+    const char* name = posted.message == WM_CHAR      ? "WM_CHAR"
+                       : posted.message == WM_KEYDOWN ? "WM_KEYDOWN"
+                       : posted.message == WM_KEYUP   ? "WM_KEYUP"
+                                                      : "message";
+    return out << name << (posted.wide ? "(W)" : "(A)") << " 0x" << std::hex << posted.wParam << std::dec
+               << " to " << posted.hwnd;
+}
+
+// One message box as SendText showed it.
+struct ShownMessage
+{
+    std::wstring text;
+    std::wstring title;
+    UINT style;
+};
+
+// What SetForegroundWindow does with a child window.
+enum class ForegroundRule
+{
+    // Its top-level ancestor comes to the front, as on the platform the tests run on.
+    TopLevelAncestor,
+    // The child itself is reported as the foreground window.
+    Window,
+    // A child is refused; only a top-level window comes to the front.
+    TopLevelOnly,
+    // Nothing changes.
+    Refuse,
+};
+
+class RecordingDesktop final : public Desktop
+{
+  public:
+    // Adds a top-level window below those added before (the first added is nearest the top).
+    HWND AddTopLevel(const std::string& className)
+    {
+        m_windows.push_back({NewHandle(), nullptr, className});
+        return m_windows.back().hwnd;
+    }
+    HWND AddChild(HWND parent, const std::string& className)
+    {
+        m_windows.push_back({NewHandle(), parent, className});
+        return m_windows.back().hwnd;
+    }
+
+    // ---- what a test arranges ----
+    HWND foreground = nullptr;
+    ForegroundRule foregroundRule = ForegroundRule::TopLevelAncestor;
+    // How many SetForeground calls are ignored before the rule applies.
+    int foregroundRefusals = 0;
+    // The code page of the conversion.
+    UINT codePage = 1252;
+    // Decides whether a post goes through: returns ERROR_SUCCESS or the error to refuse it with.
+    std::function<DWORD(const PostedMessage&, ULONGLONG now)> queue;
+
+    // ---- what a test reads ----
+    std::vector<PostedMessage> posted;
+    std::vector<ShownMessage> shown;
+    std::vector<HWND> foregroundRequests;
+    int refusedPosts = 0;
+    ULONGLONG now = 0;
+    ULONGLONG firstRefusalAt = 0;
+    ULONGLONG lastRefusalAt = 0;
+
+    // ---- Desktop ----
+    HWND FindTopLevel(const char* className) override { return Find(nullptr, className); }
+    HWND FindChild(HWND parent, const char* className) override
+    {
+        return parent ? Find(parent, className) : nullptr;
+    }
+    HWND Foreground() override { return foreground; }
+    void SetForeground(HWND hwnd) override
+    {
+        foregroundRequests.push_back(hwnd);
+        if (!hwnd || foregroundRule == ForegroundRule::Refuse || foregroundRefusals-- > 0)
+            return;
+        if (foregroundRule == ForegroundRule::TopLevelOnly && TopLevelOf(hwnd) != hwnd)
+            return;
+        foreground = foregroundRule == ForegroundRule::Window ? hwnd : TopLevelOf(hwnd);
+    }
+    HWND TopLevelOf(HWND hwnd) override
+    {
+        for (const Window* window = Lookup(hwnd); window; window = Lookup(window->parent))
+            if (!window->parent)
+                return window->hwnd;
+        return nullptr;
+    }
+    DWORD PostAnsi(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return Post({hwnd, message, wParam, lParam, false});
+    }
+    DWORD PostWide(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return Post({hwnd, message, wParam, lParam, true});
+    }
+    ULONGLONG Milliseconds() override { return now; }
+    void Wait(DWORD milliseconds) override { now += milliseconds; }
+    void ShowMessage(const wchar_t* text, const wchar_t* title, UINT style) override
+    {
+        shown.push_back({text ? text : L"", title ? title : L"", style});
+    }
+    AnsiCode ToAnsi(wchar_t unit) override { return AnsiCodeOf(codePage, unit); }
+
+  private:
+    struct Window
+    {
+        HWND hwnd;
+        HWND parent;
+        std::string className;
+    };
+
+    HWND NewHandle()
+    {
+        return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10010 + 0x10 * m_windows.size()));
+    }
+
+    const Window* Lookup(HWND hwnd) const
+    {
+        for (const Window& window : m_windows)
+            if (hwnd && window.hwnd == hwnd)
+                return &window;
+        return nullptr;
+    }
+
+    // Class names match without regard to letter case, as the system matches them.
+    HWND Find(HWND parent, const char* className) const
+    {
+        for (const Window& window : m_windows)
+            if (window.parent == parent && ::lstrcmpiA(window.className.c_str(), className) == 0)
+                return window.hwnd;
+        return nullptr;
+    }
+
+    DWORD Post(const PostedMessage& message)
+    {
+        const DWORD error = queue ? queue(message, now) : ERROR_SUCCESS;
+        if (error != ERROR_SUCCESS)
+        {
+            if (refusedPosts++ == 0)
+                firstRefusalAt = now;
+            lastRefusalAt = now;
+            return error;
+        }
+        posted.push_back(message);
+        return ERROR_SUCCESS;
+    }
+
+    std::vector<Window> m_windows;
+};
+
+} // namespace kestrow::testing
