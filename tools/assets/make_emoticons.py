@@ -202,15 +202,15 @@ def _(c):
 
 @draws("<:o)")
 def _(c):
-    face(c, 9.5, 10.5, 8.45)
-    ink(c, 6, 7, "##...##", "##...##", "##...##")
-    ink(c, 4, 13, "#.........#", ".##.....##.", "...#####...")
-    nose = c.circle(9.5, 11.4, 1.9)
+    face(c, 9.0, 11.0, 7.9)
+    ink(c, 5, 8, "##...##", "##...##", "##...##")
+    ink(c, 4, 14, "#.......#", ".##...##.", "...###...")
+    nose = c.circle(9.0, 12.4, 1.8)
     c.obj(nose, RED, OUT, "round")
-    hat = c.poly([(2.0, 7.6), (12.6, 3.6), (3.2, 0.0)])
-    c.paint(hat, lambda x, y: (PINK if int((x * 0.35 + y) // 2.4) % 2 else SKY))
+    hat = c.poly([(4.0, 5.0), (11.6, -0.4), (15.2, 6.2)])
+    c.paint(hat, lambda x, y: (PINK if int((x * 0.55 + y + 0.4) // 1.7) % 2 else SKY))
     c.paint(c.edge(hat), OUT)
-    ball = c.circle(3.6, 1.6, 1.7)
+    ball = c.circle(11.6, 1.2, 1.6)
     c.obj(ball, GOLD, OUT, "flat")
 
 
@@ -236,16 +236,15 @@ def _(c):
 
 @draws("*-)")
 def _(c):
-    face(c)
-    ink(c, 6, 4, "##...##", "##...##")
-    ink(c, 10, 2, ".###.")
-    ink(c, 8, 12, "####")
-    hand = c.rrect(10.5, 12.2, 17.4, 18.6, 2.2)
-    c.obj(hand, FACE_YELLOW[1], OUT, "diag")
-    ink(c, 11, 14, ".####")
-    ink(c, 11, 16, ".####")
-    finger = c.rrect(9.0, 9.5, 12.0, 14.6, 1.4)
-    c.obj(finger, FACE_YELLOW[1], OUT, "diag")
+    face(c, 8.0, 11.0, 7.9)
+    ink(c, 5, 7, "..##...##", "..##...##")
+    ink(c, 4, 5, "..##.", "")
+    ink(c, 10, 5, "###")
+    ink(c, 6, 14, "####")
+    c.obj(c.circle(13.2, 9.0, 1.0), WHITE, OUT, "flat")
+    c.obj(c.circle(14.6, 7.0, 1.3), WHITE, OUT, "flat")
+    bubble = c.circle(12.6, 3.4, 2.4) | c.circle(15.2, 2.6, 2.6) | c.circle(16.6, 4.6, 2.0) | c.circle(14.0, 4.8, 2.0)
+    c.obj(bubble, WHITE, OUT, "flat")
 
 
 @draws(":-|")
@@ -268,15 +267,13 @@ def _(c):
 
 @draws(":^)")
 def _(c):
-    face(c, 9.5, 8.6, 8.2)
-    ink(c, 4, 3, ".##.....##.", "#..#...#..#")
+    face(c, 9.5, 8.8, 7.9)
+    ink(c, 5, 3, ".##...##.", "#..#.#..#")
     ink(c, 6, 5, "##...##", "##...##", "##...##")
-    ink(c, 6, 11, ".##....", "#..#..#", "....##.")
-    for hx, flip in ((3.2, -1), (15.8, 1)):
-        palm = c.ellipse(hx, 15.6, 3.0, 2.3, 0)
-        fingers = c.line([(hx - 2.4 * flip, 14.6), (hx - 1.2 * flip, 11.8)], 1.6) | c.line(
-            [(hx, 14.2), (hx + 0.6 * flip, 11.4)], 1.6) | c.line([(hx + 2.0 * flip, 14.6), (hx + 2.6 * flip, 12.4)], 1.6)
-        c.obj(palm | fingers, FACE_YELLOW[1], OUT, "diag")
+    ink(c, 6, 11, "..##...", "##..###")
+    hand = [".#.#.", "#y#y#", "#yyy#", "#yyy#", ".###."]
+    c.mask(0, 12, hand, dict(INK, y=FACE_YELLOW[1]))
+    c.mask(14, 12, hand, dict(INK, y=FACE_YELLOW[1]))
 
 
 @draws(":-(")
@@ -720,26 +717,23 @@ def _(c):
 
 
 def hugger(c, shirt, hair, long_hair):
-    """A figure with its arms open to the left, to hug someone."""
+    """A figure on the right that holds a heart in its arms."""
     if long_hair:
-        back = c.ellipse(12.5, 6.0, 4.6, 5.6)
+        back = c.ellipse(13.4, 6.4, 4.8, 5.8)
         c.obj(back, hair, OUT, "diag")
-    body = c.rrect(9.0, 9.0, 17.5, 19.5, 3.0)
+    body = c.rrect(9.5, 9.5, 18.6, 20.0, 3.4)
     c.obj(body, shirt, OUT, "diag")
-    arm1 = c.line([(11.0, 10.8), (6.0, 9.2), (2.0, 11.4)], 2.6)
-    arm2 = c.line([(11.0, 14.2), (6.0, 14.8), (2.4, 13.2)], 2.6)
-    c.obj(arm1, shirt, OUT, "flat")
-    c.obj(arm2, shirt, OUT, "flat")
-    for hx, hy in ((1.8, 11.8), (2.2, 13.0)):
-        pass
-    hands = c.circle(1.8, 11.6, 1.5) | c.circle(2.2, 13.4, 1.5)
-    c.obj(hands, SKIN, OUT, "flat")
-    head = c.circle(12.8, 5.0, 4.0)
+    head = c.circle(13.4, 5.0, 4.2)
     c.obj(head, SKIN, OUT, "round")
-    top = c.circle(12.8, 4.4, 4.2) & c.shape(lambda x, y: y < 3.6 + 0.4 * (x - 10.0))
+    top = c.circle(13.4, 4.4, 4.4) & c.shape(lambda x, y: y < 3.4 + 0.45 * (x - 10.4))
     c.obj(top, hair, OUT, "vert")
-    c.paint({(11, 5), (14, 5)}, OUT)
-    c.paint({(12, 7), (13, 7)}, OUT)
+    c.paint({(12, 5), (15, 5), (13, 7), (14, 7)}, OUT)
+    heart = heart_shape(c, 5.6, 4.0, 0.74)
+    c.obj(heart, RED, OUT, "round", 0.5, 0.25)
+    arm = c.line([(11.0, 13.0), (7.0, 14.8), (3.0, 14.2)], 2.6)
+    c.obj(arm, shirt, OUT, "flat")
+    hand = c.circle(2.4, 13.6, 1.6)
+    c.obj(hand, SKIN, OUT, "flat")
 
 
 @draws("({)")
@@ -833,21 +827,23 @@ def _(c):
 @draws("(tu)")
 def _(c):
     skin = (150, 206, 90)
-    for lx in (4.5, 12.5):
-        leg = c.rrect(lx - 1.6, 12.0, lx + 1.6, 17.6, 1.2)
+    for lx in (3.8, 11.2):
+        leg = c.rrect(lx - 1.8, 12.0, lx + 1.8, 17.4, 1.4)
         c.obj(leg, skin, OUT, "flat")
-    tail = c.poly([(3.0, 11.0), (0.4, 14.0), (4.0, 13.0)])
+    tail = c.poly([(2.0, 11.2), (0.2, 14.4), (3.4, 13.4)])
     c.obj(tail, skin, OUT, "flat")
-    head = c.ellipse(16.0, 10.4, 2.8, 2.4) | c.rect(14, 11, 16, 13)
+    neck = c.line([(12.0, 12.2), (15.2, 10.2)], 3.0)
+    head = c.ellipse(15.8, 9.4, 3.0, 2.5) | neck
     c.obj(head, skin, OUT, "round")
-    c.paint({(16, 10)}, OUT)
-    shell = c.shape(lambda x, y: y <= 13.6 and ((x - 8.8) / 7.2) ** 2 + ((y - 13.6) / 9.2) ** 2 <= 1)
+    c.paint({(16, 8)}, OUT)
+    c.paint({(17, 10), (18, 10)}, darker(skin, 0.5))
+    shell = c.shape(lambda x, y: y <= 13.6 and ((x - 7.4) / 6.8) ** 2 + ((y - 13.6) / 9.0) ** 2 <= 1)
     c.obj(shell, (60, 140, 60), OUT, "round")
-    c.paint(c.line([(5.0, 8.0), (8.6, 6.4), (12.4, 8.0)], 1.0) | c.line([(8.6, 6.4), (8.6, 4.6)], 1.0) | c.line(
-        [(5.0, 8.0), (4.4, 12.4)], 1.0) | c.line([(12.4, 8.0), (13.4, 12.4)], 1.0) | c.line(
-        [(8.6, 9.0), (8.6, 12.5)], 1.0), (30, 90, 30))
-    c.paint(c.rect(2, 13, 15, 13), (200, 180, 90))
-    c.paint(c.edge(c.rect(2, 13, 15, 14)), OUT)
+    c.paint(c.line([(4.0, 8.2), (7.4, 6.6), (10.8, 8.2)], 1.0) | c.line([(7.4, 6.6), (7.4, 4.8)], 1.0) | c.line(
+        [(4.0, 8.2), (3.2, 12.4)], 1.0) | c.line([(10.8, 8.2), (11.8, 12.4)], 1.0) | c.line(
+        [(7.4, 9.2), (7.4, 12.5)], 1.0), (30, 90, 30))
+    rim = c.rect(1, 13, 14, 14)
+    c.obj(rim, (200, 180, 90), OUT, "flat")
 
 
 @draws("(p)")
@@ -887,9 +883,9 @@ def _(c):
 @draws("(8)")
 def _(c):
     note = (80, 60, 170)
-    beam = c.poly([(6.0, 2.8), (16.8, 0.4), (16.8, 3.6), (6.0, 6.0)])
-    stems = c.rect(6, 3, 7, 14) | c.rect(15, 1, 16, 12)
-    heads = c.ellipse(4.6, 15.0, 3.0, 2.2, -25) | c.ellipse(13.6, 13.0, 3.0, 2.2, -25)
+    beam = c.poly([(5.6, 2.8), (17.0, 0.4), (17.0, 3.8), (5.6, 6.2)])
+    stems = c.rect(6, 3, 7, 15) | c.rect(16, 1, 17, 12)
+    heads = c.ellipse(4.4, 15.4, 3.3, 2.5, -22) | c.ellipse(14.0, 12.8, 3.3, 2.5, -22)
     c.obj(beam | stems | heads, note, OUT, "diag", 0.45)
 
 
@@ -936,13 +932,15 @@ def _(c):
     c.paint({(2, 16), (3, 16), (15, 17), (16, 17)}, (170, 220, 255))
     sand = c.shape(lambda x, y: y <= 15.6 and ((x - 9.5) / 6.6) ** 2 + ((y - 15.6) / 3.6) ** 2 <= 1)
     c.obj(sand, (244, 214, 130), OUT, "flat")
-    trunk = c.line([(8.0, 14.4), (8.6, 10.0), (10.6, 5.4)], 1.9)
+    trunk = c.line([(8.0, 14.4), (8.4, 10.0), (10.2, 5.6)], 2.0)
     c.obj(trunk, BROWN, OUT, "flat")
-    leaves = [c.ellipse(6.6, 4.2, 4.4, 1.5, 20), c.ellipse(14.4, 4.4, 4.4, 1.5, -20),
-              c.ellipse(8.4, 2.2, 3.4, 1.3, -30), c.ellipse(13.0, 2.0, 3.4, 1.3, 25)]
-    for leaf in leaves:
-        c.obj(leaf, (60, 170, 60), darker((60, 170, 60), 0.5), "flat")
-    c.paint({(10, 6), (11, 6)}, (110, 60, 20))
+    leaf = (60, 170, 60)
+    crown = (10.4, 5.0)
+    for tip in ([(6.2, 2.6), (2.2, 6.8)], [(14.8, 2.4), (18.2, 6.6)], [(7.8, 0.8), (4.2, 1.6)],
+                [(13.2, 0.6), (16.8, 1.4)]):
+        frond = c.line([crown] + tip, 2.0)
+        c.obj(frond, leaf, darker(leaf, 0.5), "flat")
+    c.paint({(10, 5), (11, 5), (10, 6)}, (110, 60, 20))
 
 
 @draws("(#)")
@@ -975,10 +973,11 @@ def _(c):
 
 @draws("(s)")
 def _(c):
-    moon = c.circle(9.0, 9.6, 8.6) - c.circle(13.6, 6.6, 7.0)
+    moon = c.circle(8.6, 9.6, 8.6) - c.circle(13.4, 6.4, 7.0)
     c.obj(moon, (255, 230, 90), (190, 140, 20), "round", 0.5, 0.15)
-    for sx, sy, r in ((14.5, 14.5, 2.6), (16.0, 4.0, 1.8)):
-        c.obj(c.star(sx, sy, r, r * 0.45), (255, 250, 190), (190, 140, 20), "flat")
+    sparkle = {"Y": (255, 250, 200), "o": (240, 200, 60)}
+    c.mask(13, 11, ["..o..", "..Y..", "oYYYo", "..Y..", "..o.."], sparkle)
+    c.mask(15, 2, [".o.", "oYo", ".o."], sparkle)
 
 
 @draws("(*)")
@@ -1024,19 +1023,20 @@ def _(c):
 
 @draws("(sn)")
 def _(c):
-    foot = c.rrect(1.0, 13.2, 18.4, 17.6, 2.0) | c.rect(13, 9, 16, 14) | c.circle(15.2, 9.8, 2.4)
-    c.obj(foot, (196, 210, 150), OUT, "flat")
-    c.paint(c.line([(14.4, 8.0), (13.4, 2.6)], 1.0) | c.line([(16.4, 8.0), (17.8, 3.2)], 1.0), OUT)
-    c.paint({(13, 2), (17, 3), (18, 3)}, OUT)
-    shell = c.circle(7.6, 9.0, 6.2)
-    c.obj(shell, (210, 130, 60), OUT, "round")
+    body = (214, 206, 150)
+    foot = c.poly([(0.2, 17.6), (4.0, 14.2), (14.0, 14.0), (14.6, 10.0), (17.6, 10.0), (18.4, 15.0), (16.6, 17.8)])
+    c.obj(foot | c.circle(16.0, 10.4, 2.4), body, OUT, "flat")
+    c.paint(c.line([(14.8, 8.8), (13.6, 3.4)], 1.0) | c.line([(16.8, 8.6), (18.0, 3.6)], 1.0), OUT)
+    c.paint({(13, 2), (13, 3), (17, 3), (18, 3)}, OUT)
+    c.paint({(16, 10)}, OUT)
+    shell = c.circle(7.8, 8.8, 6.4)
+    c.obj(shell, (214, 130, 56), OUT, "round")
     pts = []
-    for i in range(40):
-        t = i / 39.0 * 4.2 * math.pi
-        r = 0.6 + 4.2 * t / (4.2 * math.pi)
-        pts.append((7.6 + r * math.cos(t), 9.0 + r * math.sin(t)))
+    for i in range(48):
+        t = i / 47.0 * 4.0 * math.pi
+        r = 0.5 + 4.4 * t / (4.0 * math.pi)
+        pts.append((7.8 + r * math.cos(t), 8.8 + r * math.sin(t)))
     c.paint(c.line(pts, 1.0), (130, 70, 30))
-    c.paint({(16, 9)}, OUT)
 
 
 @draws("(bah)")
@@ -1056,16 +1056,15 @@ def _(c):
 
 @draws("(%)")
 def _(c):
-    steel, dark = (200, 206, 220), (60, 66, 84)
-    for cx in (5.0, 14.0):
-        ring = c.ring(cx, 12.6, 4.6, 2.4)
+    steel, dark = (206, 212, 226), (56, 62, 84)
+    for cx, cy, bx, by in ((5.0, 13.2, 6.2, 7.6), (13.4, 6.4, 13.6, 12.2)):
+        ring = c.ring(cx, cy, 4.6, 2.3)
         c.obj(ring, steel, dark, "round")
-        block = c.rect(int(cx) - 2, 6, int(cx) + 1, 9)
-        c.obj(block, steel, dark, "flat")
-    for lx in (7.6, 11.4):
-        link = c.ellipse(lx, 6.4, 2.0, 1.3) - c.ellipse(lx, 6.4, 0.9, 0.4)
-        c.obj(link, steel, dark, "flat")
-    c.paint(c.ellipse(9.5, 6.4, 1.5, 1.2) - c.ellipse(9.5, 6.4, 0.5, 0.4), dark)
+    for pts in (bar(3.8, 7.6, 8.4, 7.6, 1.4), bar(11.0, 11.4, 15.6, 11.4, 1.4)):
+        c.obj(c.poly(pts), steel, dark, "flat")
+    for lx, ly in ((8.6, 9.6), (10.6, 10.4)):
+        link = c.ellipse(lx, ly, 1.6, 1.1, 30) - c.ellipse(lx, ly, 0.5, 0.3, 30)
+        c.paint(link, dark)
 
 
 @draws("(?)")
@@ -1110,15 +1109,13 @@ def _(c):
 
 @draws("(ap)")
 def _(c):
-    angle = 40
-    white, accent = (240, 244, 250), (60, 120, 220)
-    wings = c.poly(turned([(9.5, 6.0), (18.8, 11.2), (18.8, 12.8), (9.5, 11.0), (0.2, 12.8), (0.2, 11.2)], angle))
-    tail = c.poly(turned([(9.5, 14.2), (13.6, 17.4), (13.6, 18.6), (9.5, 17.6), (5.4, 18.6), (5.4, 17.4)], angle))
-    c.obj(wings | tail, (200, 210, 226), OUT, "flat")
-    body = c.poly(turned([(9.5, 0.0), (11.0, 2.2), (11.0, 16.5), (9.5, 19.0), (8.0, 16.5), (8.0, 2.2)], angle))
-    c.obj(body, white, OUT, "flat")
-    cockpit = c.poly(turned([(9.5, 1.6), (10.3, 3.2), (8.7, 3.2)], angle))
-    c.paint(cockpit, accent)
+    angle = 45
+    wings = c.poly(turned([(9.5, 5.6), (18.9, 11.0), (18.9, 13.0), (9.5, 11.4), (0.1, 13.0), (0.1, 11.0)], angle))
+    tail = c.poly(turned([(9.5, 14.0), (14.0, 17.0), (14.0, 18.8), (9.5, 17.6), (5.0, 18.8), (5.0, 17.0)], angle))
+    c.obj(wings | tail, (120, 170, 240), OUT, "flat")
+    body = c.poly(turned([(9.5, -0.4), (11.3, 2.2), (11.3, 16.4), (9.5, 19.2), (7.7, 16.4), (7.7, 2.2)], angle))
+    c.obj(body, (246, 248, 252), OUT, "flat")
+    c.paint(c.poly(turned([(9.5, 1.0), (10.6, 3.0), (8.4, 3.0)], angle)), BLUE)
 
 
 @draws("(mo)")
