@@ -399,6 +399,7 @@ HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VAR
 HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
 {
     Module1& module = ApartmentModule();
+    module = Module1{};
 
     module.hConversation = m_desktop.FindTopLevel("imwindowclass");
     if (!module.hConversation)
