@@ -238,7 +238,7 @@ def _(c):
 def _(c):
     face(c, 8.0, 11.0, 7.9)
     ink(c, 5, 7, "..##...##", "..##...##")
-    ink(c, 4, 5, "..##.", "")
+    ink(c, 6, 5, "##")
     ink(c, 10, 5, "###")
     ink(c, 6, 14, "####")
     c.obj(c.circle(13.2, 9.0, 1.0), WHITE, OUT, "flat")
@@ -306,7 +306,7 @@ def _(c):
 def _(c):
     face(c)
     happy_eyes(c)
-    ink(c, 3, 10, "pp.........pp"[:13], "pp.........pp")
+    ink(c, 3, 10, "pp.........pp", "pp.........pp")
     lips = c.ellipse(10.5, 13.0, 2.2, 1.7)
     c.obj(lips, RED, OUT, "round")
     ink(c, 9, 13, "..#")
@@ -317,11 +317,9 @@ def _(c):
 @draws(":-$")
 def _(c):
     face(c)
-    ink(c, 4, 4, "...##...##.."[:11], "##.......##")
+    ink(c, 4, 4, "..##...##..", "##.......##")
     ink(c, 6, 7, "##...##", "##...##")
-    ink(c, 2, 10, "ppp.......ppp"[:15], "ppp.........ppp"[:15])
-    ink(c, 2, 10, "ppp", "ppp")
-    ink(c, 14, 10, "ppp", "ppp")
+    ink(c, 2, 10, "ppp.........ppp", "ppp.........ppp")
     ink(c, 6, 13, ".#.#.#.", "#.#.#.#")
 
 
@@ -355,8 +353,8 @@ def _(c):
         "###########",
         "#ww#ww#ww##",
         "###########")
-    ink(c, 4, 11, "#ww#ww#ww#w#", )
-    ink(c, 4, 13, "#ww#ww#ww#w#", )
+    ink(c, 4, 11, "#ww#ww#ww#w#")
+    ink(c, 4, 13, "#ww#ww#ww#w#")
 
 
 @draws("(a)")
@@ -377,7 +375,7 @@ def _(c):
         c.obj(horn, (214, 40, 60), OUT, "flat")
     ink(c, 5, 5, "##.....##", ".##...##.")
     ink(c, 6, 7, "##...##", "##...##")
-    ink(c, 4, 12, "###########", ".#wwwwwwww#"[:11], "..#rrrrr#..", "...#####...")
+    ink(c, 4, 12, "###########", ".#wwwwwwww#", "..#rrrrr#..", "...#####...")
     ink(c, 4, 13, ".#w#w#w#w#.")
 
 
@@ -795,7 +793,7 @@ def _(c):
     c.obj(nose, BLACK, BLACK, "flat")
     ink(c, 6, 7, "##...##", "##...##")
     ink(c, 9, 13, "#", "#")
-    ink(c, 7, 15, "##...##"[:7])
+    ink(c, 7, 15, "##...##")
     tongue = c.ellipse(10.5, 16.7, 1.5, 1.6)
     c.obj(tongue, TONGUE, OUT, "flat")
 
@@ -815,10 +813,10 @@ def _(c):
     for ex in (6, 12):
         ink(c, ex - 1, 8, ".#.", "#G#", "#G#", ".#.")
         c.paint({(ex - 1, 9), (ex + 1, 9), (ex - 1, 10), (ex + 1, 10)}, (130, 200, 60))
-    ink(c, 8, 12, "tRt"[:3], ".#.")
-    ink(c, 7, 14, "#.#.#"[:5])
+    ink(c, 8, 12, "tRt", ".#.")
+    ink(c, 7, 14, "#.#.#")
     ink(c, 8, 14, ".#.")
-    ink(c, 0, 12, "###.......###"[:4])
+    ink(c, 0, 12, "###.")
     ink(c, 15, 12, "####")
     ink(c, 0, 14, ".###")
     ink(c, 15, 14, "###.")
@@ -1012,8 +1010,6 @@ def _(c):
     c.paint(c.grow(handle, False), OUT)
     c.paint(handle, (214, 160, 90))
     canopy = c.shape(lambda x, y: y <= 9.5 and (x - 9.5) ** 2 + (y - 10.0) ** 2 <= 8.8 ** 2)
-    for k in range(4):
-        canopy -= c.circle(3.7 + k * 3.9 - 1.9 + 1.9, 10.8, 1.9) if False else set()
     canopy -= c.circle(3.0, 11.2, 2.2) | c.circle(7.3, 11.2, 2.2) | c.circle(11.7, 11.2, 2.2) | c.circle(16.0, 11.2,
                                                                                                         2.2)
     c.paint(canopy, lambda x, y: (RED if int((x - 0.8) // 4.3) % 2 == 0 else WHITE))
@@ -1126,9 +1122,8 @@ def _(c):
     note = c.rect(1, 4, 16, 12)
     c.obj(note, green, OUT, "diag", 0.3)
     c.paint(c.edge(c.rect(2, 5, 15, 11)), darker(green, 0.3))
-    c.obj(c.circle(8.5, 8.0, 2.4), lighter(green, 0.5), darker(green, 0.4), "flat")
-    ink(c, 8, 6, ".G", "G.", ".G", "G.")
-    ink(c, 8, 6, "G.", ".G", "G.", ".G")
+    c.obj(c.ellipse(8.5, 8.0, 3.8, 3.4), lighter(green, 0.6), None, "flat")
+    c.mask(7, 5, [".#.", "###", "#..", "###", "..#", "###", ".#."], {"#": darker(green, 0.5)})
     for k, cy in enumerate((17.0, 15.4, 13.8)):
         coin = c.ellipse(14.2, cy, 4.4, 1.7)
         c.obj(coin, GOLD, (170, 110, 10), "flat")
