@@ -36,6 +36,12 @@ UINT InputPane::ReceivedCountMessage()
     return message;
 }
 
+UINT InputPane::MarkMessage()
+{
+    static const UINT message = ::RegisterWindowMessageW(L"DemoMessenger.Mark");
+    return message;
+}
+
 InputPane::InputPane(ConversationWindow& owner, EventLog& log, std::string logPrefix)
     : m_owner(owner), m_log(log), m_logPrefix(std::move(logPrefix))
 {
@@ -98,6 +104,11 @@ LRESULT InputPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         if (message == ReceivedCountMessage())
             return static_cast<LRESULT>(m_received);
+        if (message == MarkMessage())
+        {
+            m_log.Line(m_logPrefix + "MARK " + std::to_string(static_cast<unsigned long>(wParam)));
+            return 0;
+        }
         return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 }

@@ -20,6 +20,9 @@ class InputPane
     static bool Register(HINSTANCE instance);
     // The registered message a test or benchmark sends to learn how many key messages the pane has taken.
     static UINT ReceivedCountMessage();
+    // The registered message a test posts behind other messages: the pane logs "MARK <wParam>" when it comes,
+    // so the test knows that everything posted before it has been handled.
+    static UINT MarkMessage();
 
     InputPane(ConversationWindow& owner, EventLog& log, std::string logPrefix);
     InputPane(const InputPane&) = delete;

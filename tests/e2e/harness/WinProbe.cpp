@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -231,11 +232,25 @@ HWND FindDescendantById(HWND parent, int id)
     return nullptr;
 }
 
-// The name of a system icon a message box shows, found by comparing with the shared system icons.
-std::wstring IconName(HICON icon)
+// Which system icon a static control shows. Icon handles are private to each process here, so the pixels on
+// screen are compared with each system icon drawn the same way on the same background; the closest one wins.
+std::wstring IconOnScreen(HWND iconStatic)
 {
-    if (!icon)
+    const RECT r = ClientScreenRect(iconStatic);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    if (width <= 0 || height <= 0)
         return std::wstring();
+    const HDC screen = ::GetDC(nullptr);
+    const HDC shot = ::CreateCompatibleDC(screen);
+    const HDC drawn = ::CreateCompatibleDC(screen);
+    const HBITMAP shotBitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HBITMAP drawnBitmap = ::CreateCompatibleBitmap(screen, width, height);
+    const HGDIOBJ oldShot = ::SelectObject(shot, shotBitmap);
+    const HGDIOBJ oldDrawn = ::SelectObject(drawn, drawnBitmap);
+    ::BitBlt(shot, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+    const COLORREF background = ::GetPixel(shot, 0, 0);
+
     struct Known
     {
         LPCWSTR id;
@@ -245,10 +260,40 @@ std::wstring IconName(HICON icon)
                            {IDI_ERROR, L"error"},
                            {IDI_WARNING, L"warning"},
                            {IDI_QUESTION, L"question"}};
+    std::wstring best = L"other";
+    long bestDifferent = width * height / 10;
     for (const Known& k : known)
-        if (::LoadIconW(nullptr, k.id) == icon)
-            return k.name;
-    return L"other";
+    {
+        const HBRUSH brush = ::CreateSolidBrush(background);
+        RECT all{0, 0, width, height};
+        ::FillRect(drawn, &all, brush);
+        ::DeleteObject(brush);
+        ::DrawIconEx(drawn, 0, 0, ::LoadIconW(nullptr, k.id), 0, 0, 0, nullptr, DI_NORMAL);
+        long different = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                const COLORREF a = ::GetPixel(shot, x, y);
+                const COLORREF b = ::GetPixel(drawn, x, y);
+                if (std::abs(GetRValue(a) - GetRValue(b)) + std::abs(GetGValue(a) - GetGValue(b)) +
+                        std::abs(GetBValue(a) - GetBValue(b)) >
+                    48)
+                    ++different;
+            }
+        if (different < bestDifferent)
+        {
+            bestDifferent = different;
+            best = k.name;
+        }
+    }
+    ::SelectObject(shot, oldShot);
+    ::SelectObject(drawn, oldDrawn);
+    ::DeleteObject(shotBitmap);
+    ::DeleteObject(drawnBitmap);
+    ::DeleteDC(shot);
+    ::DeleteDC(drawn);
+    ::ReleaseDC(nullptr, screen);
+    return best;
 }
 
 HWND FindMessageBox()
@@ -269,7 +314,7 @@ std::string DescribeMessageBox(HWND dialog)
         return Json().Raw("hwnd", "null").Num("count", count).Text();
 
     std::wstring text;
-    HICON icon = nullptr;
+    HWND iconStatic = nullptr;
     bool hasIcon = false;
     std::string buttons;
     for (HWND child : Descendants(dialog))
@@ -282,8 +327,11 @@ std::string DescribeMessageBox(HWND dialog)
             {
                 DWORD_PTR result = 0;
                 ::SendMessageTimeoutW(child, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 3000, &result);
-                icon = reinterpret_cast<HICON>(result);
-                hasIcon = hasIcon || (::IsWindowVisible(child) && icon != nullptr);
+                if (::IsWindowVisible(child) && result != 0 && !hasIcon)
+                {
+                    hasIcon = true;
+                    iconStatic = child;
+                }
             }
             else if (text.empty() || ::GetDlgCtrlID(child) == 0xFFFF)
                 text = TextOf(child);
@@ -305,7 +353,7 @@ std::string DescribeMessageBox(HWND dialog)
         .Str("title", title)
         .Str("text", text)
         .Bool("has_icon", hasIcon)
-        .Raw("icon", hasIcon ? Quote(IconName(icon)) : "null")
+        .Raw("icon", hasIcon ? Quote(IconOnScreen(iconStatic)) : "null")
         .Raw("buttons", "[" + buttons + "]")
         .Handle("owner", ::GetWindow(dialog, GW_OWNER))
         .Rect("rect", WindowRect(dialog))
@@ -481,6 +529,15 @@ const std::vector<Command>& Commands()
                  hwnd, message, a.size() > 3 ? static_cast<WPARAM>(ParseNumber(a[3])) : 0,
                  a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0, SMTO_ABORTIFHUNG, 5000, &result);
              return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
+         }},
+        {L"postreg", "postreg <hwnd> <registered-message-name> [wParam] [lParam]: posts a registered message",
+         [](const Args& a) {
+             const HWND hwnd = WindowArg(a, 1);
+             const UINT message = ::RegisterWindowMessageW(Arg(a, 2).c_str());
+             const BOOL ok =
+                 ::PostMessageW(hwnd, message, a.size() > 3 ? static_cast<WPARAM>(ParseNumber(a[3])) : 0,
+                                a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0);
+             return Json().Bool("ok", ok != FALSE).Text();
          }},
         {L"activate", "activate <hwnd>: SetForegroundWindow, then the foreground window",
          [](const Args& a) {

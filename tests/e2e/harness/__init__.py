@@ -39,12 +39,16 @@ WINEPREFIX, WINEARCH=win32, WINEDEBUG); without a DISPLAY the harness starts a p
 
 API (all times in seconds unless the name says ms):
 
-    configure(argv) -> remaining argv      main(argv=None) -> runs unittest with the rest
-    CONFIG.dist / .bin / .probe / .build   paths (pathlib.Path)
+    configure(argv, options=()) -> rest    main(argv=None, options=()) -> runs unittest with the rest
+    CONFIG.dist / .bin / .probe / .build   paths (pathlib.Path); CONFIG.options[name] for the script's own
+                                           --name VALUE options named in `options`
     wine_env() -> dict                     the environment Wine programs run with
     winpath(path) -> str                   a Unix path as Windows sees it (Z:\\...)
-    start(exe, *args, **popen) -> Popen    a Windows program under wine, tracked for stop_all()
+    start(exe, *args, capture=False, **popen) -> Popen   a Windows program under wine, tracked for stop_all()
+    finish(proc, timeout=60) -> Completed  waits for a start(capture=True) program; its output
     run(exe, *args, timeout=60, input=None) -> Completed(returncode, stdout, stderr) (text, UTF-8)
+                                           (output goes through files: Wine's helper processes inherit
+                                           handles and would keep a pipe open)
     stop(proc, timeout=5)                  ends one program started with start()
     stop_all()                             ends every program start() started that still runs
     regsvr32(dll, unregister=False) -> returncode      (wine regsvr32 /s [/u] dll)
@@ -69,7 +73,8 @@ API (all times in seconds unless the name says ms):
       .nicks(window=None) -> [str]         display names taken (NICK lines)
       .wait_events(count, window=None, timeout=20) -> events   at least count events
       .wait_line(text_or_regex, timeout=10) -> the matching line
-      .received(window=None) -> int        key messages the pane has handled (asked through the probe)
+      .settle(window=1) -> events          waits until everything posted so far has been handled (a mark)
+      .received(window=1) -> int           key messages the pane has handled (asked through the probe)
 
     Xdo (module object ``xdo``): .move(x, y)  .click(x, y=None, button=1)  .click_rect(rect, fx=0.5, fy=0.5)
       .key(*keys)  .type(text, delay_ms=12)  .down(key) / .up(key)
@@ -89,7 +94,7 @@ WinProbe commands (tests/e2e/harness/WinProbe.cpp; each answers one JSON line; h
     style <hwnd>                      sel <hwnd>         foreground           focus <hwnd>
     msgbox                            waitmsgbox <timeout-ms>                 press <dialog> <button-id>
     close <hwnd>                      post|posta|send <hwnd> <msg> <wParam> <lParam>
-    sendreg <hwnd> <name> [w] [l]     activate <hwnd>    pixel <x> <y>        cursor   screen   acp
+    sendreg|postreg <hwnd> <name> [w] [l]                activate <hwnd>    pixel <x> <y>        cursor   screen   acp
 
 ``focus`` gives the thread's focus window (and its class and id), active window and caret (client and
 screen rectangles). ``msgbox`` gives title, text (the static with id 0xFFFF), has_icon, icon
@@ -125,15 +130,16 @@ class Config:
         self.dist = Path(os.environ.get("DIST_DIR", REPO / "dist"))
         self.bin = build / "e2e-bin"
         self.probe = self.bin / "WinProbe.exe"
-        self.extra = {}
+        self.options = {}
 
 
 CONFIG = Config()
 _configured = False
 
 
-def configure(argv=None):
-    """Reads --dist/--bin/--probe/--build from argv, prepares Wine and the display; returns the rest."""
+def configure(argv=None, options=()):
+    """Reads --dist/--bin/--probe/--build (and the script's own --<option> VALUE for each name in options, kept
+    in CONFIG.options) from argv, prepares Wine and the display; returns the rest of argv."""
     global _configured
     argv = list(sys.argv if argv is None else argv)
     parser = argparse.ArgumentParser(add_help=False)
@@ -141,7 +147,11 @@ def configure(argv=None):
     parser.add_argument("--bin")
     parser.add_argument("--probe")
     parser.add_argument("--build")
+    for name in options:
+        parser.add_argument("--" + name, dest="option_" + name.replace("-", "_"))
     known, rest = parser.parse_known_args(argv[1:])
+    for name in options:
+        CONFIG.options[name] = getattr(known, "option_" + name.replace("-", "_"))
     if known.build:
         CONFIG.build = Path(known.build)
         CONFIG.bin = CONFIG.build / "e2e-bin"
@@ -161,9 +171,9 @@ def configure(argv=None):
     return argv[:1] + rest
 
 
-def main(argv=None):
+def main(argv=None, options=()):
     """Configures the harness from the command line and runs the calling script's unittest cases."""
-    rest = configure(argv)
+    rest = configure(argv, options)
     unittest.main(module="__main__", argv=rest, verbosity=2)
 
 
@@ -187,12 +197,20 @@ _started = []
 _started_lock = threading.Lock()
 
 
-def start(exe, *args, **popen):
-    """Starts a Windows program under wine; its output goes nowhere unless stdout/stderr are given."""
+def start(exe, *args, capture=False, **popen):
+    """Starts a Windows program under wine; its output goes nowhere unless stdout/stderr are given, or, with
+    capture=True, into files that finish() reads."""
     popen.setdefault("stdin", subprocess.DEVNULL)
+    files = None
+    if capture:
+        # Files, not pipes: Wine's own helper processes, started by the first program of a session, inherit
+        # the handles and would hold a pipe open long after the program itself has ended.
+        files = (tempfile.TemporaryFile(), tempfile.TemporaryFile())
+        popen["stdout"], popen["stderr"] = files
     popen.setdefault("stdout", subprocess.DEVNULL)
     popen.setdefault("stderr", subprocess.DEVNULL)
     proc = subprocess.Popen(["wine", str(exe), *map(str, args)], env=wine_env(), **popen)
+    proc.captured = files
     with _started_lock:
         _started.append(proc)
     return proc
@@ -205,16 +223,36 @@ class Completed:
     stderr: str
 
 
-def run(exe, *args, timeout=60, input=None):
-    """Runs a Windows program under wine to its end; text in and out as UTF-8."""
-    proc = start(exe, *args, stdin=subprocess.PIPE if input is not None else subprocess.DEVNULL,
-                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+def finish(proc, timeout=60):
+    """Waits for a program started with capture=True to end; its exit code and output."""
     try:
-        out, err = proc.communicate(input.encode("utf-8") if input is not None else None, timeout=timeout)
+        proc.wait(timeout)
     except subprocess.TimeoutExpired:
         stop(proc)
         raise
-    return Completed(proc.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace"))
+    stop(proc)
+    texts = []
+    for f in proc.captured or ():
+        f.seek(0)
+        texts.append(f.read().decode("utf-8", "replace"))
+        f.close()
+    out, err = texts if texts else ("", "")
+    return Completed(proc.returncode, out, err)
+
+
+def run(exe, *args, timeout=60, input=None):
+    """Runs a Windows program under wine to its end; text in and out as UTF-8."""
+    stdin = subprocess.DEVNULL
+    if input is not None:
+        stdin = tempfile.TemporaryFile()
+        stdin.write(input.encode("utf-8"))
+        stdin.seek(0)
+    proc = start(exe, *args, capture=True, stdin=stdin)
+    try:
+        return finish(proc, timeout)
+    finally:
+        if input is not None:
+            stdin.close()
 
 
 def stop(proc, timeout=5):
@@ -523,6 +561,7 @@ _EVENT = re.compile(r"^(?:(\d+) )?(WM_CHAR|WM_KEYDOWN|WM_KEYUP) (\d+) (\d+)$")
 _NICK = re.compile(r"^(?:(\d+) )?NICK (.*)$")
 
 RECEIVED_COUNT_MESSAGE = "DemoMessenger.ReceivedKeyMessages"
+MARK_MESSAGE = "DemoMessenger.Mark"
 
 
 class Messenger:
@@ -608,6 +647,17 @@ class Messenger:
 
         return wait_until(lambda: next((l for l in self.lines() if matches(l)), None), timeout,
                           message=f"no line {pattern!r} in the messenger's log")
+
+    def settle(self, window=1, timeout=20):
+        """Posts a mark behind everything already posted to the pane and waits until the pane logs it: then
+        every message posted before has been handled. Returns the events of that window."""
+        self._marks = getattr(self, "_marks", 0) + 1
+        mark = self._marks
+        probe().call("postreg", self.window(window).pane, MARK_MESSAGE, mark)
+        prefix = f"{window} " if self.count > 1 else ""
+        wait_until(lambda: f"{prefix}MARK {mark}" in self.lines(), timeout,
+                   message="the messenger did not get through its queue")
+        return self.events(window)
 
     def received(self, window=1):
         return probe().sendreg(self.window(window).pane, RECEIVED_COUNT_MESSAGE)

@@ -1,0 +1,187 @@
+// SlotClient: an early-bound COM client of the conversation sender for the end-to-end tests.
+//
+// Creates Class1 by its class identifier for the interface _Class1 on a single-threaded apartment and calls
+// SendText through slot 7 of the interface's virtual table, as the composer does.
+//
+// Usage: SlotClient [text] [--send N] [--keep N] [--own-window]
+//   text: --text UTF8 | --text-file FILE (UTF-8, taken whole) | --repeat CODE COUNT | --null (a null BSTR)
+//   --send N, --keep N   the two flags as 16-bit values (default -1, true)
+//   --own-window         first opens a window of its own and makes it the foreground window, as a program
+//                        calling the sender from its main window would be
+// Prints one JSON line:
+// {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...}
+#include "Talbrook.h"
+#include "Unique.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace
+{
+
+std::string Hex(unsigned long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "\"0x%08lX\"", value);
+    return text;
+}
+
+std::string Handle(HWND hwnd)
+{
+    if (!hwnd)
+        return "null";
+    char text[32];
+    std::snprintf(text, sizeof text, "\"0x%lX\"",
+                  static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
+    return text;
+}
+
+void Print(const std::string& line)
+{
+    const std::string text = line + "\n";
+    DWORD written = 0;
+    ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written,
+                nullptr);
+}
+
+bool ReadUtf8File(const wchar_t* path, std::wstring& text)
+{
+    vestrel::UniqueHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE)
+    {
+        file.release();
+        return false;
+    }
+    const DWORD size = ::GetFileSize(file.get(), nullptr);
+    std::string bytes(size, '\0');
+    DWORD read = 0;
+    if (size && !::ReadFile(file.get(), bytes.data(), size, &read, nullptr))
+        return false;
+    bytes.resize(read);
+    const int length =
+        ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    text.assign(static_cast<size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), length);
+    return true;
+}
+
+LRESULT CALLBACK OwnWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void Pump(DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    do
+    {
+        MSG msg;
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(10);
+    } while (::GetTickCount() - start < ms);
+}
+
+// A plain window in the foreground, the way a program's own main window is when it calls the sender.
+HWND OpenOwnWindow()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = OwnWindowProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"SlotClientWindow";
+    ::RegisterClassW(&wc);
+    const HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Slot client", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        700, 560, 320, 160, nullptr, nullptr, wc.hInstance, nullptr);
+    for (int attempt = 0; attempt < 100 && ::GetForegroundWindow() != hwnd; ++attempt)
+    {
+        ::SetForegroundWindow(hwnd);
+        Pump(20);
+    }
+    return hwnd;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+
+    std::wstring text;
+    bool nullText = false;
+    VARIANT_BOOL send = VARIANT_TRUE;
+    VARIANT_BOOL keep = VARIANT_TRUE;
+    bool ownWindow = false;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::wstring arg = argv[i];
+        if (arg == L"--text" && i + 1 < argc)
+            text = argv[++i];
+        else if (arg == L"--text-file" && i + 1 < argc)
+        {
+            if (!ReadUtf8File(argv[++i], text))
+            {
+                Print("{\"error\":\"cannot read the text file\"}");
+                return 2;
+            }
+        }
+        else if (arg == L"--repeat" && i + 2 < argc)
+        {
+            const auto code = static_cast<wchar_t>(std::wcstoul(argv[i + 1], nullptr, 0));
+            text.assign(std::wcstoul(argv[i + 2], nullptr, 0), code);
+            i += 2;
+        }
+        else if (arg == L"--null")
+            nullText = true;
+        else if (arg == L"--send" && i + 1 < argc)
+            send = static_cast<VARIANT_BOOL>(std::wcstol(argv[++i], nullptr, 0));
+        else if (arg == L"--keep" && i + 1 < argc)
+            keep = static_cast<VARIANT_BOOL>(std::wcstol(argv[++i], nullptr, 0));
+        else if (arg == L"--own-window")
+            ownWindow = true;
+        else
+        {
+            Print("{\"error\":\"bad arguments\"}");
+            return 2;
+        }
+    }
+
+    vestrel::ComPtr<_Class1> sender;
+    const HRESULT created =
+        ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1, sender.put_void());
+    if (FAILED(created))
+    {
+        Print("{\"create\":" + Hex(static_cast<unsigned long>(created)) + "}");
+        return 3;
+    }
+
+    const HWND own = ownWindow ? OpenOwnWindow() : nullptr;
+    const HWND before = ::GetForegroundWindow();
+
+    // Slot 7: the first method after the three of IUnknown and the four of IDispatch.
+    using SendTextSlot = HRESULT(STDMETHODCALLTYPE*)(_Class1*, BSTR*, VARIANT_BOOL*, VARIANT_BOOL*);
+    SendTextSlot slot = (*reinterpret_cast<SendTextSlot**>(sender.get()))[7];
+    vestrel::Bstr command(text);
+    BSTR argument = nullText ? nullptr : command.get();
+    const HRESULT hr = slot(sender.get(), &argument, &send, &keep);
+
+    if (own)
+        Pump(100);
+    const HWND after = ::GetForegroundWindow();
+    Print("{\"create\":" + Hex(static_cast<unsigned long>(created)) +
+          ",\"hr\":" + Hex(static_cast<unsigned long>(hr)) + ",\"own\":" + Handle(own) +
+          ",\"foreground_before\":" + Handle(before) + ",\"foreground_after\":" + Handle(after) +
+          ",\"length\":" + std::to_string(nullText ? 0 : text.size()) +
+          ",\"untouched\":" + (argument == (nullText ? nullptr : command.get()) ? "true" : "false") + "}");
+    sender.reset();
+    if (own)
+        ::DestroyWindow(own);
+    return 0;
+}
