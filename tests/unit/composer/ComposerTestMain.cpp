@@ -1,0 +1,11 @@
+// The composer tests run on a single-threaded apartment, as the program's one thread does.
+#include "Unique.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,486 @@
+#include "ComposerFixture.h"
+
+#include <commctrl.h>
+
+namespace vestrel::testing
+{
+
+namespace
+{
+
+RECT WindowRectIn(HWND hwnd, HWND container)
+{
+    RECT place{};
+    ::GetWindowRect(hwnd, &place);
+    ::MapWindowPoints(HWND_DESKTOP, container, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+COLORREF BrushColour(LRESULT brush)
+{
+    LOGBRUSH info{};
+    ::GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof info, &info);
+    return info.lbColor;
+}
+
+void Click(HWND control)
+{
+    ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
+
+} // namespace
+
+// --- the load sequence ---
+
+TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
+{
+    EXPECT_EQ(WindowText(form->hwnd()), L"Vestrel");
+    EXPECT_EQ(form->txtNickName().Text(), L"Enter your Nick Name here.");
+    EXPECT_EQ(WindowText(form->fFS()), L"Font Styles");
+    EXPECT_EQ(WindowText(form->Control(kCmdBoldId)), L"B");
+    EXPECT_EQ(WindowText(form->Control(kCmdItalicId)), L"I");
+    EXPECT_EQ(WindowText(form->Control(kCmdUnderlineId)), L"U");
+    EXPECT_EQ(WindowText(form->Control(kCmdStrikeId)), L"S");
+    EXPECT_EQ(WindowText(form->fColour()), L"Colours");
+    EXPECT_EQ(WindowText(form->cmdSet()), L"Set");
+    EXPECT_EQ(WindowText(form->fIcons()), L"Emoticons");
+    EXPECT_EQ(WindowText(form->Label18()), form->LoadResString(IDS_CREDIT));
+    EXPECT_FALSE(form->LoadResString(IDS_CREDIT).empty());
+}
+
+TEST_F(ComposerFixture, LoadCreatesTheSenderFirstAndOnce)
+{
+    EXPECT_EQ(senderCreations, 1);
+    EXPECT_EQ(titleWhenSenderCreated, L"");
+    EXPECT_EQ(form->sender.get(), static_cast<_Class1*>(&sender));
+}
+
+TEST_F(ComposerFixture, LoadSetsTheOuterSizeFromTheStringTable)
+{
+    RECT outer{};
+    ::GetWindowRect(form->hwnd(), &outer);
+    EXPECT_EQ(outer.right - outer.left, Twips::ToPixelsX(4650));
+    EXPECT_EQ(outer.bottom - outer.top, Twips::ToPixelsY(3255));
+    if (Twips::DpiX() == 96)
+    {
+        EXPECT_EQ(outer.right - outer.left, 310);
+        EXPECT_EQ(outer.bottom - outer.top, 217);
+    }
+}
+
+TEST_F(ComposerFixture, LoadSetsTheFirstGridRow)
+{
+    EXPECT_EQ(form->currentRow, 1);
+}
+
+TEST_F(ComposerFixture, LoadLeavesTheWindowHidden)
+{
+    EXPECT_FALSE(::IsWindowVisible(form->hwnd()));
+}
+
+TEST_F(ComposerFixture, WindowHasAFixedDialogBorderWithACloseBoxOnly)
+{
+    const LONG_PTR style = ::GetWindowLongPtrW(form->hwnd(), GWL_STYLE);
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(form->hwnd(), GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_FALSE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_TRUE(exStyle & WS_EX_DLGMODALFRAME);
+}
+
+TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
+{
+    const RECT place = WindowRectIn(form->Label18(), form->hwnd());
+    EXPECT_EQ(place.left, Twips::ToPixelsX(3240));
+    EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
+    EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
+}
+
+TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
+{
+    std::vector<Message> messages;
+    Form1Services services;
+    services.instance = ::GetModuleHandleW(nullptr);
+    services.createSender = [](_Class1**) { return REGDB_E_CLASSNOTREG; };
+    services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
+        messages.push_back({owner, text, title, style});
+        return IDOK;
+    };
+    bool closed = false;
+    services.closed = [&] { closed = true; };
+    Form1 form(services);
+    EXPECT_FALSE(form.Create());
+    EXPECT_EQ(form.hwnd(), nullptr);
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(L"conversation sender could not be created"), std::wstring::npos);
+    EXPECT_NE(messages[0].text.find(L"0x80040154"), std::wstring::npos);
+    EXPECT_EQ(messages[0].text.find(L"0x80040154"), messages[0].text.rfind(L"0x80040154"));
+    EXPECT_EQ(messages[0].title, L"Error:");
+    EXPECT_EQ(messages[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(messages[0].owner, nullptr);
+}
+
+TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
+{
+    const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY);
+    EXPECT_NE(text.find(L"0x8007000E"), std::wstring::npos);
+    const std::wstring description = DescribeHresult(E_OUTOFMEMORY);
+    ASSERT_FALSE(description.empty());
+    EXPECT_NE(text.find(description), std::wstring::npos);
+}
+
+// --- the layout ---
+
+TEST_F(ComposerFixture, FramesHoldTheirControlsAtPlacesRelativeToThemselves)
+{
+    EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->fFS());
+    EXPECT_EQ(::GetParent(form->Control(kLabel1Id)), form->fColour());
+    EXPECT_EQ(::GetParent(form->VScroll1()), form->fIcons());
+    const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->fFS());
+    EXPECT_EQ(bold.left, Twips::ToPixelsX(120));
+    EXPECT_EQ(bold.top, Twips::ToPixelsY(240));
+    EXPECT_EQ(bold.right - bold.left, Twips::ToPixelsX(375));
+    const LONG_PTR style = ::GetWindowLongPtrW(form->fFS(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_CLIPCHILDREN);
+    EXPECT_TRUE(::GetWindowLongPtrW(form->fFS(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+}
+
+TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
+{
+    for (const ControlRow& row : kControls)
+    {
+        SCOPED_TRACE(::testing::Message() << "control id " << row.id);
+        HWND control = form->Control(row.id);
+        ASSERT_TRUE(control);
+        const RECT place = WindowRectIn(control, ::GetParent(control));
+        EXPECT_EQ(place.left, Twips::ToPixelsX(row.left));
+        EXPECT_EQ(place.top, Twips::ToPixelsY(row.top));
+        if (row.kind != ControlKind::AutoLabel)
+        {
+            EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
+            EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
+        }
+        EXPECT_TRUE(::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE);
+        EXPECT_TRUE(::IsWindowEnabled(control));
+    }
+}
+
+TEST_F(ComposerFixture, NeighbouringSwatchesShareOneBorderLine)
+{
+    const RECT label1 = WindowRectIn(form->Control(kLabel1Id + 0), form->fColour());
+    const RECT label2 = WindowRectIn(form->Control(kLabel1Id + 1), form->fColour());
+    const RECT label15 = WindowRectIn(form->Control(kLabel1Id + 14), form->fColour());
+    EXPECT_EQ(label2.left, label1.right - 1);
+    EXPECT_EQ(label15.top, label1.bottom - 1);
+    EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kLabel1Id), GWL_STYLE) & WS_BORDER);
+}
+
+TEST_F(ComposerFixture, ScratchFieldsLieBelowTheClientAreaYetCanHoldTheFocus)
+{
+    RECT client{};
+    ::GetClientRect(form->hwnd(), &client);
+    for (HWND field : {form->txtHidden(), form->txtHidden2()})
+    {
+        const RECT place = WindowRectIn(field, form->hwnd());
+        EXPECT_GE(place.top, client.bottom);
+        EXPECT_TRUE(::GetWindowLongPtrW(field, GWL_STYLE) & WS_VISIBLE);
+        EXPECT_TRUE(::GetWindowLongPtrW(field, GWL_STYLE) & WS_TABSTOP);
+        EXPECT_TRUE(::IsWindowEnabled(field));
+    }
+}
+
+TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
+{
+    struct Expected
+    {
+        int id;
+        LONG weight;
+        BYTE italic, underline, strikeOut;
+    };
+    for (const Expected& e : {Expected{kCmdBoldId, 700, 0, 0, 0}, Expected{kCmdItalicId, 400, 1, 0, 0},
+                              Expected{kCmdUnderlineId, 400, 0, 1, 0}, Expected{kCmdStrikeId, 400, 0, 0, 1}})
+    {
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(form->Control(e.id), WM_GETFONT, 0, 0));
+        LOGFONTW info{};
+        ASSERT_TRUE(::GetObjectW(font, sizeof info, &info));
+        EXPECT_STREQ(info.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(info.lfHeight, -Twips::ToPixelsY(165));
+        EXPECT_EQ(info.lfWeight, e.weight);
+        EXPECT_EQ(info.lfItalic, e.italic);
+        EXPECT_EQ(info.lfUnderline, e.underline);
+        EXPECT_EQ(info.lfStrikeOut, e.strikeOut);
+    }
+    const auto credit = reinterpret_cast<HFONT>(::SendMessageW(form->Label18(), WM_GETFONT, 0, 0));
+    LOGFONTW info{};
+    ASSERT_TRUE(::GetObjectW(credit, sizeof info, &info));
+    EXPECT_STREQ(info.lfFaceName, L"Verdana");
+    EXPECT_EQ(info.lfWeight, FW_NORMAL);
+}
+
+TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
+{
+    WindowDc dc(form->hwnd());
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+    {
+        HWND label = form->Control(kSwatches[i].id);
+        const LRESULT brush =
+            ::SendMessageW(::GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                           reinterpret_cast<LPARAM>(label));
+        if (kSwatches[i].systemWindowColour)
+            EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), ::GetSysColorBrush(COLOR_WINDOW));
+        else
+            EXPECT_EQ(BrushColour(brush), kSwatches[i].colour) << "swatch " << i + 1;
+    }
+}
+
+TEST(Swatches, HaveTheColourNumbersOfTheirPlaces)
+{
+    const std::wstring dot = L"\u00B7$";
+    const std::pair<const wchar_t*, COLORREF> expected[] = {
+        {L"0", RGB(255, 255, 255)},  {L"1", RGB(0, 0, 0)},        {L"12", RGB(0, 0, 255)},
+        {L"8", RGB(255, 255, 0)},    {L"4", RGB(255, 0, 0)},      {L"5", RGB(128, 64, 0)},
+        {L"2", RGB(0, 0, 128)},      {L"3", RGB(0, 128, 0)},      {L"9", RGB(0, 255, 0)},
+        {L"7", RGB(255, 128, 0)},    {L"6", RGB(128, 0, 128)},    {L"13", RGB(255, 0, 255)},
+        {L"20", RGB(255, 192, 255)}, {L"19", RGB(255, 192, 192)}, {L"11", RGB(0, 255, 255)},
+        {L"10", RGB(0, 128, 128)},
+    };
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+    {
+        EXPECT_EQ(kSwatches[i].code, dot + expected[i].first) << "Label" << i + 1;
+        if (!kSwatches[i].systemWindowColour)
+            EXPECT_EQ(kSwatches[i].colour, expected[i].second) << "Label" << i + 1;
+    }
+    EXPECT_TRUE(kSwatches[0].systemWindowColour);
+}
+
+// --- the tab order ---
+
+TEST_F(ComposerFixture, TabWalksTheFocusableControlsInTabOrderAcrossTheFrames)
+{
+    const HWND expected[] = {form->txtNickName().hwnd(),
+                             form->txtHidden2(),
+                             form->Control(kCmdStrikeId),
+                             form->Control(kCmdUnderlineId),
+                             form->Control(kCmdItalicId),
+                             form->Control(kCmdBoldId),
+                             form->cmdSet(),
+                             form->VScroll1(),
+                             form->txtHidden()};
+    HWND at = form->txtHidden();
+    for (HWND next : expected)
+    {
+        at = ::GetNextDlgTabItem(form->hwnd(), at, FALSE);
+        EXPECT_EQ(at, next);
+    }
+    // Shift+Tab walks back the same way.
+    at = form->txtHidden();
+    for (int i = static_cast<int>(std::size(expected)) - 2; i >= 0; --i)
+    {
+        at = ::GetNextDlgTabItem(form->hwnd(), at, TRUE);
+        EXPECT_EQ(at, expected[i]);
+    }
+}
+
+TEST_F(ComposerFixture, DisabledScrollBarIsLeftOutOfTheTabWalk)
+{
+    ::EnableWindow(form->VScroll1(), FALSE);
+    EXPECT_EQ(::GetNextDlgTabItem(form->hwnd(), form->cmdSet(), FALSE), form->txtHidden());
+}
+
+// --- the palettes ---
+
+TEST_F(ComposerFixture, StyleButtonsInsertTheirCodeAndGiveTheFocusBack)
+{
+    const std::pair<int, const wchar_t*> buttons[] = {{kCmdBoldId, L"(!FB)"},
+                                                      {kCmdItalicId, L"(!FI)"},
+                                                      {kCmdUnderlineId, L"(!FU)"},
+                                                      {kCmdStrikeId, L"(!FS)"}};
+    for (const auto& [id, code] : buttons)
+    {
+        Type(L"Sam", 1);
+        ::SetFocus(form->Control(id));
+        ::SendMessageW(form->Control(id), BM_CLICK, 0, 0);
+        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"S") + code + L"am");
+        EXPECT_EQ(form->txtNickName().SelStart(), 6);
+        EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
+    }
+}
+
+TEST_F(ComposerFixture, BoldTwiceInAnEmptyFieldDoesNotToggle)
+{
+    Type(L"", 0);
+    form->cmdBold_Click();
+    form->cmdBold_Click();
+    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)(!FB)");
+    EXPECT_EQ(form->txtNickName().SelStart(), 10);
+}
+
+TEST_F(ComposerFixture, BoldOnTheNeverFocusedPlaceholderKeepsThePlaceholderWords)
+{
+    form->cmdBold_Click();
+    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)Enter your Nick Name here.");
+    EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
+}
+
+TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
+{
+    for (const Swatch& swatch : kSwatches)
+    {
+        Type(L"Sam", 3);
+        ::SetFocus(form->txtHidden());
+        Click(form->Control(swatch.id));
+        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + swatch.code) << swatch.name;
+        EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.name;
+    }
+}
+
+TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGoesInFront)
+{
+    ::SetFocus(form->txtHidden());
+    Click(form->Control(kLabel1Id));
+    EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0Enter your Nick Name here.");
+    EXPECT_EQ(::GetFocus(), form->txtHidden());
+}
+
+TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
+{
+    for (HWND hwnd : {form->Control(kLabel1Id), form->Control(kLabel1Id + 15), form->fFS(), form->fColour(),
+                      form->fIcons(), form->Label18()})
+        EXPECT_FALSE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_TABSTOP);
+}
+
+// --- the about box ---
+
+TEST_F(ComposerFixture, Label18ClickShowsTheAboutBox)
+{
+    Click(form->Label18());
+    ASSERT_EQ(messages.size(), 1u);
+    const std::wstring stars(37, L'*');
+    EXPECT_EQ(messages[0].text, stars + L"\r\n" + stars + L"\r\n*\r\n*                " +
+                                    form->LoadResString(IDS_CREDIT) + L"\r\n*\r\n" + stars + L"\r\n" + stars);
+    EXPECT_EQ(messages[0].title, L"About:");
+    EXPECT_EQ(messages[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST(AboutText, HasSevenLinesAndNoLineBreakAfterTheLast)
+{
+    const std::wstring text = AboutText(L"credit");
+    size_t breaks = 0;
+    for (size_t at = text.find(L"\r\n"); at != std::wstring::npos; at = text.find(L"\r\n", at + 2))
+        ++breaks;
+    EXPECT_EQ(breaks, 6u);
+    EXPECT_NE(text.substr(text.size() - 2), L"\r\n");
+    EXPECT_EQ(text.substr(0, 39), std::wstring(37, L'*') + L"\r\n");
+}
+
+// --- Set ---
+
+TEST_F(ComposerFixture, SetWithThePlaceholderIsRefusedAsBlank)
+{
+    ::SendMessageW(form->cmdSet(), BM_CLICK, 0, 0);
+    EXPECT_TRUE(sender.calls.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"Your nickname cannot be blank.");
+    EXPECT_EQ(messages[0].title, L"Error:");
+    EXPECT_EQ(messages[0].style, 16u);
+    EXPECT_EQ(form->txtNickName().Text(), L"Enter your Nick Name here.");
+}
+
+TEST_F(ComposerFixture, SetWithAnEmptyFieldIsRefusedAsBlank)
+{
+    form->txtNickName().SetText(L"");
+    form->cmdSet_Click();
+    EXPECT_TRUE(sender.calls.empty());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"Your nickname cannot be blank.");
+    EXPECT_EQ(messages[0].style, 16u);
+}
+
+struct SetCase
+{
+    const wchar_t* name;
+    const wchar_t* text;
+};
+
+class SetSends : public ComposerFixture, public ::testing::WithParamInterface<SetCase>
+{
+};
+
+TEST_P(SetSends, NickAndTheWholeTextWithBothFlagsTrue)
+{
+    form->txtNickName().SetText(GetParam().text);
+    form->cmdSet_Click();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(sender.calls.size(), 1u);
+    const std::wstring command = std::wstring(L"/nick ") + GetParam().text;
+    EXPECT_EQ(sender.calls[0].text, command);
+    EXPECT_EQ(sender.calls[0].bstrLength, command.size());
+    EXPECT_EQ(sender.calls[0].bSend, VARIANT_TRUE);
+    EXPECT_EQ(sender.calls[0].bKeepFocus, VARIANT_TRUE);
+    EXPECT_EQ(static_cast<unsigned short>(sender.calls[0].bSend), 0xFFFFu);
+    EXPECT_EQ(form->txtNickName().Text(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cmdSet_Click, SetSends,
+    ::testing::Values(SetCase{L"PlaceholderInOtherCase", L"enter your nick name here."},
+                      SetCase{L"PlaceholderWithASpace", L"Enter your Nick Name here. "},
+                      SetCase{L"PlaceholderWithACodeInFront", L"(!FB)Enter your Nick Name here."},
+                      SetCase{L"SpacesOnly", L"   "}, SetCase{L"CodedName", L"(!FB)Sam\u00B7$4"},
+                      SetCase{L"Emoticons", L"Sam(brb):)"}),
+    [](const ::testing::TestParamInfo<SetCase>& info) {
+        return std::string(info.param.name, info.param.name + wcslen(info.param.name));
+    });
+
+TEST_F(ComposerFixture, SetTwiceSendsTwice)
+{
+    form->txtNickName().SetText(L"Sam");
+    form->cmdSet_Click();
+    form->cmdSet_Click();
+    ASSERT_EQ(sender.calls.size(), 2u);
+    EXPECT_EQ(sender.calls[1].text, L"/nick Sam");
+}
+
+TEST_F(ComposerFixture, SetReportsANameTooLongAndKeepsIt)
+{
+    const std::wstring name(32762, L'a');
+    form->txtNickName().SetText(name);
+    sender.result = static_cast<HRESULT>(0x800A0006);
+    form->cmdSet_Click();
+    ASSERT_EQ(sender.calls.size(), 1u);
+    EXPECT_EQ(sender.calls[0].bstrLength, 32768u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, L"Error:");
+    EXPECT_EQ(messages[0].style & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_NE(messages[0].text.find(L"too long"), std::wstring::npos);
+    EXPECT_NE(messages[0].text.find(L"32,761"), std::wstring::npos);
+    EXPECT_EQ(form->txtNickName().Text(), name);
+}
+
+TEST_F(ComposerFixture, SetReportsAnyOtherFailureWithItsNumber)
+{
+    form->txtNickName().SetText(L"Sam");
+    sender.result = E_FAIL;
+    form->cmdSet_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].title, L"Error:");
+    EXPECT_NE(messages[0].text.find(L"0x80004005"), std::wstring::npos);
+    EXPECT_EQ(form->txtNickName().Text(), L"Sam");
+    // The program goes on: the next Set is sent.
+    sender.result = S_OK;
+    form->cmdSet_Click();
+    EXPECT_EQ(sender.calls.size(), 2u);
+}
+
+TEST_F(ComposerFixture, ClosingTheWindowReleasesTheSender)
+{
+    ASSERT_GT(sender.count(), 0u);
+    ::DestroyWindow(form->hwnd());
+    EXPECT_EQ(sender.count(), 0u);
+}
+
+} // namespace vestrel::testing
