@@ -6,7 +6,6 @@
 #include <olectl.h>
 
 #include <new>
-#include <stdexcept>
 
 using vestrel::Bstr;
 using vestrel::ComPtr;
@@ -304,7 +303,14 @@ HRESULT STDMETHODCALLTYPE Class1::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo*
     *ppTInfo = nullptr;
     if (iTInfo != 0)
         return DISP_E_BADINDEX;
-    return GetClass1TypeInfo(ppTInfo);
+    try
+    {
+        return GetClass1TypeInfo(ppTInfo);
+    }
+    catch (...)
+    {
+        return HresultFromCaughtException();
+    }
 }
 
 HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
@@ -314,9 +320,16 @@ HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames
         return DISP_E_UNKNOWNINTERFACE;
     if (!rgszNames || !rgDispId)
         return E_POINTER;
-    ComPtr<ITypeInfo> info;
-    RETURN_IF_FAILED(GetClass1TypeInfo(info.put()));
-    return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
+    try
+    {
+        ComPtr<ITypeInfo> info;
+        RETURN_IF_FAILED(GetClass1TypeInfo(info.put()));
+        return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
+    }
+    catch (...)
+    {
+        return HresultFromCaughtException();
+    }
 }
 
 // SendText reads its arguments itself rather than through the type library's generic invocation, so that
