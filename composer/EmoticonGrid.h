@@ -27,9 +27,7 @@ class EmoticonGrid
     static constexpr short kFirstTopRow = 1;
     static constexpr short kLastTopRow = kRows - kRowsShown + 1;
 
-    // The scroll bar counts every grid row, so its last two values lie beyond the last top row.
-    static constexpr int kScrollMinimum = 1;
-    static constexpr int kScrollMaximum = kRows;
+    // The scroll bar moves one grid row for a line and for a page.
     static constexpr int kScrollStep = 1;
 
     static constexpr int Row(int image) { return image / kColumns; }

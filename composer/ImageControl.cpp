@@ -1,5 +1,6 @@
 #include "ImageControl.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 #include <atomic>
@@ -54,6 +55,11 @@ bool ImageControl::HasPicture(HWND control)
     return ::SendMessageW(control, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0;
 }
 
+void ImageControl::SetTooltip(HWND control, HWND tooltip)
+{
+    ::SendMessageW(control, kSetTooltip, 0, reinterpret_cast<LPARAM>(tooltip));
+}
+
 long ImageControl::PaintCount()
 {
     return g_paintCount.load();
@@ -91,16 +97,19 @@ LRESULT CALLBACK ImageControl::WindowProc(HWND hwnd, UINT message, WPARAM wParam
 
 LRESULT ImageControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        RelayToTooltip(message, wParam, lParam);
     switch (message)
     {
     case WM_PAINT: return OnPaint();
-    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam), RECT{}); return 0;
+    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers the whole control
     case STM_SETIMAGE: return OnSetImage(wParam, reinterpret_cast<HBITMAP>(lParam));
     case STM_GETIMAGE: return wParam == IMAGE_BITMAP ? reinterpret_cast<LRESULT>(m_picture.get()) : 0;
     case WM_LBUTTONDOWN: return OnLButtonDown();
     case WM_LBUTTONUP: return OnLButtonUp(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_CAPTURECHANGED: m_pressed = false; return 0;
+    case kSetTooltip: m_tooltip = reinterpret_cast<HWND>(lParam); return 0;
     default: return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
 }
@@ -108,13 +117,13 @@ LRESULT ImageControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT ImageControl::OnPaint()
 {
     PaintScope paint(m_hwnd);
-    Paint(paint.dc(), paint.area());
+    Paint(paint.dc());
     ++g_paintCount;
     return 0;
 }
 
 // Composes background and picture off screen, then puts the cell on the screen in one copy.
-void ImageControl::Paint(HDC dc, const RECT&)
+void ImageControl::Paint(HDC dc)
 {
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
@@ -123,24 +132,16 @@ void ImageControl::Paint(HDC dc, const RECT&)
     if (width <= 0 || height <= 0)
         return;
 
-    // The container says which brush it paints its children's background with; the grid's frame answers with
-    // its own. Without an answer the frame's default, the window colour, shows through.
-    const HWND parent = ::GetParent(m_hwnd);
-    auto background = reinterpret_cast<HBRUSH>(::SendMessageW(
-        parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(m_hwnd)));
-    if (!background)
-        background = ::GetSysColorBrush(COLOR_WINDOW);
-
     UniqueMemoryDc buffer(::CreateCompatibleDC(dc));
     UniqueBitmap surface(::CreateCompatibleBitmap(dc, width, height));
     if (!buffer || !surface)
     {
-        ::FillRect(dc, &client, background);
+        PaintBackground(dc, client);
         return;
     }
     {
         SelectScope keepSurface(buffer.get(), surface.get());
-        ::FillRect(buffer.get(), &client, background);
+        PaintBackground(buffer.get(), client);
         if (m_picture)
         {
             UniqueMemoryDc source(::CreateCompatibleDC(dc));
@@ -151,6 +152,28 @@ void ImageControl::Paint(HDC dc, const RECT&)
         }
         ::BitBlt(dc, 0, 0, width, height, buffer.get(), 0, 0, SRCCOPY);
     }
+}
+
+// The container names the brush its children stand on (the grid's frame answers with its own background), so
+// the transparent parts of the picture show the frame. Without an answer the window colour shows.
+void ImageControl::PaintBackground(HDC dc, const RECT& client)
+{
+    auto brush = reinterpret_cast<HBRUSH>(::SendMessageW(::GetParent(m_hwnd), WM_CTLCOLORSTATIC,
+                                                         reinterpret_cast<WPARAM>(dc),
+                                                         reinterpret_cast<LPARAM>(m_hwnd)));
+    ::FillRect(dc, &client, brush ? brush : ::GetSysColorBrush(COLOR_WINDOW));
+}
+
+// The tooltip sees the pointer through the control itself; subclassing every picture for it would put a
+// property look-up on each of the messages a grid step sends to 79 windows.
+void ImageControl::RelayToTooltip(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!m_tooltip)
+        return;
+    MSG relayed{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
+    const DWORD at = ::GetMessagePos();
+    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageW(m_tooltip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 LRESULT ImageControl::OnSetImage(WPARAM type, HBITMAP picture)

@@ -20,6 +20,8 @@ class ImageControl
     // Gives the control its picture; the control frees any picture it held before.
     static void SetPicture(HWND control, UniqueBitmap picture);
     static bool HasPicture(HWND control);
+    // Names the tooltip control the image passes its mouse messages to (TTM_RELAYEVENT); nullptr for none.
+    static void SetTooltip(HWND control, HWND tooltip);
     // The number of times any image control has painted itself in this process.
     static long PaintCount();
 
@@ -33,11 +35,16 @@ class ImageControl
     LRESULT OnSetImage(WPARAM type, HBITMAP picture);
     LRESULT OnLButtonDown();
     LRESULT OnLButtonUp(POINT at);
-    void Paint(HDC dc, const RECT& area);
+    void Paint(HDC dc);
+    void PaintBackground(HDC dc, const RECT& client);
+    void RelayToTooltip(UINT message, WPARAM wParam, LPARAM lParam);
+
+    static constexpr UINT kSetTooltip = WM_USER + 1;
 
     HWND m_hwnd;
     UniqueBitmap m_picture;
     SIZE m_pictureSize{};
+    HWND m_tooltip = nullptr;
     bool m_pressed = false;
 };
 

@@ -1,0 +1,502 @@
+// The emoticon palette inside a real, hidden main window: loading from folders the tests make, clicking the
+// pictures, and scrolling the grid through the scroll bar.
+#include "EmoticonGrid.h"
+#include "Form1.h"
+#include "GifFixture.h"
+#include "ImageControl.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+using vestrel::EmoticonGrid;
+using vestrel::Form1;
+using vestrel::Form1Services;
+using vestrel::ImageControl;
+using vestrel::testing::EmoticonFolder;
+
+namespace
+{
+
+// A sender that accepts every text and does nothing with it.
+class SilentSender : public _Class1
+{
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = nullptr;
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Class1)
+        {
+            *ppv = static_cast<_Class1*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG count = --m_count;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE SendText(BSTR*, VARIANT_BOOL*, VARIANT_BOOL*) override { return S_OK; }
+
+  private:
+    std::atomic<ULONG> m_count{1};
+};
+
+struct ShownMessage
+{
+    HWND owner;
+    std::wstring text;
+    std::wstring title;
+    UINT style;
+};
+
+// A main window built against a picture folder of the test's making, with every message box recorded.
+class EmoticonPalette : public ::testing::Test
+{
+  protected:
+    void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_com.result())); }
+
+    void Open(const EmoticonFolder& folder)
+    {
+        Form1Services services;
+        services.instance = ::GetModuleHandleW(nullptr);
+        services.createSender = [](_Class1** created) {
+            *created = new SilentSender;
+            return S_OK;
+        };
+        services.messageBox = [this](HWND owner, const std::wstring& text, const std::wstring& title,
+                                     UINT style) {
+            messages.push_back({owner, text, title, style});
+            return IDOK;
+        };
+        form = std::make_unique<Form1>(std::move(services));
+        form->programFolder = folder.root();
+        ASSERT_TRUE(form->Create());
+    }
+    void OpenWithAllPictures()
+    {
+        m_folder.WritePictures();
+        Open(m_folder);
+    }
+
+    std::vector<int> VisibleImages() const
+    {
+        std::vector<int> visible;
+        for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
+            if (::GetWindowLongW(form->Image1[k], GWL_STYLE) & WS_VISIBLE)
+                visible.push_back(k);
+        return visible;
+    }
+    int LoadedPictures() const
+    {
+        int loaded = 0;
+        for (HWND image : form->Image1)
+            loaded += ImageControl::HasPicture(image);
+        return loaded;
+    }
+    // The place of an image inside the frame, in pixels.
+    RECT PlaceOf(int k) const
+    {
+        RECT place{};
+        ::GetWindowRect(form->Image1[k], &place);
+        ::MapWindowPoints(HWND_DESKTOP, form->fIcons(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    }
+    int ScrollValue() const { return ::GetScrollPos(form->VScroll1(), SB_CTL); }
+    void Arrow(WORD code) { form->VScroll1_Message(code); }
+    void EmptyName()
+    {
+        form->txtNickName().SetText(L"");
+        form->txtNickName().SetSelStart(0);
+    }
+    static std::vector<int> Range(int first, int last)
+    {
+        std::vector<int> range;
+        for (int k = first; k <= last; ++k)
+            range.push_back(k);
+        return range;
+    }
+
+    vestrel::ComApartment m_com{COINIT_APARTMENTTHREADED};
+    EmoticonFolder m_folder;
+    std::vector<ShownMessage> messages;
+    std::unique_ptr<Form1> form;
+};
+
+std::wstring ExpectedMessage(const EmoticonFolder& folder)
+{
+    return L"Emoticons were not found.\r\nLocation should be: " + folder.root() + L"\\Emoticons";
+}
+
+} // namespace
+
+// --- Loading ---------------------------------------------------------------------------------------------
+
+TEST_F(EmoticonPalette, LoadsAllSeventyNinePicturesAndShowsTheFirstThreeRows)
+{
+    OpenWithAllPictures();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
+    EXPECT_EQ(LoadedPictures(), 79);
+    EXPECT_TRUE(::IsWindowEnabled(form->VScroll1()));
+    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(VisibleImages(), Range(0, 8));
+    EXPECT_EQ(ScrollValue(), 1);
+}
+
+TEST_F(EmoticonPalette, FindsAFolderThatDiffersOnlyInLetterCase)
+{
+    EmoticonFolder capital(L"Emoticons");
+    capital.WritePictures();
+    Open(capital);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
+    EXPECT_EQ(LoadedPictures(), 79);
+}
+
+TEST_F(EmoticonPalette, IgnoresFilesNumberedAboveSeventyNine)
+{
+    m_folder.WritePictures(1, 81);
+    m_folder.Spoil(80);
+    Open(m_folder);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
+}
+
+struct FailedLoad
+{
+    const char* name;
+    bool makeFolder;
+    int missing;    // 0: none
+    int notPicture; // 0: none
+    int loaded;     // pictures that stay: those before the failing file
+};
+
+class EmoticonPaletteFailure : public EmoticonPalette, public ::testing::WithParamInterface<FailedLoad>
+{
+};
+
+TEST_P(EmoticonPaletteFailure, ReportsTheFolderAndKeepsThePicturesLoadedBefore)
+{
+    const FailedLoad& load = GetParam();
+    EmoticonFolder folder(L"emoticons", load.makeFolder);
+    if (load.makeFolder)
+        folder.WritePictures();
+    if (load.missing)
+        folder.Remove(load.missing);
+    if (load.notPicture)
+        folder.Spoil(load.notPicture);
+    Open(folder);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, ExpectedMessage(folder));
+    EXPECT_EQ(messages[0].title, L"Error:");
+    EXPECT_EQ(messages[0].style, 0u);
+    EXPECT_EQ(messages[0].owner, nullptr) << "the message comes before the window";
+    EXPECT_FALSE(::IsWindowVisible(form->hwnd()));
+
+    EXPECT_EQ(form->emoticonsEnabled, VARIANT_FALSE);
+    EXPECT_FALSE(::IsWindowEnabled(form->VScroll1()));
+    EXPECT_EQ(form->currentRow, 1);
+    for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
+        EXPECT_EQ(ImageControl::HasPicture(form->Image1[k]), k < load.loaded) << "image " << k;
+    // The visibility pass never ran: every image keeps its design place and stays visible.
+    EXPECT_EQ(VisibleImages(), Range(0, 78));
+    EXPECT_EQ(form->image1Top[78], 9600.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, EmoticonPaletteFailure,
+                         ::testing::Values(FailedLoad{"FolderMissing", false, 0, 0, 0},
+                                           FailedLoad{"FileOneMissing", true, 1, 0, 0},
+                                           FailedLoad{"OnlyFileFortyMissing", true, 40, 0, 39},
+                                           FailedLoad{"FileFiveNotAPicture", true, 0, 5, 4},
+                                           FailedLoad{"LastFileMissing", true, 79, 0, 78}),
+                         [](const ::testing::TestParamInfo<FailedLoad>& info) { return info.param.name; });
+
+TEST_F(EmoticonPalette, InsertsNothingAfterAFailedLoad)
+{
+    m_folder.WritePictures(1, 39);
+    Open(m_folder);
+    EmptyName();
+    for (short k = 0; k < 9; ++k)
+        form->Image1_Click(k);
+    ::SendMessageW(form->Image1[8], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageW(form->Image1[8], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+}
+
+// --- Clicking --------------------------------------------------------------------------------------------
+
+TEST_F(EmoticonPalette, ClickOnImageEightInsertsItsShortcutAtTheCaret)
+{
+    OpenWithAllPictures();
+    form->txtNickName().SetText(L"Sam");
+    form->txtNickName().SetSelStart(1);
+    form->Image1_Click(8);
+    EXPECT_EQ(form->txtNickName().Text(), L"S<:o)am");
+    EXPECT_EQ(form->txtNickName().SelStart(), 5);
+}
+
+TEST_F(EmoticonPalette, ClickThroughTheControlReachesTheFormAndLeavesTheFocus)
+{
+    OpenWithAllPictures();
+    form->Show();
+    EmptyName();
+    ::SetFocus(form->txtHidden2());
+    ::SendMessageW(form->Image1[4], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SendMessageW(form->Image1[4], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(form->txtNickName().Text(), L";)");
+    EXPECT_EQ(::GetFocus(), form->txtHidden2());
+}
+
+TEST_F(EmoticonPalette, SecondClickGoesInAtTheCaretTheFirstLeft)
+{
+    OpenWithAllPictures();
+    EmptyName();
+    form->Image1_Click(0);
+    form->Image1_Click(71);
+    EXPECT_EQ(form->txtNickName().Text(), L":)(bah)");
+}
+
+TEST_F(EmoticonPalette, ClickBeforeTheFieldHadTheFocusGoesInFrontOfThePlaceholder)
+{
+    OpenWithAllPictures();
+    form->Image1_Click(21);
+    EXPECT_EQ(form->txtNickName().Text(), L":@Enter your Nick Name here.");
+}
+
+TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
+{
+    OpenWithAllPictures();
+    EmptyName();
+    form->Image1_Click(-1);
+    form->Image1_Click(79);
+    form->Image1_Click(1000);
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+}
+
+TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
+{
+    OpenWithAllPictures();
+    ASSERT_NE(form->image1Tips, nullptr);
+    EXPECT_EQ(::SendMessageW(form->image1Tips, TTM_GETTOOLCOUNT, 0, 0), 79);
+    for (int k : {0, 8, 54, 78})
+    {
+        wchar_t text[16] = {};
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = form->fIcons();
+        tool.uId = reinterpret_cast<UINT_PTR>(form->Image1[k]);
+        tool.lpszText = text;
+        ::SendMessageW(form->image1Tips, TTM_GETTEXTW, 16, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_STREQ(text, EmoticonGrid::Shortcut(k)) << "image " << k;
+    }
+}
+
+// --- The grid and its scroll bar -------------------------------------------------------------------------
+
+TEST_F(EmoticonPalette, ImagesSitAtTheirDesignPlaces)
+{
+    OpenWithAllPictures();
+    for (int k : {0, 1, 2, 8, 9, 78})
+    {
+        const RECT place = PlaceOf(k);
+        EXPECT_EQ(place.left, vestrel::Twips::ToPixelsX(EmoticonGrid::Left(k))) << k;
+        EXPECT_EQ(place.top, vestrel::Twips::ToPixelsY(EmoticonGrid::DesignTop(k))) << k;
+        EXPECT_EQ(place.right - place.left, vestrel::Twips::ToPixelsX(375)) << k;
+        EXPECT_EQ(::GetDlgCtrlID(form->Image1[k]), 1000 + k);
+        EXPECT_EQ(::GetParent(form->Image1[k]), form->fIcons());
+    }
+    EXPECT_EQ(form->image1Top[0], 240.0f);
+    EXPECT_EQ(form->image1Top[78], 9600.0f);
+}
+
+TEST_F(EmoticonPalette, OneStepDownShowsRowsTwoToFour)
+{
+    OpenWithAllPictures();
+    Arrow(SB_LINEDOWN);
+    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(ScrollValue(), 2);
+    EXPECT_EQ(VisibleImages(), Range(3, 11));
+    EXPECT_EQ(form->image1Top[0], -120.0f);
+    EXPECT_EQ(form->image1Top[9], 960.0f);
+    EXPECT_EQ(PlaceOf(9).top, vestrel::Twips::ToPixelsY(960));
+    EXPECT_EQ(PlaceOf(0).top, vestrel::Twips::ToPixelsY(-120));
+}
+
+TEST_F(EmoticonPalette, TwentyFourStepsDownShowTheLastPictureAloneInItsRow)
+{
+    OpenWithAllPictures();
+    for (int i = 0; i < 24; ++i)
+        Arrow(SB_LINEDOWN);
+    EXPECT_EQ(form->currentRow, 25);
+    EXPECT_EQ(VisibleImages(), Range(72, 78));
+    EXPECT_EQ(form->image1Top[78], 960.0f);
+    EXPECT_EQ(form->image1Top[72], 240.0f);
+    EXPECT_EQ(PlaceOf(78).left, vestrel::Twips::ToPixelsX(240));
+}
+
+// The walk to the bottom and back, one arrow click at a time: value before, row before, row after.
+TEST_F(EmoticonPalette, WalkToTheBottomAndBackFollowsTheRowLimits)
+{
+    OpenWithAllPictures();
+    const struct
+    {
+        WORD arrow;
+        int valueAfter;
+        short rowAfter;
+    } walk[] = {
+        {SB_LINEDOWN, 25, 25}, // from 24: the last move down
+        {SB_LINEDOWN, 26, 25}, // nothing
+        {SB_LINEDOWN, 27, 25}, // nothing
+        {SB_LINEDOWN, 27, 25}, // the bar is at its end: no change at all
+        {SB_LINEUP, 26, 25},   // nothing
+        {SB_LINEUP, 25, 25},   // nothing
+        {SB_LINEUP, 24, 24},   // the first move back up
+    };
+    for (int i = 0; i < 23; ++i)
+        Arrow(SB_LINEDOWN);
+    ASSERT_EQ(form->currentRow, 24);
+    ASSERT_EQ(ScrollValue(), 24);
+    for (const auto& step : walk)
+    {
+        Arrow(step.arrow);
+        EXPECT_EQ(ScrollValue(), step.valueAfter);
+        EXPECT_EQ(form->currentRow, step.rowAfter) << "at value " << step.valueAfter;
+    }
+    EXPECT_EQ(VisibleImages(), Range(69, 77));
+    for (int i = 0; i < 30; ++i)
+        Arrow(SB_PAGEUP);
+    EXPECT_EQ(ScrollValue(), 1);
+    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(VisibleImages(), Range(0, 8));
+    EXPECT_EQ(form->image1Top[0], 240.0f);
+}
+
+TEST_F(EmoticonPalette, PageClicksMoveOneRowLikeArrows)
+{
+    OpenWithAllPictures();
+    Arrow(SB_PAGEDOWN);
+    Arrow(SB_PAGEDOWN);
+    EXPECT_EQ(ScrollValue(), 3);
+    EXPECT_EQ(form->currentRow, 3);
+    Arrow(SB_PAGEUP);
+    EXPECT_EQ(form->currentRow, 2);
+}
+
+TEST_F(EmoticonPalette, RequestTwoOrMoreAwayChangesNothing)
+{
+    OpenWithAllPictures();
+    form->ScrollIcons(3);
+    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(VisibleImages(), Range(0, 8));
+    form->ScrollIcons(1);
+    EXPECT_EQ(form->currentRow, 1);
+
+    // The bar's value jumps ahead (a thumb dragged past a position) and stays apart from the grid.
+    ::SetScrollPos(form->VScroll1(), SB_CTL, 5, FALSE);
+    form->VScroll1_Change();
+    EXPECT_EQ(form->currentRow, 1);
+    Arrow(SB_LINEUP); // 4: still three away
+    EXPECT_EQ(form->currentRow, 1);
+    Arrow(SB_LINEUP); // 3
+    Arrow(SB_LINEUP); // 2: one away, the grid moves again
+    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(VisibleImages(), Range(3, 11));
+}
+
+TEST_F(EmoticonPalette, StepUpAtTheFirstRowChangesNothing)
+{
+    OpenWithAllPictures();
+    form->ScrollIcons(0);
+    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(form->image1Top[0], 240.0f);
+    Arrow(SB_LINEUP);
+    EXPECT_EQ(ScrollValue(), 1);
+    EXPECT_EQ(form->currentRow, 1);
+}
+
+TEST_F(EmoticonPalette, ScrollDuringADragMovesAndTheChangeAtTheSameValueDoesNothing)
+{
+    OpenWithAllPictures();
+    ::SetScrollPos(form->VScroll1(), SB_CTL, 2, FALSE);
+    form->VScroll1_Scroll();
+    EXPECT_EQ(form->currentRow, 2);
+    form->VScroll1_Change();
+    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(form->image1Top[0], -120.0f);
+}
+
+TEST_F(EmoticonPalette, BandBoundsAreStrictInTheVisibilityPass)
+{
+    OpenWithAllPictures();
+    form->image1Top[0] = 0.0f;
+    form->image1Top[1] = 1320.0f;
+    form->image1Top[2] = 0.5f;
+    form->image1Top[9] = 1319.5f;
+    form->VisibilityPass();
+    EXPECT_EQ(VisibleImages(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(EmoticonPalette, FocusGoesToTheHiddenFieldAfterEveryScrollBarEvent)
+{
+    OpenWithAllPictures();
+    form->Show();
+    for (WORD code : {WORD(SB_LINEDOWN), WORD(SB_LINEUP), WORD(SB_PAGEDOWN)})
+    {
+        ::SetFocus(form->txtNickName().hwnd());
+        Arrow(code);
+        EXPECT_EQ(::GetFocus(), form->txtHidden()) << code;
+    }
+    ::SetFocus(form->VScroll1());
+    form->VScroll1_Scroll();
+    EXPECT_EQ(::GetFocus(), form->txtHidden());
+    // A click at the top end changes nothing; the bar still does not keep the focus.
+    while (ScrollValue() > 1)
+        Arrow(SB_LINEUP);
+    ::SetFocus(form->VScroll1());
+    Arrow(SB_LINEUP);
+    Arrow(SB_ENDSCROLL);
+    EXPECT_EQ(::GetFocus(), form->txtHidden());
+}
+
+TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
+{
+    OpenWithAllPictures();
+    form->Show();
+    ::UpdateWindow(form->hwnd());
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    const long before = ImageControl::PaintCount();
+    Arrow(SB_LINEDOWN);
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&msg);
+    EXPECT_EQ(ImageControl::PaintCount() - before, 9);
+}
