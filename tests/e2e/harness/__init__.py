@@ -19,6 +19,17 @@ unmanaged because the prefix sets Managed=N):
   from the ANSI code page (1252 in this prefix): code 183 arrives as U+00B7.
 * A key press through xdotool gives the focused Wine window WM_KEYDOWN / WM_CHAR / WM_KEYUP with real
   lParam values (repeat count 1, scan code), unlike posted keys, whose lParam is 0.
+* Foreground changes between processes: SetForegroundWindow on another process's *child* window (the
+  input pane) does nothing while another program's window is in front; on the top-level window it works,
+  but asynchronously (GetForegroundWindow may give NULL for a moment). When the caller's own window was
+  in front, the caller's thread must go on handling its messages after the call: a caller that sleeps or
+  calls SetForegroundWindow again in a tight loop ends, most of the time, with the desktop window
+  (#32769) as the foreground and nothing active. Seen with a test program: one SetForegroundWindow on the
+  top-level window followed by message dispatching worked 6 times out of 6; the repeat-and-check loop
+  without dispatching worked 1 time out of 6.
+* Wine's helper processes (started with the first program of a session) inherit standard handles, so
+  capture a program's output through files, not pipes, or reading to the end waits for them (start()
+  with capture=True and run() do this).
 * Starting any Windows program costs a few hundred milliseconds, so the probe has a serve mode: one
   ``WinProbe serve`` process per test run answers every command (see ``Probe``).
 * ``xdotool type`` of characters outside the keyboard map (such as ``·``) remaps a spare key code on the
