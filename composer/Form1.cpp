@@ -407,6 +407,7 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE: return OnActivate(LOWORD(wParam));
     case WM_SETFOCUS: return OnSetFocus();
     case WM_SYSCOLORCHANGE: return OnSysColorChange();
+    case DM_GETDEFID: return OnGetDefId();
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -633,6 +634,19 @@ LRESULT Form1::OnActivate(WORD state)
     }
     else if (m_lastFocus && ::IsWindow(m_lastFocus))
         ::SetFocus(m_lastFocus);
+    return 0;
+}
+
+// Enter on a focused push button clicks it, as in a dialog; elsewhere Enter does nothing.
+LRESULT Form1::OnGetDefId()
+{
+    HWND focus = ::GetFocus();
+    if (focus && ::IsChild(m_hwnd, focus))
+    {
+        const int id = ::GetDlgCtrlID(focus);
+        if (id == kCmdSetId || FindStyleButton(id))
+            return MAKELRESULT(id, DC_HASDEFID);
+    }
     return 0;
 }
 

@@ -133,6 +133,7 @@ class Form1
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnActivate(WORD state);
     LRESULT OnSetFocus();
+    LRESULT OnGetDefId();
     LRESULT OnSysColorChange();
     LRESULT OnDestroy();
 

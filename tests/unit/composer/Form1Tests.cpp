@@ -484,3 +484,51 @@ TEST_F(ComposerFixture, ClosingTheWindowReleasesTheSender)
 }
 
 } // namespace vestrel::testing
+
+namespace vestrel::testing
+{
+
+// A colour-scheme change: Label1 and the frames take the new system window colour.
+TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
+{
+    const int element = COLOR_WINDOW;
+    const COLORREF before = ::GetSysColor(COLOR_WINDOW);
+    const COLORREF changed = RGB(10, 200, 30);
+    ASSERT_TRUE(::SetSysColors(1, &element, &changed));
+    ::SendMessageW(form->hwnd(), WM_SYSCOLORCHANGE, 0, 0);
+
+    HWND label1 = form->Control(kLabel1Id);
+    WindowDc screen(form->hwnd());
+    const LRESULT brush =
+        ::SendMessageW(form->fColour(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(screen.get()),
+                       reinterpret_cast<LPARAM>(label1));
+    LOGBRUSH info{};
+    ::GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof info, &info);
+    const COLORREF label1Colour = info.lbColor;
+
+    RECT frame{};
+    ::GetClientRect(form->fFS(), &frame);
+    HDC memory = ::CreateCompatibleDC(screen.get());
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen.get(), frame.right, frame.bottom);
+    HGDIOBJ old = ::SelectObject(memory, canvas);
+    ::SendMessageW(form->fFS(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const COLORREF inside = ::GetPixel(memory, 3, frame.bottom - 3);
+    ::SelectObject(memory, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(memory);
+
+    ::SetSysColors(1, &element, &before);
+    EXPECT_EQ(label1Colour, changed);
+    EXPECT_EQ(inside, changed);
+}
+
+TEST_F(ComposerFixture, EnterOnAFocusedButtonClicksIt)
+{
+    form->txtNickName().SetText(L"Sam");
+    ::SetFocus(form->cmdSet());
+    EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdSetId, DC_HASDEFID));
+    ::SetFocus(form->txtNickName().hwnd());
+    EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), 0);
+}
+
+} // namespace vestrel::testing
