@@ -5,6 +5,7 @@ Each test class launches Vestrel once and walks through its steps in order (the 
 whole file needs only a few launches. Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build.
 """
 
+import subprocess
 import sys
 import time
 import unittest
@@ -148,8 +149,8 @@ class StartUpAndTabWalk(VestrelCase):
     def test_1_the_window_shows_its_title_fixed_outer_size_and_sits_centred(self):
         screen = probe().call("screen")
         rect = probe().rect(self.app.hwnd)
-        width = round(4650 * screen["dpi"] / 1440)
-        height = round(3255 * screen["dpi"] / 1440)
+        width = int(4650 * screen["dpi"] / 1440 + 0.5)
+        height = int(3255 * screen["dpi"] / 1440 + 0.5)
         self.assertEqual(probe().text(self.app.hwnd), "Vestrel")
         self.assertEqual((rect.width, rect.height), (width, height))
         if screen["dpi"] == 96:
@@ -337,6 +338,56 @@ class UnregisteredLibrary(unittest.TestCase):
         probe().press(box["hwnd"], IDOK)
         self.assertEqual(proc.wait(20), 1)
         self.assertEqual(probe().list(FORM_CLASS), [])
+
+
+FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+
+
+def set_screen_dpi(dpi):
+    """Sets the prefix's screen DPI and restarts the Wine server, so the next program sees it."""
+    harness.run("reg", "add", FONTS_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+    harness.stop_all()
+    if harness._probe is not None:
+        harness._probe.close()
+    env = harness.wine_env()
+    subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-w"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    subprocess.run(["wineserver", "-p30"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+
+
+class HighDpi(unittest.TestCase):
+    """At 144 DPI every twips measure scales: the window is 465 x 326 pixels, centred, its controls in scale."""
+
+    @classmethod
+    def setUpClass(cls):
+        set_screen_dpi(144)
+        harness.register_kestrow()
+
+    @classmethod
+    def tearDownClass(cls):
+        close_boxes()
+        set_screen_dpi(96)
+
+    def test_the_window_and_its_controls_scale_with_the_screen(self):
+        screen = probe().call("screen")
+        if screen["dpi"] != 144:
+            self.skipTest("this prefix does not take a DPI setting")
+        app = Vestrel()
+        try:
+            rect = probe().rect(app.hwnd)
+            self.assertEqual((rect.width, rect.height), (465, 326))
+            self.assertEqual((rect.left, rect.top), ((screen["width"] - 465) // 2, (screen["height"] - 326) // 2))
+            field = probe().rect(app.control(TXT_NICKNAME))
+            # Half a pixel rounds up: 285 twips are 28.5 pixels, so 29.
+            self.assertEqual((field.width, field.height), (422, 29))
+            bold = probe().rect(app.control(CMD_BOLD))
+            frame = probe().rect(app.control(F_FS))
+            self.assertEqual((bold.left - frame.left, bold.top - frame.top), (12, 24))
+        finally:
+            app.stop()
 
 
 if __name__ == "__main__":
