@@ -201,7 +201,7 @@ void Form1::Show()
 
 bool Form1::Form_Load()
 {
-    // 1. The sender comes first; without it the program cannot do its one job and ends here.
+    // The sender comes first; without it the program cannot do its one job and ends here.
     HRESULT hr = m_services.createSender ? m_services.createSender(sender.put()) : E_NOTIMPL;
     if (SUCCEEDED(hr) && !sender)
         hr = E_NOINTERFACE;
@@ -213,7 +213,7 @@ bool Form1::Form_Load()
         ::DestroyWindow(m_hwnd);
         return false;
     }
-    // 2. to 10. Every caption and the outer size from the string table.
+    // Every caption and the outer size from the string table.
     ::SetWindowTextW(m_hwnd, LoadResString(IDS_TITLE).c_str());
     m_txtNickName.SetText(LoadResString(IDS_PLACEHOLDER));
     ::SetWindowTextW(m_fFS, LoadResString(IDS_FONT_STYLES).c_str());
@@ -226,9 +226,9 @@ bool Form1::Form_Load()
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
     ::SetWindowTextW(m_Label18, LoadResString(IDS_CREDIT).c_str());
     AutoSizeLabel18();
-    // 11. The emoticon grid starts at its first row.
+    // The emoticon grid starts at its first row.
     currentRow = 1;
-    // 12. to 15. The pictures; a failure there is reported and the window opens all the same.
+    // The pictures; a failure there is reported and the window opens all the same.
     LoadEmoticons();
     return true;
 }

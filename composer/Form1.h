@@ -100,7 +100,7 @@ class Form1
     // --- emoticon palette (Form1Emoticons.cpp) ---
     void CreateImage1();                  // creates Image1(0..78) inside fIcons, at their design places; called
                                           // when the form creates its controls (before the load sequence)
-    void LoadEmoticons();                 // load steps 12 to 15: pictures, visibility pass, emoticonsEnabled;
+    void LoadEmoticons();                 // the end of the load sequence: pictures, visibility pass, emoticonsEnabled;
                                           // on failure the message box, emoticonsEnabled false, VScroll1 disabled
     void ScrollIcons(const short& newRow);
     void VisibilityPass();

@@ -77,7 +77,7 @@ constexpr std::array<ControlRow, 29> kControls{{
     {L"Label18", kLabel18Id, ControlKind::AutoLabel, Container::Form1, 3240, 2610, 60, 195, 31},
 }};
 
-// The client area the controls are laid out for, and the outer size the string table gives the window.
+// The client area the controls are laid out for; the string table gives the outer size (4650 x 3255).
 constexpr int kDesignClientWidth = 4530;
 constexpr int kDesignClientHeight = 2835;
 
