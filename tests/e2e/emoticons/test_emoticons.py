@@ -1,0 +1,254 @@
+"""The emoticon palette end to end: the real Vestrel.exe with the pictures beside it, the registered Kestrow.dll
+and the demo messenger, with real mouse clicks sent to the X server.
+
+Each test class launches Vestrel once and walks through its numbered steps in order. Run by CTest
+(vestrel_add_e2e_test) with --dist, --bin, --probe and --build.
+"""
+
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import harness  # noqa: E402
+from harness import CONFIG, Messenger, probe, xdo  # noqa: E402
+
+FORM_CLASS = "VestrelForm1"
+IDOK = 1
+TXT_NICKNAME, CMD_SET, F_ICONS, VSCROLL1, TXT_HIDDEN = 100, 107, 108, 109, 110
+IMAGE1 = 1000  # Image1(k) has the identifier 1000 + k
+WS_DISABLED = 0x08000000
+
+SHORTCUTS = [
+    ":)", ":D", ":O", ":P", ";)", ":-#", "(H)", "8-|", "<:o)", "(brb)", "^o)", ":-S", "*-)", ":-|", "8-)",
+    ":^)", ":-(", ":'(", "|-)", ":-*", ":-$", ":@", "+o(", "8o|", "(a)", "(6)", "(co)", ":-[", "(^)", "(pi)",
+    "(pl)", "(||)", "(b)", "(d)", "(c)", "(l)", "(u)", "(k)", "(g)", "(e)", "(f)", "(w)", "(y)", "(n)", "(t)",
+    "(i)", "(yn)", "(z)", "(x)", "({)", "(})", "(m)", "(h5)", "(mp)", "(&)", "(@)", "(tu)", "(p)", "(~)", "(8)",
+    "(o)", "(ci)", "(ip)", "(#)", "(r)", "(s)", "(*)", "(st)", "(li)", "(um)", "(sn)", "(bah)", "(%)", "(?)",
+    "(xx)", "(au)", "(ap)", "(mo)", "(so)",
+]
+
+
+class Vestrel:
+    """One running Vestrel.exe and the controls the palette needs, found through the probe."""
+
+    def __init__(self, exe=None):
+        self.proc = harness.start(exe or CONFIG.dist / "Vestrel.exe")
+        self.hwnd = None
+
+    def wait_shown(self):
+        self.hwnd = harness.wait_until(self._shown_form, timeout=20, message="Vestrel did not show its window")
+        self.icons = probe().child(self.hwnd, F_ICONS)
+        self.scroll = probe().child(self.icons, VSCROLL1)
+        self.name = probe().child(self.hwnd, TXT_NICKNAME)
+        return self
+
+    def _shown_form(self):
+        for window in probe().list(FORM_CLASS):
+            hwnd = harness.hwnd_of(window["hwnd"])
+            if probe().info(hwnd)["visible"]:
+                return hwnd
+        return None
+
+    def images(self):
+        """Image1(0..78) as the probe sees them: visible flag and screen rectangle, by index."""
+        found = {}
+        for window in probe().children(self.icons):
+            index = window["id"] - IMAGE1
+            if 0 <= index < 79:
+                found[index] = window
+        return found
+
+    def visible(self):
+        return sorted(k for k, w in self.images().items() if w["visible"])
+
+    def cell(self, row, column):
+        """The screen rectangle of a cell of the band (row and column from 0), from the frame's client area."""
+        frame = probe().client(self.icons)
+        # Twips of the frame at 96 DPI: columns at 240 + 480 c, band rows at 240 + 360 r, cells of 375.
+        left = frame.left + (240 + 480 * column) // 15
+        top = frame.top + (240 + 360 * row) // 15
+        return harness.Rect(left, top, left + 25, top + 25)
+
+    def click_cell(self, row, column):
+        # The middle of the cell, clear of the one-pixel overlap with the neighbouring rows.
+        xdo.click_rect(self.cell(row, column), 0.5, 0.5)
+
+    def click_down_arrow(self):
+        self._click_arrow(0.85)
+
+    def click_up_arrow(self):
+        self._click_arrow(0.15)
+
+    def _click_arrow(self, fy):
+        # The pointer moves a little between clicks: a move to where it already is never completes.
+        self._arrow_clicks = getattr(self, "_arrow_clicks", 0) + 1
+        fx = 0.35 if self._arrow_clicks % 2 else 0.65
+        xdo.click_rect(probe().rect(self.scroll), fx, fy)
+
+    def text(self):
+        return probe().text(self.name)
+
+    def focus_id(self):
+        return probe().focus(self.hwnd)["focus_id"]
+
+    def stop(self):
+        harness.stop(self.proc)
+
+
+def close_boxes():
+    for _ in range(5):
+        box = probe().msgbox()
+        if not box:
+            return
+        probe().close_window(box["hwnd"])
+        time.sleep(0.1)
+
+
+class PaletteCase(unittest.TestCase):
+    """One Vestrel with all its pictures and one demo messenger for all numbered steps of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.register_kestrow()
+        cls.messenger = Messenger().start()
+        cls.app = Vestrel().wait_shown()
+
+    @classmethod
+    def tearDownClass(cls):
+        close_boxes()
+        cls.app.stop()
+        cls.messenger.stop()
+
+    def empty_name(self):
+        """Clicks into the name field (the placeholder goes), empties it and leaves the caret there."""
+        xdo.click_rect(probe().rect(self.app.name), 0.95, 0.5)
+        harness.wait_until(lambda: self.app.focus_id() == TXT_NICKNAME, timeout=5)
+        xdo.key("End", "shift+Home", "BackSpace")
+        harness.wait_until(lambda: self.app.text() == "", timeout=5)
+
+    def wait_text(self, expected, timeout=5):
+        try:
+            harness.wait_until(lambda: self.app.text() == expected, timeout=timeout)
+        except TimeoutError:
+            pass
+        self.assertEqual(self.app.text(), expected)
+
+    def wait_visible(self, expected, timeout=5):
+        try:
+            harness.wait_until(lambda: self.app.visible() == expected, timeout=timeout)
+        except TimeoutError:
+            pass
+        self.assertEqual(self.app.visible(), expected)
+
+    def set_and_expect_nick(self, name):
+        """Set types the name into the messenger's conversation window: what it logs is what the palette made."""
+        xdo.click_rect(probe().rect(probe().child(self.app.hwnd, CMD_SET)))
+        self.messenger.wait_line(f"NICK {name}", timeout=20)
+        # Back to the composer for the next step.
+        xdo.click_rect(probe().rect(self.app.name), 0.95, 0.5)
+
+
+class ClickingAtStart(PaletteCase):
+    def test_1_first_three_rows_are_shown(self):
+        self.wait_visible(list(range(9)))
+        self.assertTrue(probe().info(self.app.scroll)["enabled"])
+
+    def test_2_each_visible_cell_inserts_its_shortcut(self):
+        for k in range(9):
+            self.empty_name()
+            self.app.click_cell(k // 3, k % 3)
+            self.wait_text(SHORTCUTS[k])
+            # The picture does not take the focus: the caret stays in the name field.
+            self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+        self.assertEqual(self.app.text(), "<:o)")
+
+    def test_3_clicks_add_up_at_the_caret_and_set_sends_them(self):
+        self.empty_name()
+        for k in (0, 4, 8):
+            self.app.click_cell(k // 3, k % 3)
+        self.wait_text(":);)<:o)")
+        self.set_and_expect_nick(":);)<:o)")
+
+    def test_4_one_down_arrow_click_then_the_top_left_cell_gives_tongue_out(self):
+        self.empty_name()
+        self.app.click_down_arrow()
+        self.wait_visible(list(range(3, 12)))
+        # After a scroll-bar event the focus is parked in the hidden field.
+        harness.wait_until(lambda: self.app.focus_id() == TXT_HIDDEN, timeout=5)
+        self.app.click_cell(0, 0)
+        self.wait_text(":P")
+
+    def test_5_the_bottom_of_the_grid_shows_the_last_picture_alone(self):
+        for _ in range(26):  # two more than the grid moves: the bar's last two values leave it at row 25
+            self.app.click_down_arrow()
+        self.wait_visible(list(range(72, 79)))
+        images = self.app.images()
+        bottom_left = self.app.cell(2, 0)
+        rect = images[78]["rect"]
+        self.assertEqual((rect["left"], rect["top"]), (bottom_left.left, bottom_left.top))
+        self.empty_name()
+        self.app.click_cell(2, 1)  # nothing beside the last picture
+        self.app.click_cell(2, 2)
+        self.app.click_cell(2, 0)
+        self.wait_text("(so)")
+        self.set_and_expect_nick("(so)")
+
+    def test_6_the_way_back_up_starts_moving_after_two_clicks(self):
+        self.app.click_up_arrow()
+        self.app.click_up_arrow()
+        time.sleep(0.3)
+        self.assertEqual(self.app.visible(), list(range(72, 79)))
+        self.app.click_up_arrow()
+        self.wait_visible(list(range(69, 78)))
+
+
+class MissingPictures(unittest.TestCase):
+    """Vestrel copied to a folder without the emoticons folder."""
+
+    @classmethod
+    def setUpClass(cls):
+        harness.register_kestrow()
+        cls.folder = Path(tempfile.mkdtemp(prefix="vestrel-nopictures-"))
+        shutil.copy2(CONFIG.dist / "Vestrel.exe", cls.folder / "Vestrel.exe")
+        cls.app = Vestrel(cls.folder / "Vestrel.exe")
+
+    @classmethod
+    def tearDownClass(cls):
+        close_boxes()
+        cls.app.stop()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def test_1_the_message_comes_before_the_window(self):
+        box = probe().wait_msgbox(20000)
+        self.assertIsNotNone(box, "no message about the missing pictures")
+        self.assertEqual(box["title"], "Error:")
+        expected_folder = harness.winpath(self.folder)
+        self.assertEqual(box["text"].lower(),
+                         f"Emoticons were not found.\r\nLocation should be: {expected_folder}\\Emoticons".lower())
+        self.assertTrue(box["text"].startswith("Emoticons were not found.\r\nLocation should be: "))
+        self.assertTrue(box["text"].endswith("\\Emoticons"))
+        self.assertFalse(box["has_icon"])
+        self.assertEqual([b["id"] for b in box["buttons"]], [IDOK])
+        forms = [harness.hwnd_of(w["hwnd"]) for w in probe().list(FORM_CLASS)]
+        self.assertFalse(any(probe().info(hwnd)["visible"] for hwnd in forms), "the window showed first")
+        probe().press(box["hwnd"], IDOK)
+
+    def test_2_the_window_opens_with_the_grid_disabled(self):
+        self.app.wait_shown()
+        self.assertFalse(probe().info(self.app.scroll)["enabled"])
+        # Nothing moved the images: all keep their design places, and nothing is inserted by a click.
+        self.assertEqual(self.app.visible(), list(range(79)))
+        xdo.click_rect(probe().rect(self.app.name), 0.95, 0.5)
+        harness.wait_until(lambda: self.app.focus_id() == TXT_NICKNAME, timeout=5)
+        self.app.click_cell(0, 0)
+        self.app.click_cell(2, 2)
+        time.sleep(0.3)
+        self.assertEqual(self.app.text(), "")
+
+
+if __name__ == "__main__":
+    harness.main()
