@@ -7,6 +7,8 @@ unmanaged because the prefix sets Managed=N):
   the window under the pointer, and ``key`` / ``type`` go to the window that has the keyboard focus.
   Screen coordinates are Windows screen coordinates (the unmanaged windows sit where Windows puts them,
   the screen origin is the same), so a rectangle from ``WinProbe rect`` / ``client`` can be clicked as is.
+* ``xdotool mousemove --sync`` waits for the pointer to move and so hangs for good when the pointer is
+  already at the target: ``Xdo.move`` leaves --sync out (the X server keeps the events in order).
 * Bringing a window to the front for input: click inside it (a spot of its client area that does
   nothing, or the control that should get the focus). Wine activates the clicked top-level window,
   raises it to the top of the Z order, makes it the foreground window and gives it the X input focus;
@@ -32,9 +34,10 @@ unmanaged because the prefix sets Managed=N):
   with capture=True and run() do this).
 * Starting any Windows program costs a few hundred milliseconds, so the probe has a serve mode: one
   ``WinProbe serve`` process per test run answers every command (see ``Probe``).
-* ``xdotool type`` of characters outside the keyboard map (such as ``·``) remaps a spare key code on the
-  fly; Wine picks that up, but slowly and not always: type such characters through the program's own
-  input paths (or paste) rather than relying on it.
+* ``xdotool type`` of characters outside the keyboard map (such as ``·`` or ``€``) remaps a spare key
+  code on the fly; Wine then delivers the right character, but not always: at 12 ms a key one line in
+  three lost its middle dots, at 50 ms a key they came through. Type such characters slowly and check
+  them, or put them in through the program's own input paths (the palettes, a posted message).
 
 Layout. Scripts call ``harness.main()`` (or ``harness.configure()`` and their own runner). The CMake
 function ``vestrel_add_e2e_test`` (tests/e2e/CMakeLists.txt) registers a script with CTest and passes:
@@ -343,6 +346,9 @@ def _start_wineserver():
     # the test runner's pipes open, hence the null files.
     subprocess.run(["wineserver", "-p30"], env=wine_env(), stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The first program starts Wine's helper processes, which inherit its standard handles: give them null ones.
+    subprocess.run(["wine", "cmd", "/c", "exit"], env=wine_env(), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=120)
 
 
 def _shutdown():
@@ -684,12 +690,14 @@ class Xdo:
     """xdotool into the X server the Wine windows live on."""
 
     @staticmethod
-    def _run(*args):
+    def _run(*args, timeout=60):
         subprocess.run(["xdotool", *map(str, args)], check=True, stdin=subprocess.DEVNULL,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, timeout=timeout)
 
     def move(self, x, y):
-        self._run("mousemove", "--sync", x, y)
+        # Not --sync: it waits for the pointer to move and hangs when it is already there. The X server
+        # handles the events in order, so a click after the move lands at the new place anyway.
+        self._run("mousemove", x, y, timeout=20)
 
     def click(self, x, y=None, button=1):
         if y is not None:
