@@ -31,6 +31,18 @@ def ansi_codes(text):
     return [text[i].encode("cp1252")[0] for i in range(len(text))]
 
 
+def foreground_note(result):
+    """Says which window ended in front, for a failure message."""
+    hwnd = result["foreground_after"]
+    if not hwnd:
+        return "no foreground window after the call"
+    try:
+        cls = probe().info(hwnd)["class"]
+    except harness.ProbeError:
+        cls = "(gone)"
+    return f"the foreground after the call is {hex(hwnd)} of class {cls!r} (#32769 is the desktop)"
+
+
 def client_path():
     return CONFIG.options.get("client") or str(CONFIG.bin / "SlotClient.exe")
 
@@ -104,7 +116,7 @@ class SendTextThroughTheVirtualTable(SenderTestCase):
             self.assertEqual(result["hr"], CTL_E_OVERFLOW)
             self.assertEqual(m.settle(), [])
             # The pane was brought forward and stays there, whatever the flag said.
-            self.assertEqual(result["foreground_after"], m.window(1).hwnd)
+            self.assertEqual(result["foreground_after"], m.window(1).hwnd, foreground_note(result))
 
     def test_the_top_window_in_z_order_gets_the_text(self):
         with Messenger(windows=2) as m:
@@ -134,7 +146,7 @@ class SendTextThroughTheVirtualTable(SenderTestCase):
         with Messenger() as m:
             result = slot_client("--text", "/nick Sam", "--keep", -1, "--own-window")
             self.assertEqual(result["foreground_before"], result["own"])
-            self.assertEqual(result["foreground_after"], m.window(1).hwnd)
+            self.assertEqual(result["foreground_after"], m.window(1).hwnd, foreground_note(result))
             m.settle()
 
     def test_send_false_leaves_the_text_unsent_in_the_pane(self):
