@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace vestrel
 {
@@ -26,38 +27,73 @@ void DeleteRegion(HRGN region)
 }
 using UniqueRegion = Unique<HRGN, DeleteRegion>;
 
+// The folder the message names and the pictures are read from: the program's own unless a test gave another.
+std::wstring EmoticonFolderOf(const std::wstring& programFolder)
+{
+    return programFolder.empty() ? ProgramFolder() : programFolder;
+}
+
 } // namespace
 
 void Form1::CreateImage1()
 {
-    const int size = Twips::ToPixelsX(Grid::kCellSize);
+    // Reading and decoding the pictures takes about as long as creating the windows below, so a worker does
+    // it meanwhile; the load sequence takes the pictures over in file order (Form1::LoadEmoticons).
+    try
+    {
+        auto batch = std::make_shared<PictureBatch<kImage1Count>>(EmoticonFolderOf(programFolder));
+        TakeImage1Pictures = [batch](std::array<UniqueBitmap, kImage1Count>& pictures) {
+            return batch->Finish(pictures);
+        };
+    }
+    catch (...)
+    {
+        TakeImage1Pictures = nullptr; // no worker: the load sequence decodes the files itself
+    }
+
+    // Every image is visible by design. Its window shows once the load sequence has decided (the visibility
+    // pass shows the band, a failed load shows them all); the main window is hidden until then, so nothing
+    // can tell the difference, and showing 9 windows costs far less than hiding 70.
+    const int width = Twips::ToPixelsX(Grid::kCellSize);
     const int height = Twips::ToPixelsY(Grid::kCellSize);
     for (int k = 0; k < Grid::kImageCount; ++k)
     {
         image1Top[k] = static_cast<float>(Grid::DesignTop(k));
         const int x = Twips::ToPixelsX(Grid::Left(k));
         const int y = Twips::ToPixelsY(image1Top[k]);
-        Image1[k] = ImageControl::Create(m_fIcons, kImage1FirstId + k, RECT{x, y, x + size, y + height});
+        Image1[k] =
+            ImageControl::Create(m_fIcons, kImage1FirstId + k, RECT{x, y, x + width, y + height}, false);
     }
 }
 
 void Form1::LoadEmoticons()
 {
-    const std::wstring folder = programFolder.empty() ? ProgramFolder() : programFolder;
+    const std::wstring folder = EmoticonFolderOf(programFolder);
 
-    // Any failure from here on abandons the rest: the pictures loaded so far stay, the others stay empty.
+    // Any failure abandons the rest: the pictures before the failing file stay, the others stay empty.
     HRESULT hr = S_OK;
     try
     {
-        PictureDecoder decoder;
-        for (int n = 1; n <= Grid::kImageCount && SUCCEEDED(hr); ++n)
+        std::array<UniqueBitmap, kImage1Count> pictures;
+        if (TakeImage1Pictures)
         {
-            UniqueBitmap picture;
-            hr = decoder.Load(EmoticonPath(folder, n), picture);
-            if (SUCCEEDED(hr) && !Image1[n - 1])
+            hr = TakeImage1Pictures(pictures);
+            TakeImage1Pictures = nullptr;
+        }
+        else
+        {
+            PictureDecoder decoder;
+            for (int n = 1; n <= Grid::kImageCount && SUCCEEDED(hr); ++n)
+                hr = decoder.Load(EmoticonPath(folder, n), pictures[n - 1]);
+        }
+        for (int k = 0; k < Grid::kImageCount && pictures[k]; ++k)
+        {
+            if (!Image1[k])
+            {
                 hr = E_HANDLE;
-            if (SUCCEEDED(hr))
-                ImageControl::SetPicture(Image1[n - 1], std::move(picture));
+                break;
+            }
+            ImageControl::SetPicture(Image1[k], std::move(pictures[k]));
         }
         if (SUCCEEDED(hr))
             VisibilityPass();
@@ -69,6 +105,10 @@ void Form1::LoadEmoticons()
 
     if (FAILED(hr))
     {
+        // The visibility pass has not run: every image keeps its design place and its visibility.
+        for (HWND image : Image1)
+            ::SetWindowPos(image, nullptr, 0, 0, 0, 0,
+                           kQuietPlacement | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
         ShowMessage(L"Emoticons were not found.\r\nLocation should be: " + folder + L"\\Emoticons", L"Error:",
                     0);
         emoticonsEnabled = VARIANT_FALSE;

@@ -35,11 +35,11 @@ bool ImageControl::Register()
     return registered;
 }
 
-HWND ImageControl::Create(HWND parent, int id, const RECT& place)
+HWND ImageControl::Create(HWND parent, int id, const RECT& place, bool visible)
 {
     if (!Register())
         return nullptr;
-    return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
+    return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | (visible ? WS_VISIBLE : 0), place.left, place.top,
                              place.right - place.left, place.bottom - place.top, parent,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr),
                              nullptr);

@@ -15,8 +15,8 @@ class ImageControl
   public:
     static constexpr const wchar_t* kClassName = L"VestrelImage";
 
-    // Creates one control at a pixel rectangle of parent, visible, with the given control id.
-    static HWND Create(HWND parent, int id, const RECT& place);
+    // Creates one control at a pixel rectangle of parent with the given control id, shown or not.
+    static HWND Create(HWND parent, int id, const RECT& place, bool visible = true);
     // Gives the control its picture; the control frees any picture it held before.
     static void SetPicture(HWND control, UniqueBitmap picture);
     static bool HasPicture(HWND control);

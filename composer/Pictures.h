@@ -5,7 +5,9 @@
 
 #include <wincodec.h>
 
+#include <array>
 #include <string>
+#include <thread>
 
 namespace vestrel
 {
@@ -34,6 +36,58 @@ class PictureDecoder
 
     ComPtr<IWICImagingFactory> m_factory;
     ComPtr<IClassFactory> m_gifCodec;
+};
+
+// Reads and decodes files 1 to N of a picture folder on a worker thread, in ascending order, stopping at the
+// first file that fails, so the decoding overlaps the window's other start-up work. Finish hands over what
+// was decoded: the pictures before the failing file, and that file's failure.
+template <size_t N> class PictureBatch
+{
+  public:
+    explicit PictureBatch(std::wstring folder) : m_folder(std::move(folder)), m_worker([this] { Run(); }) {}
+    PictureBatch(const PictureBatch&) = delete;
+    PictureBatch& operator=(const PictureBatch&) = delete;
+    ~PictureBatch()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+
+    // Waits for the worker; pictures[n - 1] receives file n for every file before the first failure. Returns
+    // S_OK when all N decoded, else the failure of the first file that did not.
+    HRESULT Finish(std::array<UniqueBitmap, N>& pictures)
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+        for (size_t i = 0; i < N; ++i)
+            pictures[i] = std::move(m_pictures[i]);
+        return m_result;
+    }
+
+  private:
+    void Run()
+    {
+        try
+        {
+            ComApartment com(COINIT_MULTITHREADED);
+            PictureDecoder decoder;
+            for (size_t n = 1; n <= N; ++n)
+            {
+                m_result = decoder.Load(EmoticonPath(m_folder, static_cast<int>(n)), m_pictures[n - 1]);
+                if (FAILED(m_result))
+                    return;
+            }
+        }
+        catch (...)
+        {
+            m_result = E_UNEXPECTED;
+        }
+    }
+
+    std::wstring m_folder;
+    std::array<UniqueBitmap, N> m_pictures;
+    HRESULT m_result = E_PENDING;
+    std::thread m_worker; // last: it starts once everything it uses exists
 };
 
 // The largest file and the largest side the decoder accepts; the pictures are a few hundred bytes and 19

@@ -131,3 +131,34 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgramWithoutATrailingSeparator)
     EXPECT_EQ(vestrel::ProgramFolder(), expected);
     EXPECT_NE(vestrel::ProgramFolder().back(), L'\\');
 }
+
+TEST_F(PictureDecoderTest, BatchHandsOverEveryPictureWhenAllDecode)
+{
+    m_folder.WritePictures();
+    vestrel::PictureBatch<79> batch(m_folder.root());
+    std::array<UniqueBitmap, 79> pictures;
+    EXPECT_EQ(batch.Finish(pictures), S_OK);
+    for (int k = 0; k < 79; ++k)
+        EXPECT_TRUE(pictures[k]) << k;
+}
+
+TEST_F(PictureDecoderTest, BatchStopsAtTheFirstFailingFileAndKeepsThoseBefore)
+{
+    m_folder.WritePictures();
+    m_folder.Remove(40);
+    m_folder.Spoil(60);
+    vestrel::PictureBatch<79> batch(m_folder.root());
+    std::array<UniqueBitmap, 79> pictures;
+    EXPECT_EQ(batch.Finish(pictures), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
+    for (int k = 0; k < 79; ++k)
+        EXPECT_EQ(static_cast<bool>(pictures[k]), k < 39) << k;
+}
+
+TEST_F(PictureDecoderTest, BatchThatIsNeverFinishedEndsWithItsOwner)
+{
+    m_folder.WritePictures();
+    {
+        vestrel::PictureBatch<79> batch(m_folder.root());
+    }
+    SUCCEED();
+}
