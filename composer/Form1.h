@@ -118,6 +118,9 @@ class Form1
     // The folder that holds the "emoticons" folder; empty means the program's own folder. A test points it
     // at a folder of its own before Create().
     std::wstring programFolder;
+    // The pictures being decoded while the window builds itself: waits for them, hands over those before the
+    // first file that failed, and returns that failure (S_OK when all loaded).
+    std::function<HRESULT(std::array<UniqueBitmap, kImage1Count>& pictures)> TakeImage1Pictures;
     void AddImage1Tips();
     void RedrawImage1();
     // --- end of emoticon palette ---
