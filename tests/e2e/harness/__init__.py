@@ -26,9 +26,10 @@ unmanaged because the prefix sets Managed=N):
   but asynchronously (GetForegroundWindow may give NULL for a moment). When the caller's own window was
   in front, the caller's thread must go on handling its messages after the call: a caller that sleeps or
   calls SetForegroundWindow again in a tight loop ends, most of the time, with the desktop window
-  (#32769) as the foreground and nothing active. Seen with a test program: one SetForegroundWindow on the
-  top-level window followed by message dispatching worked 6 times out of 6; the repeat-and-check loop
-  without dispatching worked 1 time out of 6.
+  (#32769) as the foreground and nothing active. Seen with a test program whose window was in front:
+  SetForegroundWindow(pane) then SetForegroundWindow(top-level), then waiting while dispatching the
+  thread's messages: 6 times out of 6 right; the same calls repeated in a check-and-sleep loop without
+  dispatching: 1 time out of 6; one call on the top-level window then sleeping until it shows: wrong.
 * Wine's helper processes (started with the first program of a session) inherit standard handles, so
   capture a program's output through files, not pipes, or reading to the end waits for them (start()
   with capture=True and run() do this).
@@ -76,8 +77,11 @@ API (all times in seconds unless the name says ms):
       .rect(hwnd) / .client(hwnd) -> Rect  .info(hwnd) / .focus(hwnd) / .foreground() -> dict
       .text(hwnd) -> str  .child(hwnd, id) -> hwnd|None  .children(hwnd) -> [dict]  .style(hwnd) -> dict
       .sel(hwnd) -> (start, end)  .msgbox() -> dict|None  .wait_msgbox(timeout_ms) -> dict|None
-      .press(dialog, button_id)  .close(hwnd)  .activate(hwnd)  .pixel(x, y) -> (r, g, b)
+      .press(dialog, button_id)  .close_window(hwnd)  .activate(hwnd) -> foreground  .pixel(x, y) -> (r, g, b)
+      .sendreg(hwnd, name, w=0, l=0) -> result  .list(cls=None) -> [dict]  .close() ends the probe
     probe() -> Probe                       the one shared Probe of this run (started on first use)
+    TestCase                               unittest.TestCase that ends what a test started (stop_all) and
+                                           closes stray message boxes after each test
 
     Messenger(windows=1, pane=True, class_name=None)   the demo messenger with a log (a context manager)
       .start(timeout=20) -> self           waits for its READY line; .stop()
@@ -98,7 +102,8 @@ API (all times in seconds unless the name says ms):
 
 Log format of the demo messenger (--log): see tools/messenger/DemoMessenger.cpp. Lines "WM_CHAR w l",
 "WM_KEYDOWN w l", "WM_KEYUP w l" (decimal, as received), "NICK name", "MSG text"; with several windows each
-such line starts with the window number; "WINDOW n hwnd pane" lines and "READY" at start.
+such line starts with the window number; "WINDOW n hwnd pane" lines and "READY" at start; "MARK n" when
+the pane gets the registered message "DemoMessenger.Mark" (what settle() posts).
 
 WinProbe commands (tests/e2e/harness/WinProbe.cpp; each answers one JSON line; handles as "0x..." strings):
 
@@ -113,7 +118,8 @@ WinProbe commands (tests/e2e/harness/WinProbe.cpp; each answers one JSON line; h
 ``focus`` gives the thread's focus window (and its class and id), active window and caret (client and
 screen rectangles). ``msgbox`` gives title, text (the static with id 0xFFFF), has_icon, icon
 ("information", "error", "warning", "question" or "other"), buttons [{id, text, hwnd}] and count (how
-many dialogs are visible). To add a command, add one row to the table in WinProbe.cpp.
+many dialogs are visible). Icon handles are private to each process under Wine, so the icon is named by
+comparing the pixels on screen with each system icon drawn the same way. To add a command, add one row to the table in WinProbe.cpp.
 
 Tests that use the desktop must not run in parallel with each other: vestrel_add_e2e_test gives them one
 CTest resource lock.
