@@ -165,11 +165,13 @@ void Form1::RedrawImage1()
 {
     if (!::IsWindowVisible(m_fIcons))
         return;
-    const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize);
+    // The band: every picture that moved or changed its visibility lies inside it, before or after the step.
     const int left = Twips::ToPixelsX(Grid::kFirstLeft);
-    RECT client{};
-    ::GetClientRect(m_fIcons, &client);
-    UniqueRegion uncovered(::CreateRectRgn(left, 0, right, client.bottom));
+    const int top = Twips::ToPixelsY(Grid::kFirstTop);
+    const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize);
+    const int bottom =
+        Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * (Grid::kRowsShown - 1) + Grid::kCellSize);
+    UniqueRegion uncovered(::CreateRectRgn(left, top, right, bottom));
     for (HWND image : Image1)
     {
         if (!image || !::IsWindowVisible(image))
