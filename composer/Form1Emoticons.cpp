@@ -134,7 +134,7 @@ void Form1::AddImage1Tips()
     {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_IDISHWND;
+        tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT; // a click on a shown tip reaches the picture beneath
         tool.hwnd = m_fIcons;
         tool.uId = reinterpret_cast<UINT_PTR>(Image1[k]);
         tool.lpszText = const_cast<wchar_t*>(Grid::Shortcut(k));
