@@ -469,17 +469,25 @@ void Class1::BringPaneForward(HWND hInput)
         return foreground == hInput || (topLevel && foreground == topLevel);
     };
     const ULONGLONG start = m_desktop.Milliseconds();
+    ULONGLONG asked = start;
+    bool first = true;
     for (;;)
     {
-        m_desktop.SetForeground(hInput);
-        if (isForward())
-            return;
-        if (topLevel && topLevel != hInput)
+        // The move is asynchronous: asking again at every check restarts it before it can settle, so the
+        // request is repeated only now and then.
+        const ULONGLONG now = m_desktop.Milliseconds();
+        if (first || now - asked >= kForegroundAskAgainMs)
         {
-            m_desktop.SetForeground(topLevel);
+            first = false;
+            asked = now;
+            m_desktop.SetForeground(hInput);
             if (isForward())
                 return;
+            if (topLevel && topLevel != hInput)
+                m_desktop.SetForeground(topLevel);
         }
+        if (isForward())
+            return;
         if (m_desktop.Milliseconds() - start >= kForegroundWaitMs)
             return;
         m_desktop.Wait(kForegroundRetryMs);

@@ -58,6 +58,7 @@ class Class1 final : public _Class1
     // How long the pane is given to come to the foreground, and the pause between two attempts.
     static constexpr DWORD kForegroundWaitMs = 1000;
     static constexpr DWORD kForegroundRetryMs = 10;
+    static constexpr DWORD kForegroundAskAgainMs = 250;
     // How long one refused message is retried before the call gives up, and the pause between two tries.
     static constexpr DWORD kPostGiveUpMs = 5000;
     static constexpr DWORD kPostRetryMs = 10;

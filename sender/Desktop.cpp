@@ -87,9 +87,22 @@ ULONGLONG SystemDesktop::Milliseconds()
     return ::GetTickCount64();
 }
 
+// Waits on the thread's own queue instead of sleeping: while the foreground moves, the system sends this
+// thread the activation changes of the caller's window, and they have to be handled before the move
+// settles. Sent messages are handled here; posted ones and input stay queued for the caller's own loop, so
+// no click or key reaches the caller's handlers inside the call.
 void SystemDesktop::Wait(DWORD milliseconds)
 {
-    ::Sleep(milliseconds);
+    const ULONGLONG end = ::GetTickCount64() + milliseconds;
+    for (;;)
+    {
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= end)
+            return;
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, 0);
+    }
 }
 
 void SystemDesktop::ShowMessage(const wchar_t* text, const wchar_t* title, UINT style)

@@ -268,7 +268,8 @@ TEST_F(SendText, ForegroundWaitAsksForTheConversationWindowWhenThePaneIsRefused)
     EXPECT_EQ(0u, desktop.now);
 }
 
-TEST_F(SendText, ForegroundWaitTriesAgainUntilThePaneComesForward)
+// Asking at every check would restart the asynchronous move before it settles.
+TEST_F(SendText, ForegroundWaitAsksAgainOnlyNowAndThenUntilThePaneComesForward)
 {
     OpenConversation();
     desktop.foregroundRefusals = 3;
@@ -276,7 +277,7 @@ TEST_F(SendText, ForegroundWaitTriesAgainUntilThePaneComesForward)
     EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
 
     EXPECT_EQ((std::vector<HWND>{pane, conversation, pane, conversation}), desktop.foregroundRequests);
-    EXPECT_EQ(kestrow::Class1::kForegroundRetryMs, desktop.now);
+    EXPECT_EQ(kestrow::Class1::kForegroundAskAgainMs, desktop.now);
     EXPECT_EQ(conversation, desktop.foreground);
 }
 
