@@ -68,10 +68,16 @@ class Vestrel:
     def cell(self, row, column):
         """The screen rectangle of a cell of the band (row and column from 0), from the frame's client area."""
         frame = probe().client(self.icons)
-        # Twips of the frame at 96 DPI: columns at 240 + 480 c, band rows at 240 + 360 r, cells of 375.
-        left = frame.left + (240 + 480 * column) // 15
-        top = frame.top + (240 + 360 * row) // 15
-        return harness.Rect(left, top, left + 25, top + 25)
+        # Twips of the frame (2055 wide) at whatever DPI the prefix has: columns at 240 + 480 c, band rows at
+        # 240 + 360 r, cells of 375.
+        scale = frame.width / 2055
+
+        def pixels(twips):
+            return int(twips * scale + 0.5)
+
+        left = frame.left + pixels(240 + 480 * column)
+        top = frame.top + pixels(240 + 360 * row)
+        return harness.Rect(left, top, left + pixels(375), top + pixels(375))
 
     def click_cell(self, row, column):
         # The middle of the cell, clear of the one-pixel overlap with the neighbouring rows.
