@@ -177,8 +177,8 @@ int wmain(int argc, wchar_t** argv)
     const double floorMedian = Median(floorTimes);
     const double ratio = sendMedian / floorMedian;
     std::printf("sender bench: %zu characters + Enter, %d rounds each, medians\n", codes.size(), reps);
-    std::printf("  SendText posting:           %8.2f ms\n", sendMedian * 1000);
-    std::printf("  PostMessageA floor posting: %8.2f ms\n", floorMedian * 1000);
+    std::printf("  SendText posting:           %8.2f milliseconds\n", sendMedian * 1000);
+    std::printf("  PostMessageA floor posting: %8.2f milliseconds\n", floorMedian * 1000);
     std::printf("  ratio SendText / floor:     %8.3f (target <= 1.10) %s\n", ratio,
                 ratio <= 1.10 ? "ok" : "OVER");
     std::printf("  until handled: SendText %.2f ms, floor %.2f ms (the messenger's own pace)\n",

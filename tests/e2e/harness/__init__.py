@@ -693,7 +693,7 @@ def chars_of(events):
 # --- Real input ---------------------------------------------------------------------------------------------
 
 class Xdo:
-    """xdotool into the X server the Wine windows live on."""
+    """xdotool into the X server that shows the Wine windows."""
 
     @staticmethod
     def _run(*args, timeout=60):
