@@ -1,4 +1,5 @@
 #include "ConversationWindow.h"
+#include "WindowThunk.h"
 
 #include <algorithm>
 
@@ -67,30 +68,8 @@ int ConversationWindow::Scale(int pixels) const
 
 LRESULT CALLBACK ConversationWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        auto* self =
-            static_cast<ConversationWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<ConversationWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_hwnd = nullptr;
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    try
-    {
-        return self->HandleMessage(message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    return vestrel::ForwardMessage<ConversationWindow, &ConversationWindow::m_hwnd,
+                                   &ConversationWindow::HandleMessage>(hwnd, message, wParam, lParam);
 }
 
 LRESULT ConversationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)

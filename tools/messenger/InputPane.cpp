@@ -1,4 +1,5 @@
 #include "InputPane.h"
+#include "WindowThunk.h"
 
 #include "ConversationWindow.h"
 
@@ -61,29 +62,8 @@ HWND InputPane::Create(HWND parent, const RECT& place)
 
 LRESULT CALLBACK InputPane::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        auto* self = static_cast<InputPane*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_hwnd = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<InputPane*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->m_hwnd = nullptr;
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    try
-    {
-        return self->HandleMessage(message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    return vestrel::ForwardMessage<InputPane, &InputPane::m_hwnd, &InputPane::HandleMessage>(hwnd, message,
+                                                                                             wParam, lParam);
 }
 
 LRESULT InputPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
