@@ -396,6 +396,9 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    static const UINT image1StateMessage = ::RegisterWindowMessageW(kImage1StateMessage);
+    if (message == image1StateMessage)
+        return Image1State(static_cast<int>(wParam));
     switch (message)
     {
     case WM_CREATE: return OnCreate();
@@ -408,6 +411,10 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: return OnSetFocus();
     case WM_SYSCOLORCHANGE: return OnSysColorChange();
     case DM_GETDEFID: return OnGetDefId();
+    case Frame::kPaintContent:
+        return OnPaintContent(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case Frame::kMouseContent:
+        return OnMouseContent(*reinterpret_cast<const MSG*>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -456,8 +463,6 @@ HWND Form1::ContainerWindow(Container container) const
 
 HWND Form1::ContainerOf(int id) const
 {
-    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
-        return m_fIcons;
     for (const ControlRow& row : kControls)
         if (row.id == id)
             return ContainerWindow(row.container);
@@ -543,12 +548,6 @@ HWND Form1::CreateControl(const ControlRow& row)
 
 LRESULT Form1::OnCommand(int id, int code, HWND control)
 {
-    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
-    {
-        if (code == STN_CLICKED)
-            Image1_Click(static_cast<short>(id - kImage1FirstId));
-        return 0;
-    }
     if (id == kTxtNickNameId)
     {
         if (code == EN_SETFOCUS)
@@ -578,6 +577,21 @@ LRESULT Form1::OnCommand(int id, int code, HWND control)
         Label18_Click();
     // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing
     // here.
+    return 0;
+}
+
+// The frames draw the lightweight controls they hold through the form, and pass their clicks on.
+LRESULT Form1::OnPaintContent(HDC dc, HWND frame)
+{
+    if (frame && frame == m_fIcons)
+        PaintImage1(dc);
+    return 0;
+}
+
+LRESULT Form1::OnMouseContent(const MSG& mouse, HWND frame)
+{
+    if (frame && frame == m_fIcons)
+        Image1_Mouse(mouse);
     return 0;
 }
 

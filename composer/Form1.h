@@ -1,6 +1,7 @@
 // The program's one window: the name field, the palettes, Set and the credit line.
 #pragma once
 
+#include "ImageControl.h"
 #include "Layout.h"
 #include "TextField.h"
 #include "Twips.h"
@@ -110,11 +111,18 @@ class Form1
     void VScroll1_Message(WORD code);     // raw WM_VSCROLL code for VScroll1, forwarded by the form
     short currentRow = 0;
     VARIANT_BOOL emoticonsEnabled = VARIANT_FALSE;
-    // Image1(k), the Top of each in twips of fIcons (a single-precision value, as the band compares it), and
-    // the tooltip that names the shortcut of the picture under the pointer.
-    std::array<HWND, kImage1Count> Image1{};
+    // Image1(k): lightweight image controls without windows of their own, drawn by fIcons, which passes their
+    // clicks on. The Top of each in twips of fIcons (a single-precision value, as the band compares it), its
+    // visibility, and the tooltip that names the shortcut of the picture under the pointer.
+    std::array<ImageControl, kImage1Count> Image1;
     std::array<float, kImage1Count> image1Top{};
+    std::array<bool, kImage1Count> image1Visible{};
     HWND image1Tips = nullptr;
+    // The pixel rectangle of Image1(k) in fIcons, and the visible image under a point of fIcons (-1: none).
+    RECT Image1Rect(int k) const;
+    int Image1At(POINT at) const;
+    // The pictures the grid has drawn over the window's life.
+    long image1Paints = 0;
     // The folder that holds the "emoticons" folder; empty means the program's own folder. A test points it
     // at a folder of its own before Create().
     std::wstring programFolder;
@@ -122,7 +130,17 @@ class Form1
     // first file that failed, and returns that failure (S_OK when all loaded).
     std::function<HRESULT(std::array<UniqueBitmap, kImage1Count>& pictures)> TakeImage1Pictures;
     void AddImage1Tips();
+    void PlaceImage1Tips();
     void RedrawImage1();
+    void PaintImage1(HDC dc);
+    void Image1_Mouse(const MSG& mouse);
+    int image1Pressed = -1;
+    std::array<RECT, kImage1Count> image1TipRects{};
+    // What a test outside the process reads of Image1(k) through the registered message kImage1StateMessage
+    // sent to the form: the low word holds 1 when visible, 2 when it has a picture, and its left edge in
+    // pixels of fIcons shifted left by 2; the high word its top edge in pixels of fIcons, signed.
+    static constexpr const wchar_t* kImage1StateMessage = L"VestrelImage1State";
+    LRESULT Image1State(int k) const;
     // --- end of emoticon palette ---
     // clang-format on
 
@@ -133,6 +151,8 @@ class Form1
     LRESULT OnCreate();
     LRESULT OnCommand(int id, int code, HWND control);
     LRESULT OnVScroll(WORD code, HWND control);
+    LRESULT OnPaintContent(HDC dc, HWND frame);
+    LRESULT OnMouseContent(const MSG& mouse, HWND frame);
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnActivate(WORD state);
     LRESULT OnSetFocus();
