@@ -469,17 +469,15 @@ HWND Form1::ContainerOf(int id) const
     return m_hwnd;
 }
 
-// One loop creates every control in tab order, so the order of the windows is the tab order; the emoticon
-// images join their frame once it and its scroll bar exist.
+// The emoticon images come first: they have no windows, and their pictures start decoding on a worker at
+// once, so the decoding overlaps all the rest. Then one loop creates every control in tab order, so the
+// order of the windows is the tab order.
 bool Form1::CreateControls()
 {
+    CreateImage1();
     for (const ControlRow& row : kControls)
-    {
         if (!CreateControl(row))
             return false;
-        if (row.id == kVScroll1Id)
-            CreateImage1();
-    }
     return true;
 }
 

@@ -123,14 +123,16 @@ void Form1::LoadEmoticons()
         ::EnableWindow(m_VScroll1, FALSE);
         return;
     }
-    AddImage1Tips();
     emoticonsEnabled = VARIANT_TRUE;
 }
 
 // One tooltip for the grid names the shortcut of the picture under the pointer: one tool per image, over its
-// cell while it is visible and nowhere while it is hidden. The frame passes the pointer's moves on to it.
+// cell while it is visible and nowhere while it is hidden. The frame passes the pointer's moves on to it. It
+// is made when the pointer first comes over the grid of a complete load, so start-up does not wait for it.
 void Form1::AddImage1Tips()
 {
+    if (image1Tips)
+        return;
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&classes);
     image1Tips = ::CreateWindowExW(
@@ -224,6 +226,8 @@ void Form1::PaintImage1(HDC dc)
 // it was, since the frame never takes it.
 void Form1::Image1_Mouse(const MSG& mouse)
 {
+    if (!image1Tips && emoticonsEnabled != VARIANT_FALSE && mouse.message == WM_MOUSEMOVE)
+        AddImage1Tips();
     if (image1Tips && mouse.message != WM_CAPTURECHANGED)
     {
         MSG relayed = mouse;

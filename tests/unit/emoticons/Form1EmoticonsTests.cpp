@@ -247,6 +247,8 @@ TEST_F(EmoticonPalette, InsertsNothingAfterAFailedLoad)
 {
     m_folder.WritePictures(1, 39);
     Open(m_folder);
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->image1Tips, nullptr) << "no tips without working pictures";
     EmptyName();
     for (short k = 0; k < 9; ++k)
         form->Image1_Click(k);
@@ -339,6 +341,8 @@ TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
 TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
 {
     OpenWithAllPictures();
+    EXPECT_EQ(form->image1Tips, nullptr) << "made when the pointer first comes over the grid";
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ASSERT_NE(form->image1Tips, nullptr);
     EXPECT_EQ(::SendMessageW(form->image1Tips, TTM_GETTOOLCOUNT, 0, 0), 79);
     for (int k : {0, 8, 54, 78})
@@ -357,6 +361,8 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
 TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
 {
     OpenWithAllPictures();
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_NE(form->image1Tips, nullptr);
     const auto toolRect = [this](int k) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
