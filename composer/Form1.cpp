@@ -3,6 +3,7 @@
 #include "Frame.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -399,6 +400,12 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     static const UINT image1StateMessage = ::RegisterWindowMessageW(kImage1StateMessage);
     if (message == image1StateMessage)
         return Image1State(static_cast<int>(wParam));
+    static const UINT swatchRectMessage = ::RegisterWindowMessageW(kSwatchRectMessage);
+    if (message == swatchRectMessage)
+    {
+        const RECT place = SwatchRect(static_cast<int>(wParam));
+        return lParam == 0 ? MAKELONG(place.left, place.top) : MAKELONG(place.right, place.bottom);
+    }
     switch (message)
     {
     case WM_CREATE: return OnCreate();
@@ -471,12 +478,13 @@ HWND Form1::ContainerOf(int id) const
 
 // The emoticon images come first: they have no windows, and their pictures start decoding on a worker at
 // once, so the decoding overlaps all the rest. Then one loop creates every control in tab order, so the
-// order of the windows is the tab order.
+// order of the windows is the tab order. The swatches are lightweight labels that fColour draws and
+// hit-tests (PaintSwatches, SwatchAt): they get no window.
 bool Form1::CreateControls()
 {
     CreateImage1();
     for (const ControlRow& row : kControls)
-        if (!CreateControl(row))
+        if (row.kind != ControlKind::Swatch && !CreateControl(row))
             return false;
     return true;
 }
@@ -522,11 +530,7 @@ HWND Form1::CreateControl(const ControlRow& row)
             m_cmdSet = hwnd;
         break;
     }
-    case ControlKind::Swatch:
-        // A label: it reports clicks but never takes the focus; neighbours share their border line.
-        hwnd = child(L"STATIC", SS_NOTIFY | WS_BORDER | WS_CLIPSIBLINGS, nullptr);
-        m_labels[static_cast<size_t>(row.id - kLabel1Id)] = hwnd;
-        break;
+    case ControlKind::Swatch: break; // no window: see CreateControls
     case ControlKind::ScrollBar: {
         hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);
         SCROLLINFO info{
@@ -564,13 +568,6 @@ LRESULT Form1::OnCommand(int id, int code, HWND control)
             StyleButton_Click(id);
         return 0;
     }
-    if (FindSwatch(id))
-    {
-        // A quick second click on a swatch arrives as a double click; it is a click all the same.
-        if (code == STN_CLICKED || code == STN_DBLCLK)
-            Swatch_Click(id);
-        return 0;
-    }
     if (id == kLabel18Id && code == STN_CLICKED)
         Label18_Click();
     // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing
@@ -583,6 +580,8 @@ LRESULT Form1::OnPaintContent(HDC dc, HWND frame)
 {
     if (frame && frame == m_fIcons)
         PaintImage1(dc);
+    else if (frame && frame == m_fColour)
+        PaintSwatches(dc);
     return 0;
 }
 
@@ -590,7 +589,58 @@ LRESULT Form1::OnMouseContent(const MSG& mouse, HWND frame)
 {
     if (frame && frame == m_fIcons)
         Image1_Mouse(mouse);
+    // A label reports the press of the button; a quick second click is a click all the same.
+    else if (frame && frame == m_fColour &&
+             (mouse.message == WM_LBUTTONDOWN || mouse.message == WM_LBUTTONDBLCLK))
+    {
+        if (const int id = SwatchAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)}))
+            Swatch_Click(id);
+    }
     return 0;
+}
+
+RECT Form1::SwatchRect(int id) const
+{
+    if (!FindSwatch(id))
+        return RECT{};
+    for (const ControlRow& row : kControls)
+        if (row.id == id)
+            return PixelRect(row.left, row.top, row.width, row.height);
+    return RECT{};
+}
+
+// Where neighbours overlap on their shared border line, the later of the table lies on top, as the later of
+// two sibling windows would.
+int Form1::SwatchAt(POINT at) const
+{
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
+    {
+        if (row->kind != ControlKind::Swatch)
+            continue;
+        const RECT place = SwatchRect(row->id);
+        if (::PtInRect(&place, at))
+            return row->id;
+    }
+    return 0;
+}
+
+// Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the
+// system window colour, read now so it follows the colour scheme.
+void Form1::PaintSwatches(HDC dc)
+{
+    for (const ControlRow& row : kControls)
+    {
+        const Swatch* swatch = row.kind == ControlKind::Swatch ? FindSwatch(row.id) : nullptr;
+        if (!swatch)
+            continue;
+        const size_t index = static_cast<size_t>(swatch - kSwatches.data());
+        RECT place = SwatchRect(row.id);
+        ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&place, -1, -1);
+        ::FillRect(dc, &place,
+                   swatch->systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW)
+                                              : m_swatchBrushes[index].get());
+    }
 }
 
 LRESULT Form1::OnVScroll(WORD code, HWND control)
@@ -604,17 +654,6 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 {
     if (message == WM_CTLCOLORSTATIC)
     {
-        for (size_t i = 0; i < m_labels.size(); ++i)
-        {
-            if (m_labels[i] != control)
-                continue;
-            // Label1 shows the system window colour, read now so it follows the colour scheme.
-            const bool system = kSwatches[i].systemWindowColour;
-            ::SetBkColor(dc, system ? ::GetSysColor(COLOR_WINDOW) : kSwatches[i].colour);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(system ? ::GetSysColorBrush(COLOR_WINDOW)
-                                                    : m_swatchBrushes[i].get());
-        }
         if (control == m_Label18)
         {
             // Transparent on the form, which is white whatever the colour scheme.

@@ -68,6 +68,15 @@ class Form1
     void StyleButton_Click(int id);
     // A colour swatch (Label1 ... Label16): its code at the caret; the focus stays where it is.
     void Swatch_Click(int id);
+    // The swatches are lightweight labels without windows of their own: fColour draws them and passes their
+    // clicks on. The pixel rectangle of a swatch in fColour (empty for any other id), and the swatch under a
+    // point of fColour (0: none).
+    RECT SwatchRect(int id) const;
+    int SwatchAt(POINT at) const;
+    // What a test outside the process reads of a swatch through this registered message sent to the form
+    // with the swatch's id: for lParam 0 its left and top edges, for 1 its right and bottom edges, in pixels
+    // of fColour, as the low and high words.
+    static constexpr const wchar_t* kSwatchRectMessage = L"VestrelSwatchRect";
     void Label18_Click();
 
     // Puts code at the caret of txtNickName and leaves the caret directly after it.
@@ -153,6 +162,7 @@ class Form1
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnPaintContent(HDC dc, HWND frame);
     LRESULT OnMouseContent(const MSG& mouse, HWND frame);
+    void PaintSwatches(HDC dc);
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnActivate(WORD state);
     LRESULT OnSetFocus();
@@ -185,7 +195,6 @@ class Form1
     HWND m_VScroll1 = nullptr;
     HWND m_cmdSet = nullptr;
     HWND m_Label18 = nullptr;
-    std::array<HWND, kSwatches.size()> m_labels{};
 
     UniqueFont m_defaultFont;
     std::array<UniqueFont, kStyleButtons.size()> m_styleFonts;
