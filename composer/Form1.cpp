@@ -174,11 +174,12 @@ bool Form1::Create()
     // A fixed dialog border with a close box only; the load sequence sets the outer size.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer{0, 0, Twips::ToPixelsX(kDesignClientWidth), Twips::ToPixelsY(kDesignClientHeight)};
-    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                           m_services.instance, this))
+    // The window is made at the outer size the load sequence will give it, so that setting the size there
+    // changes nothing: resizing a window is far dearer than finding it already at its size.
+    const int width = Twips::ToPixelsX(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    const int height = Twips::ToPixelsY(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                           nullptr, nullptr, m_services.instance, this))
         return false;
     return Form_Load();
 }
@@ -239,6 +240,8 @@ void Form1::SetOuterHeight(double twips)
 {
     RECT outer{};
     ::GetWindowRect(m_hwnd, &outer);
+    if (outer.bottom - outer.top == Twips::ToPixelsY(twips))
+        return;
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, outer.right - outer.left, Twips::ToPixelsY(twips),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -247,6 +250,8 @@ void Form1::SetOuterWidth(double twips)
 {
     RECT outer{};
     ::GetWindowRect(m_hwnd, &outer);
+    if (outer.right - outer.left == Twips::ToPixelsX(twips))
+        return;
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, Twips::ToPixelsX(twips), outer.bottom - outer.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
