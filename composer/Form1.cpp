@@ -226,7 +226,7 @@ bool Form1::Form_Load()
     SetOuterHeight(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
     SetOuterWidth(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
-    ::SetWindowTextW(m_Label18, LoadResString(IDS_CREDIT).c_str());
+    m_label18Caption = LoadResString(IDS_CREDIT);
     AutoSizeLabel18();
     // The emoticon grid starts at its first row.
     currentRow = 1;
@@ -259,17 +259,20 @@ void Form1::SetOuterWidth(double twips)
 // The credit label takes the size of its text; its left edge stays where it is.
 void Form1::AutoSizeLabel18()
 {
-    const int length = ::GetWindowTextLengthW(m_Label18);
-    std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
-    ::GetWindowTextW(m_Label18, text.data(), length + 1);
-    WindowDc screen(m_Label18);
+    RECT place{};
+    for (const ControlRow& row : kControls)
+        if (row.id == kLabel18Id)
+            place = PixelRect(row.left, row.top, row.width, row.height);
+    WindowDc screen(m_hwnd);
     SelectScope keep(screen.get(), m_creditFont.get());
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
-    ::GetTextExtentPoint32W(screen.get(), text.data(), length, &extent);
-    ::SetWindowPos(m_Label18, nullptr, 0, 0, extent.cx, metrics.tmHeight,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetTextExtentPoint32W(screen.get(), m_label18Caption.c_str(), static_cast<int>(m_label18Caption.size()),
+                            &extent);
+    ::InvalidateRect(m_hwnd, &m_label18Rect, TRUE);
+    m_label18Rect = RECT{place.left, place.top, place.left + extent.cx, place.top + metrics.tmHeight};
+    ::InvalidateRect(m_hwnd, &m_label18Rect, TRUE);
 }
 
 void Form1::cmdSet_Click()
@@ -405,10 +408,13 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     static const UINT image1StateMessage = ::RegisterWindowMessageW(kImage1StateMessage);
     if (message == image1StateMessage)
         return Image1State(static_cast<int>(wParam));
-    static const UINT swatchRectMessage = ::RegisterWindowMessageW(kSwatchRectMessage);
-    if (message == swatchRectMessage)
+    static const UINT label18TextMessage = ::RegisterWindowMessageW(kLabel18TextMessage);
+    if (message == label18TextMessage)
+        return wParam < m_label18Caption.size() ? static_cast<LRESULT>(m_label18Caption[wParam]) : -1;
+    static const UINT labelRectMessage = ::RegisterWindowMessageW(kLabelRectMessage);
+    if (message == labelRectMessage)
     {
-        const RECT place = SwatchRect(static_cast<int>(wParam));
+        const RECT place = wParam == kLabel18Id ? m_label18Rect : SwatchRect(static_cast<int>(wParam));
         return lParam == 0 ? MAKELONG(place.left, place.top) : MAKELONG(place.right, place.bottom);
     }
     switch (message)
@@ -427,6 +433,9 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnPaintContent(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case Frame::kMouseContent:
         return OnMouseContent(*reinterpret_cast<const MSG*>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: PaintLabel18(reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -484,12 +493,13 @@ HWND Form1::ContainerOf(int id) const
 // The emoticon images come first: they have no windows, and their pictures start decoding on a worker at
 // once, so the decoding overlaps all the rest. Then one loop creates every control in tab order, so the
 // order of the windows is the tab order. The swatches are lightweight labels that fColour draws and
-// hit-tests (PaintSwatches, SwatchAt): they get no window.
+// hit-tests (PaintSwatches, SwatchAt), and Label18 one that the form draws itself (OnPaint): they get no
+// window.
 bool Form1::CreateControls()
 {
     CreateImage1();
     for (const ControlRow& row : kControls)
-        if (row.kind != ControlKind::Swatch && !CreateControl(row))
+        if (row.kind != ControlKind::Swatch && row.kind != ControlKind::AutoLabel && !CreateControl(row))
             return false;
     return true;
 }
@@ -545,10 +555,7 @@ HWND Form1::CreateControl(const ControlRow& row)
         m_VScroll1 = hwnd;
         break;
     }
-    case ControlKind::AutoLabel:
-        hwnd = child(L"STATIC", SS_NOTIFY | SS_LEFTNOWORDWRAP | SS_NOPREFIX, m_creditFont.get());
-        m_Label18 = hwnd;
-        break;
+    case ControlKind::AutoLabel: break; // no window: see CreateControls
     }
     return hwnd;
 }
@@ -573,8 +580,6 @@ LRESULT Form1::OnCommand(int id, int code, HWND control)
             StyleButton_Click(id);
         return 0;
     }
-    if (id == kLabel18Id && code == STN_CLICKED)
-        Label18_Click();
     // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing
     // here.
     return 0;
@@ -601,6 +606,38 @@ LRESULT Form1::OnMouseContent(const MSG& mouse, HWND frame)
         if (const int id = SwatchAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)}))
             Swatch_Click(id);
     }
+    return 0;
+}
+
+// The form's own paint draws Label18: its text on white, from its top-left corner, in the credit font and
+// the system's button-text colour, as a label with a transparent background on the white form shows it.
+LRESULT Form1::OnPaint()
+{
+    PaintScope paint(m_hwnd);
+    RECT overlap{};
+    if (::IntersectRect(&overlap, &m_label18Rect, &paint.area()))
+        PaintLabel18(paint.dc());
+    return 0;
+}
+
+void Form1::PaintLabel18(HDC dc)
+{
+    if (m_label18Caption.empty())
+        return;
+    RECT place = m_label18Rect;
+    ::FillRect(dc, &place, m_white.get());
+    SelectScope keep(dc, m_creditFont.get());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextW(dc, m_label18Caption.c_str(), static_cast<int>(m_label18Caption.size()), &place,
+                DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX);
+}
+
+// A label reports the press of the button, as Label18 did when it was a window of its own.
+LRESULT Form1::OnLButtonDown(POINT at)
+{
+    if (::PtInRect(&m_label18Rect, at))
+        Label18_Click();
     return 0;
 }
 
@@ -659,13 +696,6 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 {
     if (message == WM_CTLCOLORSTATIC)
     {
-        if (control == m_Label18)
-        {
-            // Transparent on the form, which is white whatever the colour scheme.
-            ::SetBkMode(dc, TRANSPARENT);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-            return reinterpret_cast<LRESULT>(m_white.get());
-        }
     }
     // Whatever sits in a frame stands on the frame's colour; the rest on the white form.
     if (IsFrame(::GetParent(control)))

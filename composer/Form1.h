@@ -73,10 +73,11 @@ class Form1
     // point of fColour (0: none).
     RECT SwatchRect(int id) const;
     int SwatchAt(POINT at) const;
-    // What a test outside the process reads of a swatch through this registered message sent to the form
-    // with the swatch's id: for lParam 0 its left and top edges, for 1 its right and bottom edges, in pixels
-    // of fColour, as the low and high words.
-    static constexpr const wchar_t* kSwatchRectMessage = L"VestrelSwatchRect";
+    // What a test outside the process reads of a label without a window through this registered message
+    // sent to the form with the label's id: for lParam 0 its left and top edges, for 1 its right and bottom
+    // edges, as the low and high words, in pixels of its container (fColour for a swatch, the form for
+    // Label18).
+    static constexpr const wchar_t* kLabelRectMessage = L"VestrelLabelRect";
     void Label18_Click();
 
     // Puts code at the caret of txtNickName and leaves the caret directly after it.
@@ -93,7 +94,14 @@ class Form1
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
     HWND cmdSet() const { return m_cmdSet; }
-    HWND Label18() const { return m_Label18; }
+    // Label18 is a lightweight label without a window of its own: the form draws it and hit-tests its clicks.
+    // Its caption, its pixel rectangle in the form's client area (sized to the caption) and its font.
+    const std::wstring& Label18Caption() const { return m_label18Caption; }
+    RECT Label18Rect() const { return m_label18Rect; }
+    HFONT Label18Font() const { return m_creditFont.get(); }
+    // What a test outside the process reads of Label18 through this registered message sent to the form:
+    // for wParam 0 to n - 1 the code unit of its caption at that index, beyond the caption -1.
+    static constexpr const wchar_t* kLabel18TextMessage = L"VestrelLabel18Text";
     // A control of the table by identifier (buttons, swatches, frames, fields).
     HWND Control(int id) const { return ::GetDlgItem(ContainerOf(id), id); }
 
@@ -168,6 +176,9 @@ class Form1
     LRESULT OnSetFocus();
     LRESULT OnGetDefId();
     LRESULT OnSysColorChange();
+    LRESULT OnPaint();
+    void PaintLabel18(HDC dc);
+    LRESULT OnLButtonDown(POINT at);
     LRESULT OnDestroy();
 
     void CreateFonts();
@@ -194,7 +205,8 @@ class Form1
     HWND m_fIcons = nullptr;
     HWND m_VScroll1 = nullptr;
     HWND m_cmdSet = nullptr;
-    HWND m_Label18 = nullptr;
+    std::wstring m_label18Caption;
+    RECT m_label18Rect{};
 
     UniqueFont m_defaultFont;
     std::array<UniqueFont, kStyleButtons.size()> m_styleFonts;

@@ -25,9 +25,11 @@ IDOK = 1
 TXT_NICKNAME, F_FS, CMD_BOLD, CMD_ITALIC, CMD_UNDERLINE, CMD_STRIKE, F_COLOUR, CMD_SET, F_ICONS, VSCROLL1, \
     TXT_HIDDEN, TXT_HIDDEN2, LABEL18 = range(100, 113)
 LABEL1 = 200
-# The swatches have no windows of their own; sent to the form with a swatch's id, this registered message
-# answers its place in pixels of fColour: left and top for 0, right and bottom for 1.
-SWATCH_RECT = "VestrelSwatchRect"
+# The swatches and Label18 have no windows of their own. Sent to the form with a label's id, this registered
+# message answers its place in pixels of its container (fColour, or the form for Label18): left and top for
+# 0, right and bottom for 1; and this one the code unit of Label18's caption at an index, -1 beyond it.
+LABEL_RECT = "VestrelLabelRect"
+LABEL18_TEXT = "VestrelLabel18Text"
 
 STYLE_CODES = {CMD_BOLD: "(!FB)", CMD_ITALIC: "(!FI)", CMD_UNDERLINE: "(!FU)", CMD_STRIKE: "(!FS)"}
 # Label1 ... Label16 and their colour numbers.
@@ -65,12 +67,13 @@ class Vestrel:
                 return found
         raise AssertionError(f"no control {control_id}")
 
-    def swatch_rect(self, control_id):
-        """The screen rectangle of a swatch, from the form's answer and the frame's client area."""
-        frame = probe().client(self.frames[1])
+    def label_rect(self, control_id):
+        """The screen rectangle of a swatch or of Label18, from the form's answer and its container's client
+        area."""
+        frame = probe().client(self.hwnd if control_id == LABEL18 else self.frames[1])
 
         def corner(which):
-            value = probe().sendreg(self.hwnd, SWATCH_RECT, control_id, which) & 0xFFFFFFFF
+            value = probe().sendreg(self.hwnd, LABEL_RECT, control_id, which) & 0xFFFFFFFF
             x, y = value & 0xFFFF, value >> 16
             return x - 0x10000 if x & 0x8000 else x, y - 0x10000 if y & 0x8000 else y
 
@@ -78,9 +81,18 @@ class Vestrel:
         return harness.Rect(frame.left + left, frame.top + top, frame.left + right, frame.top + bottom)
 
     def rect(self, control_id):
-        if LABEL1 <= control_id < LABEL1 + 16:
-            return self.swatch_rect(control_id)
+        if LABEL1 <= control_id < LABEL1 + 16 or control_id == LABEL18:
+            return self.label_rect(control_id)
         return probe().rect(self.control(control_id))
+
+    def label18_text(self):
+        text = ""
+        while len(text) < 256:
+            unit = probe().sendreg(self.hwnd, LABEL18_TEXT, len(text)) & 0xFFFFFFFF
+            if unit == 0xFFFFFFFF:
+                break
+            text += chr(unit)
+        return text
 
     def click(self, control_id, fx=0.5, fy=0.5):
         xdo.click_rect(self.rect(control_id), fx, fy)
@@ -260,12 +272,12 @@ class Palettes(VestrelCase):
     def test_4b_the_swatches_show_their_colours_on_the_screen(self):
         for index, colour in ((1, (0, 0, 0)), (2, (0, 0, 255)), (4, (255, 0, 0)), (15, (0, 128, 128))):
             with self.subTest(swatch=f"Label{index + 1}"):
-                rect = self.app.swatch_rect(LABEL1 + index)
+                rect = self.app.label_rect(LABEL1 + index)
                 self.assertEqual(rect.width, rect.height)
                 self.assertEqual(probe().pixel(*rect.center), colour)
 
     def test_5_the_credit_label_shows_the_about_box(self):
-        credit = self.app.text(LABEL18)
+        credit = self.app.label18_text()
         self.assertTrue(credit)
         self.app.click(LABEL18)
         stars = "*" * 37

@@ -77,7 +77,7 @@ TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
     EXPECT_EQ(WindowText(form->fColour()), L"Colours");
     EXPECT_EQ(WindowText(form->cmdSet()), L"Set");
     EXPECT_EQ(WindowText(form->fIcons()), L"Emoticons");
-    EXPECT_EQ(WindowText(form->Label18()), form->LoadResString(IDS_CREDIT));
+    EXPECT_EQ(form->Label18Caption(), form->LoadResString(IDS_CREDIT));
     EXPECT_FALSE(form->LoadResString(IDS_CREDIT).empty());
 }
 
@@ -125,10 +125,44 @@ TEST_F(ComposerFixture, WindowHasAFixedDialogBorderWithACloseBoxOnly)
 
 TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 {
-    const RECT place = WindowRectIn(form->Label18(), form->hwnd());
+    const RECT place = form->Label18Rect();
     EXPECT_EQ(place.left, Twips::ToPixelsX(3240));
     EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
     EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
+    // Exactly the extent of the caption in the credit font.
+    WindowDc screen(form->hwnd());
+    HGDIOBJ old = ::SelectObject(screen.get(), form->Label18Font());
+    SIZE extent{};
+    TEXTMETRICW metrics{};
+    ::GetTextExtentPoint32W(screen.get(), form->Label18Caption().c_str(),
+                            static_cast<int>(form->Label18Caption().size()), &extent);
+    ::GetTextMetricsW(screen.get(), &metrics);
+    ::SelectObject(screen.get(), old);
+    EXPECT_EQ(place.right - place.left, extent.cx);
+    EXPECT_EQ(place.bottom - place.top, metrics.tmHeight);
+}
+
+TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
+{
+    const RECT place = form->Label18Rect();
+    WindowDc screen(form->hwnd());
+    RECT client{};
+    ::GetClientRect(form->hwnd(), &client);
+    HDC memory = ::CreateCompatibleDC(screen.get());
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(memory, canvas);
+    ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SendMessageW(form->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    int dark = 0;
+    for (int y = place.top; y < place.bottom; ++y)
+        for (int x = place.left; x < place.right; ++x)
+            dark += ::GetPixel(memory, x, y) == ::GetSysColor(COLOR_BTNTEXT);
+    const COLORREF beside = ::GetPixel(memory, place.right + 2, place.top + 2);
+    ::SelectObject(memory, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(memory);
+    EXPECT_GT(dark, 10) << "the caption's letters";
+    EXPECT_EQ(beside, RGB(255, 255, 255));
 }
 
 TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
@@ -185,6 +219,14 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
     for (const ControlRow& row : kControls)
     {
         SCOPED_TRACE(::testing::Message() << "control id " << row.id);
+        if (row.kind == ControlKind::AutoLabel)
+        {
+            // Label18 has no window: the form draws it at its place.
+            EXPECT_EQ(form->Label18Rect().left, Twips::ToPixelsX(row.left));
+            EXPECT_EQ(form->Label18Rect().top, Twips::ToPixelsY(row.top));
+            EXPECT_EQ(form->Control(row.id), nullptr);
+            continue;
+        }
         if (row.kind == ControlKind::Swatch)
         {
             // A swatch has no window: its frame draws it at its place.
@@ -263,7 +305,7 @@ TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
         EXPECT_EQ(info.lfUnderline, e.underline);
         EXPECT_EQ(info.lfStrikeOut, e.strikeOut);
     }
-    const auto credit = reinterpret_cast<HFONT>(::SendMessageW(form->Label18(), WM_GETFONT, 0, 0));
+    const HFONT credit = form->Label18Font();
     LOGFONTW info{};
     ASSERT_TRUE(::GetObjectW(credit, sizeof info, &info));
     EXPECT_STREQ(info.lfFaceName, L"Verdana");
@@ -395,7 +437,7 @@ TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGoesInFront)
 
 TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
 {
-    for (HWND hwnd : {form->fFS(), form->fColour(), form->fIcons(), form->Label18()})
+    for (HWND hwnd : {form->fFS(), form->fColour(), form->fIcons()})
         EXPECT_FALSE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_TABSTOP);
     // The swatches have no windows: a click on one leaves the focus where it was.
     form->Show();
@@ -420,13 +462,27 @@ TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOr
 
 TEST_F(ComposerFixture, Label18ClickShowsTheAboutBox)
 {
-    Click(form->Label18());
+    const RECT place = form->Label18Rect();
+    ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.left + 2, place.top + 2));
+    ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(place.left + 2, place.top + 2));
     ASSERT_EQ(messages.size(), 1u);
     const std::wstring stars(37, L'*');
     EXPECT_EQ(messages[0].text, stars + L"\r\n" + stars + L"\r\n*\r\n*                " +
                                     form->LoadResString(IDS_CREDIT) + L"\r\n*\r\n" + stars + L"\r\n" + stars);
     EXPECT_EQ(messages[0].title, L"About:");
     EXPECT_EQ(messages[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(ComposerFixture, ClickBesideLabel18ShowsNothing)
+{
+    const RECT place = form->Label18Rect();
+    for (const POINT at : {POINT{place.left - 3, place.top + 2}, POINT{place.right + 1, place.top + 2},
+                           POINT{place.left + 2, place.top - 2}})
+    {
+        ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST(AboutText, HasSevenLinesAndNoLineBreakAfterTheLast)
