@@ -3,6 +3,7 @@
 #include "Frame.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -173,11 +174,12 @@ bool Form1::Create()
     // A fixed dialog border with a close box only; the load sequence sets the outer size.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT outer{0, 0, Twips::ToPixelsX(kDesignClientWidth), Twips::ToPixelsY(kDesignClientHeight)};
-    ::AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                           m_services.instance, this))
+    // The window is made at the outer size the load sequence will give it, so that setting the size there
+    // changes nothing: resizing a window is far dearer than finding it already at its size.
+    const int width = Twips::ToPixelsX(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    const int height = Twips::ToPixelsY(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+                           nullptr, nullptr, m_services.instance, this))
         return false;
     return Form_Load();
 }
@@ -224,7 +226,7 @@ bool Form1::Form_Load()
     SetOuterHeight(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
     SetOuterWidth(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
-    ::SetWindowTextW(m_Label18, LoadResString(IDS_CREDIT).c_str());
+    m_label18Caption = LoadResString(IDS_CREDIT);
     AutoSizeLabel18();
     // The emoticon grid starts at its first row.
     currentRow = 1;
@@ -238,6 +240,8 @@ void Form1::SetOuterHeight(double twips)
 {
     RECT outer{};
     ::GetWindowRect(m_hwnd, &outer);
+    if (outer.bottom - outer.top == Twips::ToPixelsY(twips))
+        return;
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, outer.right - outer.left, Twips::ToPixelsY(twips),
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -246,6 +250,8 @@ void Form1::SetOuterWidth(double twips)
 {
     RECT outer{};
     ::GetWindowRect(m_hwnd, &outer);
+    if (outer.right - outer.left == Twips::ToPixelsX(twips))
+        return;
     ::SetWindowPos(m_hwnd, nullptr, 0, 0, Twips::ToPixelsX(twips), outer.bottom - outer.top,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -253,17 +259,20 @@ void Form1::SetOuterWidth(double twips)
 // The credit label takes the size of its text; its left edge stays where it is.
 void Form1::AutoSizeLabel18()
 {
-    const int length = ::GetWindowTextLengthW(m_Label18);
-    std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
-    ::GetWindowTextW(m_Label18, text.data(), length + 1);
-    WindowDc screen(m_Label18);
+    RECT place{};
+    for (const ControlRow& row : kControls)
+        if (row.id == kLabel18Id)
+            place = PixelRect(row.left, row.top, row.width, row.height);
+    WindowDc screen(m_hwnd);
     SelectScope keep(screen.get(), m_creditFont.get());
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
-    ::GetTextExtentPoint32W(screen.get(), text.data(), length, &extent);
-    ::SetWindowPos(m_Label18, nullptr, 0, 0, extent.cx, metrics.tmHeight,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetTextExtentPoint32W(screen.get(), m_label18Caption.c_str(), static_cast<int>(m_label18Caption.size()),
+                            &extent);
+    ::InvalidateRect(m_hwnd, &m_label18Rect, TRUE);
+    m_label18Rect = RECT{place.left, place.top, place.left + extent.cx, place.top + metrics.tmHeight};
+    ::InvalidateRect(m_hwnd, &m_label18Rect, TRUE);
 }
 
 void Form1::cmdSet_Click()
@@ -396,6 +405,18 @@ LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
 
 LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    static const UINT image1StateMessage = ::RegisterWindowMessageW(kImage1StateMessage);
+    if (message == image1StateMessage)
+        return Image1State(static_cast<int>(wParam));
+    static const UINT label18TextMessage = ::RegisterWindowMessageW(kLabel18TextMessage);
+    if (message == label18TextMessage)
+        return wParam < m_label18Caption.size() ? static_cast<LRESULT>(m_label18Caption[wParam]) : -1;
+    static const UINT labelRectMessage = ::RegisterWindowMessageW(kLabelRectMessage);
+    if (message == labelRectMessage)
+    {
+        const RECT place = wParam == kLabel18Id ? m_label18Rect : SwatchRect(static_cast<int>(wParam));
+        return lParam == 0 ? MAKELONG(place.left, place.top) : MAKELONG(place.right, place.bottom);
+    }
     switch (message)
     {
     case WM_CREATE: return OnCreate();
@@ -408,6 +429,13 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: return OnSetFocus();
     case WM_SYSCOLORCHANGE: return OnSysColorChange();
     case DM_GETDEFID: return OnGetDefId();
+    case Frame::kPaintContent:
+        return OnPaintContent(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case Frame::kMouseContent:
+        return OnMouseContent(*reinterpret_cast<const MSG*>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: PaintLabel18(reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_LBUTTONDOWN: return OnLButtonDown(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -456,25 +484,23 @@ HWND Form1::ContainerWindow(Container container) const
 
 HWND Form1::ContainerOf(int id) const
 {
-    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
-        return m_fIcons;
     for (const ControlRow& row : kControls)
         if (row.id == id)
             return ContainerWindow(row.container);
     return m_hwnd;
 }
 
-// One loop creates every control in tab order, so the order of the windows is the tab order; the emoticon
-// images join their frame once it and its scroll bar exist.
+// The emoticon images come first: they have no windows, and their pictures start decoding on a worker at
+// once, so the decoding overlaps all the rest. Then one loop creates every control in tab order, so the
+// order of the windows is the tab order. The swatches are lightweight labels that fColour draws and
+// hit-tests (PaintSwatches, SwatchAt), and Label18 one that the form draws itself (OnPaint): they get no
+// window.
 bool Form1::CreateControls()
 {
+    CreateImage1();
     for (const ControlRow& row : kControls)
-    {
-        if (!CreateControl(row))
+        if (row.kind != ControlKind::Swatch && row.kind != ControlKind::AutoLabel && !CreateControl(row))
             return false;
-        if (row.id == kVScroll1Id)
-            CreateImage1();
-    }
     return true;
 }
 
@@ -519,11 +545,7 @@ HWND Form1::CreateControl(const ControlRow& row)
             m_cmdSet = hwnd;
         break;
     }
-    case ControlKind::Swatch:
-        // A label: it reports clicks but never takes the focus; neighbours share their border line.
-        hwnd = child(L"STATIC", SS_NOTIFY | WS_BORDER | WS_CLIPSIBLINGS, nullptr);
-        m_labels[static_cast<size_t>(row.id - kLabel1Id)] = hwnd;
-        break;
+    case ControlKind::Swatch: break; // no window: see CreateControls
     case ControlKind::ScrollBar: {
         hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);
         SCROLLINFO info{
@@ -533,22 +555,13 @@ HWND Form1::CreateControl(const ControlRow& row)
         m_VScroll1 = hwnd;
         break;
     }
-    case ControlKind::AutoLabel:
-        hwnd = child(L"STATIC", SS_NOTIFY | SS_LEFTNOWORDWRAP | SS_NOPREFIX, m_creditFont.get());
-        m_Label18 = hwnd;
-        break;
+    case ControlKind::AutoLabel: break; // no window: see CreateControls
     }
     return hwnd;
 }
 
 LRESULT Form1::OnCommand(int id, int code, HWND control)
 {
-    if (id >= kImage1FirstId && id < kImage1FirstId + kImage1Count)
-    {
-        if (code == STN_CLICKED)
-            Image1_Click(static_cast<short>(id - kImage1FirstId));
-        return 0;
-    }
     if (id == kTxtNickNameId)
     {
         if (code == EN_SETFOCUS)
@@ -567,18 +580,109 @@ LRESULT Form1::OnCommand(int id, int code, HWND control)
             StyleButton_Click(id);
         return 0;
     }
-    if (FindSwatch(id))
-    {
-        // A quick second click on a swatch arrives as a double click; it is a click all the same.
-        if (code == STN_CLICKED || code == STN_DBLCLK)
-            Swatch_Click(id);
-        return 0;
-    }
-    if (id == kLabel18Id && code == STN_CLICKED)
-        Label18_Click();
     // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing
     // here.
     return 0;
+}
+
+// The frames draw the lightweight controls they hold through the form, and pass their clicks on.
+LRESULT Form1::OnPaintContent(HDC dc, HWND frame)
+{
+    if (frame && frame == m_fIcons)
+        PaintImage1(dc);
+    else if (frame && frame == m_fColour)
+        PaintSwatches(dc);
+    return 0;
+}
+
+LRESULT Form1::OnMouseContent(const MSG& mouse, HWND frame)
+{
+    if (frame && frame == m_fIcons)
+        Image1_Mouse(mouse);
+    // A label reports the press of the button; a quick second click is a click all the same.
+    else if (frame && frame == m_fColour &&
+             (mouse.message == WM_LBUTTONDOWN || mouse.message == WM_LBUTTONDBLCLK))
+    {
+        if (const int id = SwatchAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)}))
+            Swatch_Click(id);
+    }
+    return 0;
+}
+
+// The form's own paint draws Label18: its text on white, from its top-left corner, in the credit font and
+// the system's button-text colour, as a label with a transparent background on the white form shows it.
+LRESULT Form1::OnPaint()
+{
+    PaintScope paint(m_hwnd);
+    RECT overlap{};
+    if (::IntersectRect(&overlap, &m_label18Rect, &paint.area()))
+        PaintLabel18(paint.dc());
+    return 0;
+}
+
+void Form1::PaintLabel18(HDC dc)
+{
+    if (m_label18Caption.empty())
+        return;
+    RECT place = m_label18Rect;
+    ::FillRect(dc, &place, m_white.get());
+    SelectScope keep(dc, m_creditFont.get());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    ::DrawTextW(dc, m_label18Caption.c_str(), static_cast<int>(m_label18Caption.size()), &place,
+                DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX);
+}
+
+// A label reports the press of the button, as Label18 did when it was a window of its own.
+LRESULT Form1::OnLButtonDown(POINT at)
+{
+    if (::PtInRect(&m_label18Rect, at))
+        Label18_Click();
+    return 0;
+}
+
+RECT Form1::SwatchRect(int id) const
+{
+    if (!FindSwatch(id))
+        return RECT{};
+    for (const ControlRow& row : kControls)
+        if (row.id == id)
+            return PixelRect(row.left, row.top, row.width, row.height);
+    return RECT{};
+}
+
+// Where neighbours overlap on their shared border line, the later of the table lies on top, as the later of
+// two sibling windows would.
+int Form1::SwatchAt(POINT at) const
+{
+    for (auto row = kControls.rbegin(); row != kControls.rend(); ++row)
+    {
+        if (row->kind != ControlKind::Swatch)
+            continue;
+        const RECT place = SwatchRect(row->id);
+        if (::PtInRect(&place, at))
+            return row->id;
+    }
+    return 0;
+}
+
+// Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the
+// system window colour, read now so it follows the colour scheme.
+void Form1::PaintSwatches(HDC dc)
+{
+    for (const ControlRow& row : kControls)
+    {
+        const Swatch* swatch = row.kind == ControlKind::Swatch ? FindSwatch(row.id) : nullptr;
+        if (!swatch)
+            continue;
+        const size_t index = static_cast<size_t>(swatch - kSwatches.data());
+        RECT place = SwatchRect(row.id);
+        ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&place, -1, -1);
+        ::FillRect(dc, &place,
+                   swatch->systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW)
+                                              : m_swatchBrushes[index].get());
+    }
 }
 
 LRESULT Form1::OnVScroll(WORD code, HWND control)
@@ -592,24 +696,6 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 {
     if (message == WM_CTLCOLORSTATIC)
     {
-        for (size_t i = 0; i < m_labels.size(); ++i)
-        {
-            if (m_labels[i] != control)
-                continue;
-            // Label1 shows the system window colour, read now so it follows the colour scheme.
-            const bool system = kSwatches[i].systemWindowColour;
-            ::SetBkColor(dc, system ? ::GetSysColor(COLOR_WINDOW) : kSwatches[i].colour);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            return reinterpret_cast<LRESULT>(system ? ::GetSysColorBrush(COLOR_WINDOW)
-                                                    : m_swatchBrushes[i].get());
-        }
-        if (control == m_Label18)
-        {
-            // Transparent on the form, which is white whatever the colour scheme.
-            ::SetBkMode(dc, TRANSPARENT);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-            return reinterpret_cast<LRESULT>(m_white.get());
-        }
     }
     // Whatever sits in a frame stands on the frame's colour; the rest on the white form.
     if (IsFrame(::GetParent(control)))

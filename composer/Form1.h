@@ -1,6 +1,7 @@
 // The program's one window: the name field, the palettes, Set and the credit line.
 #pragma once
 
+#include "ImageControl.h"
 #include "Layout.h"
 #include "TextField.h"
 #include "Twips.h"
@@ -67,6 +68,16 @@ class Form1
     void StyleButton_Click(int id);
     // A colour swatch (Label1 ... Label16): its code at the caret; the focus stays where it is.
     void Swatch_Click(int id);
+    // The swatches are lightweight labels without windows of their own: fColour draws them and passes their
+    // clicks on. The pixel rectangle of a swatch in fColour (empty for any other id), and the swatch under a
+    // point of fColour (0: none).
+    RECT SwatchRect(int id) const;
+    int SwatchAt(POINT at) const;
+    // What a test outside the process reads of a label without a window through this registered message
+    // sent to the form with the label's id: for lParam 0 its left and top edges, for 1 its right and bottom
+    // edges, as the low and high words, in pixels of its container (fColour for a swatch, the form for
+    // Label18).
+    static constexpr const wchar_t* kLabelRectMessage = L"VestrelLabelRect";
     void Label18_Click();
 
     // Puts code at the caret of txtNickName and leaves the caret directly after it.
@@ -83,7 +94,14 @@ class Form1
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
     HWND cmdSet() const { return m_cmdSet; }
-    HWND Label18() const { return m_Label18; }
+    // Label18 is a lightweight label without a window of its own: the form draws it and hit-tests its clicks.
+    // Its caption, its pixel rectangle in the form's client area (sized to the caption) and its font.
+    const std::wstring& Label18Caption() const { return m_label18Caption; }
+    RECT Label18Rect() const { return m_label18Rect; }
+    HFONT Label18Font() const { return m_creditFont.get(); }
+    // What a test outside the process reads of Label18 through this registered message sent to the form:
+    // for wParam 0 to n - 1 the code unit of its caption at that index, beyond the caption -1.
+    static constexpr const wchar_t* kLabel18TextMessage = L"VestrelLabel18Text";
     // A control of the table by identifier (buttons, swatches, frames, fields).
     HWND Control(int id) const { return ::GetDlgItem(ContainerOf(id), id); }
 
@@ -110,11 +128,18 @@ class Form1
     void VScroll1_Message(WORD code);     // raw WM_VSCROLL code for VScroll1, forwarded by the form
     short currentRow = 0;
     VARIANT_BOOL emoticonsEnabled = VARIANT_FALSE;
-    // Image1(k), the Top of each in twips of fIcons (a single-precision value, as the band compares it), and
-    // the tooltip that names the shortcut of the picture under the pointer.
-    std::array<HWND, kImage1Count> Image1{};
+    // Image1(k): lightweight image controls without windows of their own, drawn by fIcons, which passes their
+    // clicks on. The Top of each in twips of fIcons (a single-precision value, as the band compares it), its
+    // visibility, and the tooltip that names the shortcut of the picture under the pointer.
+    std::array<ImageControl, kImage1Count> Image1;
     std::array<float, kImage1Count> image1Top{};
+    std::array<bool, kImage1Count> image1Visible{};
     HWND image1Tips = nullptr;
+    // The pixel rectangle of Image1(k) in fIcons, and the visible image under a point of fIcons (-1: none).
+    RECT Image1Rect(int k) const;
+    int Image1At(POINT at) const;
+    // The pictures the grid has drawn over the window's life.
+    long image1Paints = 0;
     // The folder that holds the "emoticons" folder; empty means the program's own folder. A test points it
     // at a folder of its own before Create().
     std::wstring programFolder;
@@ -122,7 +147,17 @@ class Form1
     // first file that failed, and returns that failure (S_OK when all loaded).
     std::function<HRESULT(std::array<UniqueBitmap, kImage1Count>& pictures)> TakeImage1Pictures;
     void AddImage1Tips();
+    void PlaceImage1Tips();
     void RedrawImage1();
+    void PaintImage1(HDC dc);
+    void Image1_Mouse(const MSG& mouse);
+    int image1Pressed = -1;
+    std::array<RECT, kImage1Count> image1TipRects{};
+    // What a test outside the process reads of Image1(k) through the registered message kImage1StateMessage
+    // sent to the form: the low word holds 1 when visible, 2 when it has a picture, and its left edge in
+    // pixels of fIcons shifted left by 2; the high word its top edge in pixels of fIcons, signed.
+    static constexpr const wchar_t* kImage1StateMessage = L"VestrelImage1State";
+    LRESULT Image1State(int k) const;
     // --- end of emoticon palette ---
     // clang-format on
 
@@ -133,11 +168,17 @@ class Form1
     LRESULT OnCreate();
     LRESULT OnCommand(int id, int code, HWND control);
     LRESULT OnVScroll(WORD code, HWND control);
+    LRESULT OnPaintContent(HDC dc, HWND frame);
+    LRESULT OnMouseContent(const MSG& mouse, HWND frame);
+    void PaintSwatches(HDC dc);
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnActivate(WORD state);
     LRESULT OnSetFocus();
     LRESULT OnGetDefId();
     LRESULT OnSysColorChange();
+    LRESULT OnPaint();
+    void PaintLabel18(HDC dc);
+    LRESULT OnLButtonDown(POINT at);
     LRESULT OnDestroy();
 
     void CreateFonts();
@@ -164,8 +205,8 @@ class Form1
     HWND m_fIcons = nullptr;
     HWND m_VScroll1 = nullptr;
     HWND m_cmdSet = nullptr;
-    HWND m_Label18 = nullptr;
-    std::array<HWND, kSwatches.size()> m_labels{};
+    std::wstring m_label18Caption;
+    RECT m_label18Rect{};
 
     UniqueFont m_defaultFont;
     std::array<UniqueFont, kStyleButtons.size()> m_styleFonts;

@@ -2,10 +2,10 @@
 #include "Form1.h"
 
 #include "EmoticonGrid.h"
-#include "ImageControl.h"
 #include "Pictures.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
@@ -17,16 +17,6 @@ namespace
 
 using Grid = EmoticonGrid;
 
-// Every grid move places and shows or hides the pictures without painting; one redraw follows.
-constexpr UINT kQuietPlacement =
-    SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOREDRAW | SWP_NOCOPYBITS;
-
-void DeleteRegion(HRGN region)
-{
-    ::DeleteObject(region);
-}
-using UniqueRegion = Unique<HRGN, DeleteRegion>;
-
 // The folder the message names and the pictures are read from: the program's own unless a test gave another.
 std::wstring EmoticonFolderOf(const std::wstring& programFolder)
 {
@@ -37,8 +27,8 @@ std::wstring EmoticonFolderOf(const std::wstring& programFolder)
 
 void Form1::CreateImage1()
 {
-    // Reading and decoding the pictures takes about as long as creating the windows below, so a worker does
-    // it meanwhile; the load sequence takes the pictures over in file order (Form1::LoadEmoticons).
+    // Reading and decoding the pictures takes about as long as building the rest of the window, so a worker
+    // does it meanwhile; the load sequence takes the pictures over in file order (Form1::LoadEmoticons).
     try
     {
         auto batch = std::make_shared<PictureBatch<kImage1Count>>(EmoticonFolderOf(programFolder));
@@ -51,19 +41,46 @@ void Form1::CreateImage1()
         TakeImage1Pictures = nullptr; // no worker: the load sequence decodes the files itself
     }
 
-    // Every image is visible by design. Its window shows once the load sequence has decided (the visibility
-    // pass shows the band, a failed load shows them all); the main window is hidden until then, so nothing
-    // can tell the difference, and showing 9 windows costs far less than hiding 70.
-    const int width = Twips::ToPixelsX(Grid::kCellSize);
-    const int height = Twips::ToPixelsY(Grid::kCellSize);
+    // Every image is visible at its design place until the load sequence has decided.
     for (int k = 0; k < Grid::kImageCount; ++k)
     {
         image1Top[k] = static_cast<float>(Grid::DesignTop(k));
-        const int x = Twips::ToPixelsX(Grid::Left(k));
-        const int y = Twips::ToPixelsY(image1Top[k]);
-        Image1[k] =
-            ImageControl::Create(m_fIcons, kImage1FirstId + k, RECT{x, y, x + width, y + height}, false);
+        image1Visible[k] = true;
     }
+}
+
+RECT Form1::Image1Rect(int k) const
+{
+    if (k < 0 || k >= Grid::kImageCount)
+        return RECT{};
+    const int x = Twips::ToPixelsX(Grid::Left(k));
+    const int y = Twips::ToPixelsY(image1Top[k]);
+    return RECT{x, y, x + Twips::ToPixelsX(Grid::kCellSize), y + Twips::ToPixelsY(Grid::kCellSize)};
+}
+
+// Where cells overlap by their one-pixel edge, the image of the higher index lies on top, as the later of
+// two sibling windows would.
+int Form1::Image1At(POINT at) const
+{
+    for (int k = Grid::kImageCount - 1; k >= 0; --k)
+    {
+        if (!image1Visible[k])
+            continue;
+        const RECT cell = Image1Rect(k);
+        if (::PtInRect(&cell, at))
+            return k;
+    }
+    return -1;
+}
+
+LRESULT Form1::Image1State(int k) const
+{
+    if (k < 0 || k >= Grid::kImageCount)
+        return 0;
+    const RECT cell = Image1Rect(k);
+    const int flags = (image1Visible[k] ? 1 : 0) | (Image1[k].HasPicture() ? 2 : 0);
+    return static_cast<LRESULT>(MAKELONG(static_cast<WORD>(flags | (cell.left << 2)),
+                                         static_cast<WORD>(static_cast<short>(cell.top))));
 }
 
 void Form1::LoadEmoticons()
@@ -87,14 +104,7 @@ void Form1::LoadEmoticons()
                 hr = decoder.Load(EmoticonPath(folder, n), pictures[n - 1]);
         }
         for (int k = 0; k < Grid::kImageCount && pictures[k]; ++k)
-        {
-            if (!Image1[k])
-            {
-                hr = E_HANDLE;
-                break;
-            }
-            ImageControl::SetPicture(Image1[k], std::move(pictures[k]));
-        }
+            Image1[k].SetPicture(std::move(pictures[k]));
         if (SUCCEEDED(hr))
             VisibilityPass();
     }
@@ -106,23 +116,23 @@ void Form1::LoadEmoticons()
     if (FAILED(hr))
     {
         // The visibility pass has not run: every image keeps its design place and its visibility.
-        for (HWND image : Image1)
-            ::SetWindowPos(image, nullptr, 0, 0, 0, 0,
-                           kQuietPlacement | SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawImage1();
         ShowMessage(L"Emoticons were not found.\r\nLocation should be: " + folder + L"\\Emoticons", L"Error:",
                     0);
         emoticonsEnabled = VARIANT_FALSE;
         ::EnableWindow(m_VScroll1, FALSE);
         return;
     }
-    AddImage1Tips();
     emoticonsEnabled = VARIANT_TRUE;
 }
 
-// One tooltip for the grid names the shortcut of the picture under the pointer; hidden pictures get no mouse,
-// so only the visible ones show theirs.
+// One tooltip for the grid names the shortcut of the picture under the pointer: one tool per image, over its
+// cell while it is visible and nowhere while it is hidden. The frame passes the pointer's moves on to it. It
+// is made when the pointer first comes over the grid of a complete load, so start-up does not wait for it.
 void Form1::AddImage1Tips()
 {
+    if (image1Tips)
+        return;
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&classes);
     image1Tips = ::CreateWindowExW(
@@ -134,12 +144,33 @@ void Form1::AddImage1Tips()
     {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT; // a click on a shown tip reaches the picture beneath
+        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the picture beneath
         tool.hwnd = m_fIcons;
-        tool.uId = reinterpret_cast<UINT_PTR>(Image1[k]);
+        tool.uId = static_cast<UINT_PTR>(k);
+        image1TipRects[k] = image1Visible[k] ? Image1Rect(k) : RECT{};
+        tool.rect = image1TipRects[k];
         tool.lpszText = const_cast<wchar_t*>(Grid::Shortcut(k));
         ::SendMessageW(image1Tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-        ImageControl::SetTooltip(Image1[k], image1Tips);
+    }
+}
+
+// Moves the tools of the images that moved, appeared or went.
+void Form1::PlaceImage1Tips()
+{
+    if (!image1Tips)
+        return;
+    for (int k = 0; k < Grid::kImageCount; ++k)
+    {
+        const RECT place = image1Visible[k] ? Image1Rect(k) : RECT{};
+        if (::EqualRect(&place, &image1TipRects[k]))
+            continue;
+        image1TipRects[k] = place;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_fIcons;
+        tool.uId = static_cast<UINT_PTR>(k);
+        tool.rect = place;
+        ::SendMessageW(image1Tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -148,43 +179,86 @@ void Form1::VisibilityPass()
     for (int i = 1; i <= Grid::kImageCount; ++i)
     {
         const int k = i - 1;
-        const bool visible = Grid::InBand(image1Top[k]);
-        // Only a change is passed on: telling a shown window to show costs as much as showing it.
-        if (visible == ((::GetWindowLongW(Image1[k], GWL_STYLE) & WS_VISIBLE) != 0))
-            continue;
-        ::SetWindowPos(Image1[k], nullptr, 0, 0, 0, 0,
-                       kQuietPlacement | SWP_NOMOVE | SWP_NOSIZE |
-                           (visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+        image1Visible[k] = Grid::InBand(image1Top[k]);
     }
+    PlaceImage1Tips();
     RedrawImage1();
 }
 
-// Repaints the grid once: each visible picture paints its whole cell, and the frame paints only what lies
-// between them (gaps, and the empty cells beside the last picture), so nothing is painted twice.
+// Repaints the grid once: the band, where every picture that moved or changed its visibility lies before
+// and after the step.
 void Form1::RedrawImage1()
 {
     if (!::IsWindowVisible(m_fIcons))
         return;
-    // The band: every picture that moved or changed its visibility lies inside it, before or after the step.
     const int left = Twips::ToPixelsX(Grid::kFirstLeft);
     const int top = Twips::ToPixelsY(Grid::kFirstTop);
     const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize);
     const int bottom =
         Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * (Grid::kRowsShown - 1) + Grid::kCellSize);
-    UniqueRegion uncovered(::CreateRectRgn(left, top, right, bottom));
-    for (HWND image : Image1)
+    const RECT band{left, top, right, bottom};
+    ::InvalidateRect(m_fIcons, &band, FALSE);
+    ::UpdateWindow(m_fIcons);
+}
+
+// Draws the visible images over the frame, each on the frame's background, in index order, so that where
+// cells overlap the higher index lies on top.
+void Form1::PaintImage1(HDC dc)
+{
+    RECT dirty{};
+    if (::GetClipBox(dc, &dirty) == ERROR)
+        ::GetClientRect(m_fIcons, &dirty);
+    const HBRUSH background = ::GetSysColorBrush(COLOR_WINDOW);
+    for (int k = 0; k < Grid::kImageCount; ++k)
     {
-        if (!image || !::IsWindowVisible(image))
+        if (!image1Visible[k])
             continue;
-        RECT cell{};
-        ::GetWindowRect(image, &cell);
-        ::MapWindowPoints(HWND_DESKTOP, m_fIcons, reinterpret_cast<POINT*>(&cell), 2);
-        UniqueRegion covered(::CreateRectRgnIndirect(&cell));
-        ::CombineRgn(uncovered.get(), uncovered.get(), covered.get(), RGN_DIFF);
-        ::InvalidateRect(image, nullptr, FALSE);
+        const RECT cell = Image1Rect(k);
+        RECT overlap{};
+        if (!::IntersectRect(&overlap, &cell, &dirty))
+            continue;
+        Image1[k].Paint(dc, cell, background);
+        ++image1Paints;
     }
-    ::RedrawWindow(m_fIcons, nullptr, uncovered.get(), RDW_INVALIDATE | RDW_NOCHILDREN);
-    ::RedrawWindow(m_fIcons, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+// A click is reported on release over the image it was pressed on, as a button does; the focus stays where
+// it was, since the frame never takes it.
+void Form1::Image1_Mouse(const MSG& mouse)
+{
+    if (!image1Tips && emoticonsEnabled != VARIANT_FALSE && mouse.message == WM_MOUSEMOVE)
+        AddImage1Tips();
+    if (image1Tips && mouse.message != WM_CAPTURECHANGED)
+    {
+        MSG relayed = mouse;
+        const DWORD at = ::GetMessagePos();
+        relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+        ::SendMessageW(image1Tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    const POINT at{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)};
+    switch (mouse.message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        image1Pressed = Image1At(at);
+        if (image1Pressed >= 0)
+            ::SetCapture(m_fIcons);
+        break;
+    case WM_LBUTTONUP: {
+        const int pressed = image1Pressed;
+        image1Pressed = -1;
+        if (::GetCapture() == m_fIcons)
+            ::ReleaseCapture();
+        if (pressed < 0 || !image1Visible[pressed])
+            break;
+        const RECT cell = Image1Rect(pressed);
+        if (::PtInRect(&cell, at))
+            Image1_Click(static_cast<short>(pressed));
+        break;
+    }
+    case WM_CAPTURECHANGED: image1Pressed = -1; break;
+    default: break;
+    }
 }
 
 void Form1::ScrollIcons(const short& newRow)
@@ -197,8 +271,6 @@ void Form1::ScrollIcons(const short& newRow)
     {
         const int k = i - 1;
         image1Top[k] += shift;
-        ::SetWindowPos(Image1[k], nullptr, Twips::ToPixelsX(Grid::Left(k)), Twips::ToPixelsY(image1Top[k]), 0,
-                       0, kQuietPlacement | SWP_NOSIZE);
     }
     VisibilityPass();
     currentRow = newRow;

@@ -15,6 +15,12 @@ namespace
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
 
+void DeleteMemoryDc(HDC dc)
+{
+    ::DeleteDC(dc);
+}
+using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
+
 std::wstring WindowText(HWND hwnd)
 {
     const int length = ::GetWindowTextLengthW(hwnd);
@@ -85,17 +91,40 @@ void Frame::Paint(HWND hwnd, HDC dc)
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
         ::TextOutW(dc, kCaptionIndent + kCaptionGap, 0, caption.c_str(), static_cast<int>(caption.size()));
     }
+    // The lightweight controls inside stand on the frame, as child windows would.
+    ::SendMessageW(::GetParent(hwnd), kPaintContent, reinterpret_cast<WPARAM>(dc),
+                   reinterpret_cast<LPARAM>(hwnd));
+}
+
+// Composes the part that needs painting off screen and puts it on the screen in one copy, so the cells the
+// parent draws over the background never flicker.
+void Frame::PaintBuffered(HWND hwnd)
+{
+    PaintScope paint(hwnd);
+    const RECT& dirty = paint.area();
+    const int width = dirty.right - dirty.left;
+    const int height = dirty.bottom - dirty.top;
+    if (width <= 0 || height <= 0)
+        return;
+    UniqueMemoryDc buffer(::CreateCompatibleDC(paint.dc()));
+    UniqueBitmap surface(::CreateCompatibleBitmap(paint.dc(), width, height));
+    if (!buffer || !surface)
+    {
+        Paint(hwnd, paint.dc());
+        return;
+    }
+    SelectScope keepSurface(buffer.get(), surface.get());
+    ::SetWindowOrgEx(buffer.get(), dirty.left, dirty.top, nullptr);
+    Paint(hwnd, buffer.get());
+    ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
+    ::BitBlt(paint.dc(), dirty.left, dirty.top, width, height, buffer.get(), 0, 0, SRCCOPY);
 }
 
 LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_PAINT: {
-        PaintScope paint(hwnd);
-        Paint(hwnd, paint.dc());
-        return 0;
-    }
+    case WM_PAINT: PaintBuffered(hwnd); return 0;
     case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole frame
     case WM_SETFONT:
@@ -121,6 +150,20 @@ LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORLISTBOX:
     case WM_DRAWITEM: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_CAPTURECHANGED: {
+        MSG mouse{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
+        ::SendMessageW(::GetParent(hwnd), kMouseContent, reinterpret_cast<WPARAM>(&mouse),
+                       reinterpret_cast<LPARAM>(hwnd));
+        break;
+    }
     case WM_NCDESTROY: ::RemovePropW(hwnd, L"VestrelFrameFont"); break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);

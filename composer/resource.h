@@ -44,8 +44,7 @@ enum ControlId : int
     kLabel1Id = 200,
 };
 
-// Image1(0) ... Image1(78) take the identifiers 1000 ... 1078.
-constexpr int kImage1FirstId = 1000;
+// Image1(0) ... Image1(78): lightweight controls without windows, so without identifiers.
 constexpr int kImage1Count = 79;
 
 } // namespace vestrel

@@ -2,7 +2,6 @@
 // that paint and the frame's own paints. Usage: ScrollStep [folder holding the emoticons folder]
 // (default: this program's folder).
 #include "Form1.h"
-#include "ImageControl.h"
 
 #include <commctrl.h>
 
@@ -73,13 +72,13 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < 24; ++i)
         {
             Drain();
-            const long picturesBefore = ImageControl::PaintCount();
+            const long picturesBefore = form.image1Paints;
             const long frameBefore = g_framePaints;
             const double start = NowMs();
             form.VScroll1_Message(code);
             Drain(); // anything the step left for later counts too
             steps.push_back(NowMs() - start);
-            picturePaints += ImageControl::PaintCount() - picturesBefore;
+            picturePaints += form.image1Paints - picturesBefore;
             framePaints += g_framePaints - frameBefore;
         }
     }

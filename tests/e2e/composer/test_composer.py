@@ -25,6 +25,11 @@ IDOK = 1
 TXT_NICKNAME, F_FS, CMD_BOLD, CMD_ITALIC, CMD_UNDERLINE, CMD_STRIKE, F_COLOUR, CMD_SET, F_ICONS, VSCROLL1, \
     TXT_HIDDEN, TXT_HIDDEN2, LABEL18 = range(100, 113)
 LABEL1 = 200
+# The swatches and Label18 have no windows of their own. Sent to the form with a label's id, this registered
+# message answers its place in pixels of its container (fColour, or the form for Label18): left and top for
+# 0, right and bottom for 1; and this one the code unit of Label18's caption at an index, -1 beyond it.
+LABEL_RECT = "VestrelLabelRect"
+LABEL18_TEXT = "VestrelLabel18Text"
 
 STYLE_CODES = {CMD_BOLD: "(!FB)", CMD_ITALIC: "(!FI)", CMD_UNDERLINE: "(!FU)", CMD_STRIKE: "(!FS)"}
 # Label1 ... Label16 and their colour numbers.
@@ -62,8 +67,35 @@ class Vestrel:
                 return found
         raise AssertionError(f"no control {control_id}")
 
+    def label_rect(self, control_id):
+        """The screen rectangle of a swatch or of Label18, from the form's answer and its container's client
+        area."""
+        frame = probe().client(self.hwnd if control_id == LABEL18 else self.frames[1])
+
+        def corner(which):
+            value = probe().sendreg(self.hwnd, LABEL_RECT, control_id, which) & 0xFFFFFFFF
+            x, y = value & 0xFFFF, value >> 16
+            return x - 0x10000 if x & 0x8000 else x, y - 0x10000 if y & 0x8000 else y
+
+        (left, top), (right, bottom) = corner(0), corner(1)
+        return harness.Rect(frame.left + left, frame.top + top, frame.left + right, frame.top + bottom)
+
+    def rect(self, control_id):
+        if LABEL1 <= control_id < LABEL1 + 16 or control_id == LABEL18:
+            return self.label_rect(control_id)
+        return probe().rect(self.control(control_id))
+
+    def label18_text(self):
+        text = ""
+        while len(text) < 256:
+            unit = probe().sendreg(self.hwnd, LABEL18_TEXT, len(text)) & 0xFFFFFFFF
+            if unit == 0xFFFFFFFF:
+                break
+            text += chr(unit)
+        return text
+
     def click(self, control_id, fx=0.5, fy=0.5):
-        xdo.click_rect(probe().rect(self.control(control_id)), fx, fy)
+        xdo.click_rect(self.rect(control_id), fx, fy)
 
     def click_empty_spot(self):
         """A click on the form's client area where nothing is: it brings the window to the front."""
@@ -237,8 +269,15 @@ class Palettes(VestrelCase):
         harness.wait_until(lambda: self.app.text() == "Sam" + swatch_code(2), timeout=5)
         self.assertEqual(self.app.focus_id(), TXT_HIDDEN2)
 
+    def test_4b_the_swatches_show_their_colours_on_the_screen(self):
+        for index, colour in ((1, (0, 0, 0)), (2, (0, 0, 255)), (4, (255, 0, 0)), (15, (0, 128, 128))):
+            with self.subTest(swatch=f"Label{index + 1}"):
+                rect = self.app.label_rect(LABEL1 + index)
+                self.assertEqual(rect.width, rect.height)
+                self.assertEqual(probe().pixel(*rect.center), colour)
+
     def test_5_the_credit_label_shows_the_about_box(self):
-        credit = self.app.text(LABEL18)
+        credit = self.app.label18_text()
         self.assertTrue(credit)
         self.app.click(LABEL18)
         stars = "*" * 37

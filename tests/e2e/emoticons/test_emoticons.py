@@ -19,7 +19,7 @@ from harness import CONFIG, Messenger, probe, xdo  # noqa: E402
 FORM_CLASS = "VestrelForm1"
 IDOK = 1
 TXT_NICKNAME, CMD_SET, F_ICONS, VSCROLL1, TXT_HIDDEN = 100, 107, 108, 109, 110
-IMAGE1 = 1000  # Image1(k) has the identifier 1000 + k
+IMAGE1_STATE = "VestrelImage1State"  # sent to the form with k: what Image1(k) shows and where
 WS_DISABLED = 0x08000000
 
 SHORTCUTS = [
@@ -54,12 +54,18 @@ class Vestrel:
         return None
 
     def images(self):
-        """Image1(0..78) as the probe sees them: visible flag and screen rectangle, by index."""
+        """Image1(0..78) by index: visible flag, whether it has a picture, and screen rectangle. The images have
+        no windows of their own; the form answers for each through its registered message."""
+        frame = probe().client(self.icons)
+        size = int(375 * frame.width / 2055 + 0.5)
         found = {}
-        for window in probe().children(self.icons):
-            index = window["id"] - IMAGE1
-            if 0 <= index < 79:
-                found[index] = window
+        for k in range(79):
+            state = probe().sendreg(self.hwnd, IMAGE1_STATE, k) & 0xFFFFFFFF
+            low, high = state & 0xFFFF, state >> 16
+            left = frame.left + (low >> 2)
+            top = frame.top + (high - 0x10000 if high & 0x8000 else high)
+            found[k] = {"visible": bool(low & 1), "picture": bool(low & 2),
+                        "rect": {"left": left, "top": top, "right": left + size, "bottom": top + size}}
         return found
 
     def visible(self):
@@ -161,6 +167,7 @@ class PaletteCase(unittest.TestCase):
 class ClickingAtStart(PaletteCase):
     def test_1_first_three_rows_are_shown(self):
         self.wait_visible(list(range(9)))
+        self.assertTrue(all(image["picture"] for image in self.app.images().values()))
         self.assertTrue(probe().info(self.app.scroll)["enabled"])
 
     def test_2_each_visible_cell_inserts_its_shortcut(self):
@@ -258,7 +265,11 @@ class MissingPictures(unittest.TestCase):
         self.app.wait_shown()
         self.assertFalse(probe().info(self.app.scroll)["enabled"])
         # Nothing moved the images: all keep their design places, and nothing is inserted by a click.
+        images = self.app.images()
         self.assertEqual(self.app.visible(), list(range(79)))
+        self.assertFalse(any(image["picture"] for image in images.values()))
+        first = self.app.cell(0, 0)
+        self.assertEqual((images[0]["rect"]["left"], images[0]["rect"]["top"]), (first.left, first.top))
         xdo.click_rect(probe().rect(self.app.name), 0.95, 0.5)
         harness.wait_until(lambda: self.app.focus_id() == TXT_NICKNAME, timeout=5)
         self.app.click_cell(0, 0)

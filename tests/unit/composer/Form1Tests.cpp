@@ -16,18 +16,50 @@ RECT WindowRectIn(HWND hwnd, HWND container)
     return place;
 }
 
-COLORREF BrushColour(LRESULT brush)
-{
-    LOGBRUSH info{};
-    ::GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof info, &info);
-    return info.lbColor;
-}
-
 void Click(HWND control)
 {
     ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
+
+// A click on a swatch: the press and release of the button on fColour, this far inside the swatch.
+void ClickSwatch(const Form1& form, int id, int dx = 2, int dy = 2)
+{
+    const RECT place = form.SwatchRect(id);
+    const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
+    ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
+}
+
+// What a frame shows: its client area, drawn into a memory surface as it paints itself.
+class FramePicture
+{
+  public:
+    explicit FramePicture(HWND frame) : m_screen(frame)
+    {
+        RECT client{};
+        ::GetClientRect(frame, &client);
+        m_dc = ::CreateCompatibleDC(m_screen.get());
+        m_bitmap = ::CreateCompatibleBitmap(m_screen.get(), client.right, client.bottom);
+        m_old = ::SelectObject(m_dc, m_bitmap);
+        ::SendMessageW(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc), PRF_CLIENT);
+    }
+    FramePicture(const FramePicture&) = delete;
+    FramePicture& operator=(const FramePicture&) = delete;
+    ~FramePicture()
+    {
+        ::SelectObject(m_dc, m_old);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+    }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
+
+  private:
+    WindowDc m_screen;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+};
 
 } // namespace
 
@@ -45,7 +77,7 @@ TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
     EXPECT_EQ(WindowText(form->fColour()), L"Colours");
     EXPECT_EQ(WindowText(form->cmdSet()), L"Set");
     EXPECT_EQ(WindowText(form->fIcons()), L"Emoticons");
-    EXPECT_EQ(WindowText(form->Label18()), form->LoadResString(IDS_CREDIT));
+    EXPECT_EQ(form->Label18Caption(), form->LoadResString(IDS_CREDIT));
     EXPECT_FALSE(form->LoadResString(IDS_CREDIT).empty());
 }
 
@@ -93,10 +125,44 @@ TEST_F(ComposerFixture, WindowHasAFixedDialogBorderWithACloseBoxOnly)
 
 TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 {
-    const RECT place = WindowRectIn(form->Label18(), form->hwnd());
+    const RECT place = form->Label18Rect();
     EXPECT_EQ(place.left, Twips::ToPixelsX(3240));
     EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
     EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
+    // Exactly the extent of the caption in the credit font.
+    WindowDc screen(form->hwnd());
+    HGDIOBJ old = ::SelectObject(screen.get(), form->Label18Font());
+    SIZE extent{};
+    TEXTMETRICW metrics{};
+    ::GetTextExtentPoint32W(screen.get(), form->Label18Caption().c_str(),
+                            static_cast<int>(form->Label18Caption().size()), &extent);
+    ::GetTextMetricsW(screen.get(), &metrics);
+    ::SelectObject(screen.get(), old);
+    EXPECT_EQ(place.right - place.left, extent.cx);
+    EXPECT_EQ(place.bottom - place.top, metrics.tmHeight);
+}
+
+TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
+{
+    const RECT place = form->Label18Rect();
+    WindowDc screen(form->hwnd());
+    RECT client{};
+    ::GetClientRect(form->hwnd(), &client);
+    HDC memory = ::CreateCompatibleDC(screen.get());
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(memory, canvas);
+    ::FillRect(memory, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SendMessageW(form->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    int dark = 0;
+    for (int y = place.top; y < place.bottom; ++y)
+        for (int x = place.left; x < place.right; ++x)
+            dark += ::GetPixel(memory, x, y) == ::GetSysColor(COLOR_BTNTEXT);
+    const COLORREF beside = ::GetPixel(memory, place.right + 2, place.top + 2);
+    ::SelectObject(memory, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(memory);
+    EXPECT_GT(dark, 10) << "the caption's letters";
+    EXPECT_EQ(beside, RGB(255, 255, 255));
 }
 
 TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
@@ -138,7 +204,6 @@ TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 TEST_F(ComposerFixture, FramesHoldTheirControlsAtPlacesRelativeToThemselves)
 {
     EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->fFS());
-    EXPECT_EQ(::GetParent(form->Control(kLabel1Id)), form->fColour());
     EXPECT_EQ(::GetParent(form->VScroll1()), form->fIcons());
     const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->fFS());
     EXPECT_EQ(bold.left, Twips::ToPixelsX(120));
@@ -154,6 +219,25 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
     for (const ControlRow& row : kControls)
     {
         SCOPED_TRACE(::testing::Message() << "control id " << row.id);
+        if (row.kind == ControlKind::AutoLabel)
+        {
+            // Label18 has no window: the form draws it at its place.
+            EXPECT_EQ(form->Label18Rect().left, Twips::ToPixelsX(row.left));
+            EXPECT_EQ(form->Label18Rect().top, Twips::ToPixelsY(row.top));
+            EXPECT_EQ(form->Control(row.id), nullptr);
+            continue;
+        }
+        if (row.kind == ControlKind::Swatch)
+        {
+            // A swatch has no window: its frame draws it at its place.
+            const RECT place = form->SwatchRect(row.id);
+            EXPECT_EQ(place.left, Twips::ToPixelsX(row.left));
+            EXPECT_EQ(place.top, Twips::ToPixelsY(row.top));
+            EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
+            EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
+            EXPECT_EQ(form->Control(row.id), nullptr);
+            continue;
+        }
         HWND control = form->Control(row.id);
         ASSERT_TRUE(control);
         const RECT place = WindowRectIn(control, ::GetParent(control));
@@ -171,12 +255,19 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
 
 TEST_F(ComposerFixture, NeighbouringSwatchesShareOneBorderLine)
 {
-    const RECT label1 = WindowRectIn(form->Control(kLabel1Id + 0), form->fColour());
-    const RECT label2 = WindowRectIn(form->Control(kLabel1Id + 1), form->fColour());
-    const RECT label15 = WindowRectIn(form->Control(kLabel1Id + 14), form->fColour());
+    const RECT label1 = form->SwatchRect(kLabel1Id + 0);
+    const RECT label2 = form->SwatchRect(kLabel1Id + 1);
+    const RECT label15 = form->SwatchRect(kLabel1Id + 14);
     EXPECT_EQ(label2.left, label1.right - 1);
     EXPECT_EQ(label15.top, label1.bottom - 1);
-    EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kLabel1Id), GWL_STYLE) & WS_BORDER);
+    // One line in the window-frame colour runs round each swatch, and the shared one between neighbours.
+    const FramePicture frame(form->fColour());
+    const COLORREF line = ::GetSysColor(COLOR_WINDOWFRAME);
+    EXPECT_EQ(frame.At(label1.left, label1.top + 5), line);
+    EXPECT_EQ(frame.At(label2.left, label2.top + 5), line);
+    EXPECT_EQ(frame.At(label2.left + 5, label2.bottom - 1), line);
+    EXPECT_EQ(frame.At(label2.left + 1, label2.top + 5), kSwatches[1].colour);
+    EXPECT_EQ(frame.At(label2.left - 1, label2.top + 5), ::GetSysColor(COLOR_WINDOW)); // Label1 inside
 }
 
 TEST_F(ComposerFixture, ScratchFieldsLieBelowTheClientAreaYetCanHoldTheFocus)
@@ -214,7 +305,7 @@ TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
         EXPECT_EQ(info.lfUnderline, e.underline);
         EXPECT_EQ(info.lfStrikeOut, e.strikeOut);
     }
-    const auto credit = reinterpret_cast<HFONT>(::SendMessageW(form->Label18(), WM_GETFONT, 0, 0));
+    const HFONT credit = form->Label18Font();
     LOGFONTW info{};
     ASSERT_TRUE(::GetObjectW(credit, sizeof info, &info));
     EXPECT_STREQ(info.lfFaceName, L"Verdana");
@@ -223,17 +314,15 @@ TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
 
 TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
 {
-    WindowDc dc(form->hwnd());
+    const FramePicture frame(form->fColour());
     for (size_t i = 0; i < kSwatches.size(); ++i)
     {
-        HWND label = form->Control(kSwatches[i].id);
-        const LRESULT brush =
-            ::SendMessageW(::GetParent(label), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
-                           reinterpret_cast<LPARAM>(label));
+        const RECT place = form->SwatchRect(kSwatches[i].id);
+        const COLORREF shown = frame.At((place.left + place.right) / 2, (place.top + place.bottom) / 2);
         if (kSwatches[i].systemWindowColour)
-            EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), ::GetSysColorBrush(COLOR_WINDOW));
+            EXPECT_EQ(shown, ::GetSysColor(COLOR_WINDOW));
         else
-            EXPECT_EQ(BrushColour(brush), kSwatches[i].colour) << "swatch " << i + 1;
+            EXPECT_EQ(shown, kSwatches[i].colour) << "swatch " << i + 1;
     }
 }
 
@@ -332,7 +421,7 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
     {
         Type(L"Sam", 3);
         ::SetFocus(form->txtHidden());
-        Click(form->Control(swatch.id));
+        ClickSwatch(*form, swatch.id);
         EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + swatch.code) << swatch.name;
         EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.name;
     }
@@ -341,29 +430,59 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
 TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGoesInFront)
 {
     ::SetFocus(form->txtHidden());
-    Click(form->Control(kLabel1Id));
+    ClickSwatch(*form, kLabel1Id);
     EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0Enter your Nick Name here.");
     EXPECT_EQ(::GetFocus(), form->txtHidden());
 }
 
 TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
 {
-    for (HWND hwnd : {form->Control(kLabel1Id), form->Control(kLabel1Id + 15), form->fFS(), form->fColour(),
-                      form->fIcons(), form->Label18()})
+    for (HWND hwnd : {form->fFS(), form->fColour(), form->fIcons()})
         EXPECT_FALSE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_TABSTOP);
+    // The swatches have no windows: a click on one leaves the focus where it was.
+    form->Show();
+    ::SetFocus(form->txtNickName().hwnd());
+    ClickSwatch(*form, kLabel1Id + 15);
+    EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
+}
+
+TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOrNone)
+{
+    form->txtNickName().SetText(L"");
+    const RECT label1 = form->SwatchRect(kLabel1Id);
+    // The line Label1 and Label2 share belongs to Label2, the later of the two.
+    ClickSwatch(*form, kLabel1Id, label1.right - 1 - label1.left, 5);
+    EXPECT_EQ(form->txtNickName().Text(), kSwatches[1].code);
+    form->txtNickName().SetText(L"");
+    ClickSwatch(*form, kLabel1Id, -3, 5); // left of the swatches, on the frame
+    EXPECT_EQ(form->txtNickName().Text(), L"");
 }
 
 // --- the about box ---
 
 TEST_F(ComposerFixture, Label18ClickShowsTheAboutBox)
 {
-    Click(form->Label18());
+    const RECT place = form->Label18Rect();
+    ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.left + 2, place.top + 2));
+    ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(place.left + 2, place.top + 2));
     ASSERT_EQ(messages.size(), 1u);
     const std::wstring stars(37, L'*');
     EXPECT_EQ(messages[0].text, stars + L"\r\n" + stars + L"\r\n*\r\n*                " +
                                     form->LoadResString(IDS_CREDIT) + L"\r\n*\r\n" + stars + L"\r\n" + stars);
     EXPECT_EQ(messages[0].title, L"About:");
     EXPECT_EQ(messages[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+}
+
+TEST_F(ComposerFixture, ClickBesideLabel18ShowsNothing)
+{
+    const RECT place = form->Label18Rect();
+    for (const POINT at : {POINT{place.left - 3, place.top + 2}, POINT{place.right + 1, place.top + 2},
+                           POINT{place.left + 2, place.top - 2}})
+    {
+        ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST(AboutText, HasSevenLinesAndNoLineBreakAfterTheLast)
@@ -497,14 +616,13 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
     ASSERT_TRUE(::SetSysColors(1, &element, &changed));
     ::SendMessageW(form->hwnd(), WM_SYSCOLORCHANGE, 0, 0);
 
-    HWND label1 = form->Control(kLabel1Id);
+    COLORREF label1Colour = 0;
+    {
+        const RECT label1 = form->SwatchRect(kLabel1Id);
+        const FramePicture colours(form->fColour());
+        label1Colour = colours.At(label1.left + 5, label1.top + 5);
+    }
     WindowDc screen(form->hwnd());
-    const LRESULT brush =
-        ::SendMessageW(form->fColour(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(screen.get()),
-                       reinterpret_cast<LPARAM>(label1));
-    LOGBRUSH info{};
-    ::GetObjectW(reinterpret_cast<HBRUSH>(brush), sizeof info, &info);
-    const COLORREF label1Colour = info.lbColor;
 
     RECT frame{};
     ::GetClientRect(form->fFS(), &frame);

@@ -3,7 +3,6 @@
 #include "EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
-#include "ImageControl.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -16,7 +15,6 @@
 using vestrel::EmoticonGrid;
 using vestrel::Form1;
 using vestrel::Form1Services;
-using vestrel::ImageControl;
 using vestrel::testing::EmoticonFolder;
 
 namespace
@@ -109,24 +107,30 @@ class EmoticonPalette : public ::testing::Test
     {
         std::vector<int> visible;
         for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
-            if (::GetWindowLongW(form->Image1[k], GWL_STYLE) & WS_VISIBLE)
+            if (form->image1Visible[k])
                 visible.push_back(k);
         return visible;
     }
     int LoadedPictures() const
     {
         int loaded = 0;
-        for (HWND image : form->Image1)
-            loaded += ImageControl::HasPicture(image);
+        for (const vestrel::ImageControl& image : form->Image1)
+            loaded += image.HasPicture();
         return loaded;
     }
     // The place of an image inside the frame, in pixels.
-    RECT PlaceOf(int k) const
+    RECT PlaceOf(int k) const { return form->Image1Rect(k); }
+    // A press and a release of the left button on the frame, at points of its client area.
+    void Click(POINT down, POINT up) const
     {
-        RECT place{};
-        ::GetWindowRect(form->Image1[k], &place);
-        ::MapWindowPoints(HWND_DESKTOP, form->fIcons(), reinterpret_cast<POINT*>(&place), 2);
-        return place;
+        ::SendMessageW(form->fIcons(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+        ::SendMessageW(form->fIcons(), WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    }
+    // A point inside the cell of image k, this far from its top-left corner.
+    POINT InCell(int k, int dx = 5, int dy = 5) const
+    {
+        const RECT cell = PlaceOf(k);
+        return POINT{cell.left + dx, cell.top + dy};
     }
     int ScrollValue() const { return ::GetScrollPos(form->VScroll1(), SB_CTL); }
     void Arrow(WORD code) { form->VScroll1_Message(code); }
@@ -225,7 +229,7 @@ TEST_P(EmoticonPaletteFailure, ReportsTheFolderAndKeepsThePicturesLoadedBefore)
     EXPECT_FALSE(::IsWindowEnabled(form->VScroll1()));
     EXPECT_EQ(form->currentRow, 1);
     for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
-        EXPECT_EQ(ImageControl::HasPicture(form->Image1[k]), k < load.loaded) << "image " << k;
+        EXPECT_EQ(form->Image1[k].HasPicture(), k < load.loaded) << "image " << k;
     // The visibility pass never ran: every image keeps its design place and stays visible.
     EXPECT_EQ(VisibleImages(), Range(0, 78));
     EXPECT_EQ(form->image1Top[78], 9600.0f);
@@ -243,11 +247,12 @@ TEST_F(EmoticonPalette, InsertsNothingAfterAFailedLoad)
 {
     m_folder.WritePictures(1, 39);
     Open(m_folder);
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    EXPECT_EQ(form->image1Tips, nullptr) << "no tips without working pictures";
     EmptyName();
     for (short k = 0; k < 9; ++k)
         form->Image1_Click(k);
-    ::SendMessageW(form->Image1[8], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SendMessageW(form->Image1[8], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Click(InCell(8), InCell(8));
     EXPECT_EQ(form->txtNickName().Text(), L"");
 }
 
@@ -269,10 +274,42 @@ TEST_F(EmoticonPalette, ClickThroughTheControlReachesTheFormAndLeavesTheFocus)
     form->Show();
     EmptyName();
     ::SetFocus(form->txtHidden2());
-    ::SendMessageW(form->Image1[4], WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-    ::SendMessageW(form->Image1[4], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    Click(InCell(4), InCell(4));
     EXPECT_EQ(form->txtNickName().Text(), L";)");
     EXPECT_EQ(::GetFocus(), form->txtHidden2());
+}
+
+TEST_F(EmoticonPalette, ClickOnEveryVisibleCellInsertsThatImagesShortcut)
+{
+    OpenWithAllPictures();
+    for (int k = 0; k < 9; ++k)
+    {
+        EmptyName();
+        Click(InCell(k, 12, 12), InCell(k, 12, 12));
+        EXPECT_EQ(form->txtNickName().Text(), EmoticonGrid::Shortcut(k)) << "image " << k;
+    }
+}
+
+TEST_F(EmoticonPalette, ClickReleasedOutsideThePictureInsertsNothing)
+{
+    OpenWithAllPictures();
+    EmptyName();
+    Click(InCell(0), InCell(1)); // pressed on image 0, released over image 1
+    Click(InCell(4), POINT{InCell(4).x + 40, InCell(4).y});
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+}
+
+TEST_F(EmoticonPalette, ClickBesideThePicturesOrOnAHiddenOneInsertsNothing)
+{
+    OpenWithAllPictures();
+    EmptyName();
+    const RECT last = PlaceOf(2);
+    Click(POINT{last.right + 2, last.top + 5}, POINT{last.right + 2, last.top + 5}); // between grid and bar
+    Click(InCell(9), InCell(9)); // image 9 lies below the band, hidden
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+    Arrow(SB_LINEDOWN);
+    Click(InCell(3), InCell(3)); // the top row now holds image 3
+    EXPECT_EQ(form->txtNickName().Text(), L":P");
 }
 
 TEST_F(EmoticonPalette, SecondClickGoesInAtTheCaretTheFirstLeft)
@@ -304,6 +341,8 @@ TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
 TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
 {
     OpenWithAllPictures();
+    EXPECT_EQ(form->image1Tips, nullptr) << "made when the pointer first comes over the grid";
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ASSERT_NE(form->image1Tips, nullptr);
     EXPECT_EQ(::SendMessageW(form->image1Tips, TTM_GETTOOLCOUNT, 0, 0), 79);
     for (int k : {0, 8, 54, 78})
@@ -312,11 +351,60 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = form->fIcons();
-        tool.uId = reinterpret_cast<UINT_PTR>(form->Image1[k]);
+        tool.uId = static_cast<UINT_PTR>(k);
         tool.lpszText = text;
         ::SendMessageW(form->image1Tips, TTM_GETTEXTW, 16, reinterpret_cast<LPARAM>(&tool));
         EXPECT_STREQ(text, EmoticonGrid::Shortcut(k)) << "image " << k;
     }
+}
+
+TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
+{
+    OpenWithAllPictures();
+    ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_NE(form->image1Tips, nullptr);
+    const auto toolRect = [this](int k) {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = form->fIcons();
+        tool.uId = static_cast<UINT_PTR>(k);
+        ::SendMessageW(form->image1Tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+        return tool.rect;
+    };
+    const auto same = [](const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; };
+    const RECT none{};
+    EXPECT_TRUE(same(toolRect(0), PlaceOf(0)));
+    EXPECT_TRUE(same(toolRect(9), none)) << "a hidden picture has no tip";
+    Arrow(SB_LINEDOWN);
+    EXPECT_TRUE(same(toolRect(0), none));
+    EXPECT_TRUE(same(toolRect(9), PlaceOf(9)));
+    EXPECT_TRUE(same(toolRect(3), PlaceOf(3)));
+}
+
+TEST_F(EmoticonPalette, TheFrameDrawsTheVisiblePicturesOnItsBackground)
+{
+    OpenWithAllPictures();
+    RECT client{};
+    ::GetClientRect(form->fIcons(), &client);
+    vestrel::WindowDc screen(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen.get());
+    HBITMAP surface = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(memory, surface);
+    ::SendMessageW(form->fIcons(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const RECT first = PlaceOf(0);
+    const RECT hidden = PlaceOf(9); // below the band: at the frame's bottom edge
+    const COLORREF corner = ::GetPixel(memory, first.left, first.top);
+    const COLORREF face = ::GetPixel(memory, first.left + 9, first.top + 9);
+    const COLORREF eye = ::GetPixel(memory, first.left + 6, first.top + 7);
+    const COLORREF belowBand = ::GetPixel(memory, hidden.left + 9, hidden.top + 4);
+    ::SelectObject(memory, old);
+    ::DeleteObject(surface);
+    ::DeleteDC(memory);
+
+    EXPECT_EQ(corner, ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(face, RGB(0xF0, 0xC0, 0x20));
+    EXPECT_EQ(eye, RGB(0x20, 0x20, 0x20));
+    EXPECT_EQ(belowBand, ::GetSysColor(COLOR_WINDOW));
 }
 
 // --- The grid and its scroll bar -------------------------------------------------------------------------
@@ -330,8 +418,6 @@ TEST_F(EmoticonPalette, ImagesSitAtTheirDesignPlaces)
         EXPECT_EQ(place.left, vestrel::Twips::ToPixelsX(EmoticonGrid::Left(k))) << k;
         EXPECT_EQ(place.top, vestrel::Twips::ToPixelsY(EmoticonGrid::DesignTop(k))) << k;
         EXPECT_EQ(place.right - place.left, vestrel::Twips::ToPixelsX(375)) << k;
-        EXPECT_EQ(::GetDlgCtrlID(form->Image1[k]), 1000 + k);
-        EXPECT_EQ(::GetParent(form->Image1[k]), form->fIcons());
     }
     EXPECT_EQ(form->image1Top[0], 240.0f);
     EXPECT_EQ(form->image1Top[78], 9600.0f);
@@ -494,9 +580,9 @@ TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
     MSG msg{};
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&msg);
-    const long before = ImageControl::PaintCount();
+    const long before = form->image1Paints;
     Arrow(SB_LINEDOWN);
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&msg);
-    EXPECT_EQ(ImageControl::PaintCount() - before, 9);
+    EXPECT_EQ(form->image1Paints - before, 9);
 }
