@@ -105,6 +105,9 @@ HWND OpenOwnWindow()
         ::SetForegroundWindow(hwnd);
         Pump(20);
     }
+    // A program's window has been in front for a while when its user asks it to send; let the activation
+    // finish (the X server reports the focus change some time after the foreground moved) before calling.
+    Pump(400);
     return hwnd;
 }
 
