@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Frame.h"
+#include "WindowThunk.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -377,30 +378,8 @@ std::wstring Form1::LoadResString(UINT id) const
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE)
-    {
-        auto* form = static_cast<Form1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        form->m_hwnd = hwnd;
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<Form1*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!form)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_NCDESTROY)
-    {
-        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        form->m_hwnd = nullptr;
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    // Nothing may unwind into the system's code.
-    try
-    {
-        return form->HandleMessage(message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    return vestrel::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
+                                                                                 lParam);
 }
 
 LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
