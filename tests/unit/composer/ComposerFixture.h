@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Form1.h"
+#include "RecordingSender.h"
 
 #include <gtest/gtest.h>
 
@@ -11,70 +12,6 @@
 
 namespace vestrel::testing
 {
-
-// A _Class1 that keeps what SendText was given and answers with a chosen result.
-class RecordingSender : public _Class1
-{
-  public:
-    struct Call
-    {
-        std::wstring text;
-        UINT bstrLength;
-        VARIANT_BOOL bSend;
-        VARIANT_BOOL bKeepFocus;
-    };
-
-    std::vector<Call> calls;
-    HRESULT result = S_OK;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Class1)
-        {
-            *ppv = static_cast<_Class1*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override { return --m_count; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SendText(BSTR* sText, VARIANT_BOOL* bSend, VARIANT_BOOL* bKeepFocus) override
-    {
-        const BSTR text = sText ? *sText : nullptr;
-        calls.push_back({text ? std::wstring(text, ::SysStringLen(text)) : std::wstring(),
-                         ::SysStringLen(text), bSend ? *bSend : VARIANT_BOOL(1),
-                         bKeepFocus ? *bKeepFocus : VARIANT_BOOL(1)});
-        return result;
-    }
-
-    ULONG count() const { return m_count; }
-
-  private:
-    ULONG m_count = 0;
-};
-
-struct Message
-{
-    HWND owner;
-    std::wstring text;
-    std::wstring title;
-    UINT style;
-};
 
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.
 class ComposerFixture : public ::testing::Test

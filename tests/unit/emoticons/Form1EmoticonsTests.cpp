@@ -3,11 +3,11 @@
 #include "EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
+#include "RecordingSender.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,60 +20,6 @@ using vestrel::testing::EmoticonFolder;
 namespace
 {
 
-// A sender that accepts every text and does nothing with it.
-class SilentSender : public _Class1
-{
-  public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        *ppv = nullptr;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Class1)
-        {
-            *ppv = static_cast<_Class1*>(this);
-            AddRef();
-            return S_OK;
-        }
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_count; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG count = --m_count;
-        if (count == 0)
-            delete this;
-        return count;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
-    {
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE SendText(BSTR*, VARIANT_BOOL*, VARIANT_BOOL*) override { return S_OK; }
-
-  private:
-    std::atomic<ULONG> m_count{1};
-};
-
-struct ShownMessage
-{
-    HWND owner;
-    std::wstring text;
-    std::wstring title;
-    UINT style;
-};
-
 // A main window built against a picture folder of the test's making, with every message box recorded.
 class EmoticonPalette : public ::testing::Test
 {
@@ -84,8 +30,9 @@ class EmoticonPalette : public ::testing::Test
     {
         Form1Services services;
         services.instance = ::GetModuleHandleW(nullptr);
-        services.createSender = [](_Class1** created) {
-            *created = new SilentSender;
+        services.createSender = [this](_Class1** created) {
+            *created = &sender;
+            sender.AddRef();
             return S_OK;
         };
         services.messageBox = [this](HWND owner, const std::wstring& text, const std::wstring& title,
@@ -149,7 +96,8 @@ class EmoticonPalette : public ::testing::Test
 
     vestrel::ComApartment m_com{COINIT_APARTMENTTHREADED};
     EmoticonFolder m_folder;
-    std::vector<ShownMessage> messages;
+    vestrel::testing::RecordingSender sender;
+    std::vector<vestrel::testing::Message> messages;
     std::unique_ptr<Form1> form;
 };
 
