@@ -137,11 +137,7 @@ class VestrelCase(unittest.TestCase):
         close_boxes()
 
     def wait_focus(self, control_id, timeout=5):
-        try:
-            harness.wait_until(lambda: self.app.focus_id() == control_id, timeout=timeout)
-        except TimeoutError:
-            pass
-        self.assertEqual(self.app.focus_id(), control_id)
+        harness.assert_eventually(self, self.app.focus_id, control_id, timeout)
 
     def reset_name(self, text):
         """Clicks into the name field, replaces its text by typing, and leaves the caret at the end."""

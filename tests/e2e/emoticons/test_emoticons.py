@@ -143,18 +143,10 @@ class PaletteCase(unittest.TestCase):
         harness.wait_until(lambda: self.app.text() == "", timeout=5)
 
     def wait_text(self, expected, timeout=5):
-        try:
-            harness.wait_until(lambda: self.app.text() == expected, timeout=timeout)
-        except TimeoutError:
-            pass
-        self.assertEqual(self.app.text(), expected)
+        harness.assert_eventually(self, self.app.text, expected, timeout)
 
     def wait_visible(self, expected, timeout=5):
-        try:
-            harness.wait_until(lambda: self.app.visible() == expected, timeout=timeout)
-        except TimeoutError:
-            pass
-        self.assertEqual(self.app.visible(), expected)
+        harness.assert_eventually(self, self.app.visible, expected, timeout)
 
     def set_and_expect_nick(self, name):
         """Set types the name into the messenger's conversation window: what it logs is what the palette made."""

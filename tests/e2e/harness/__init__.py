@@ -326,6 +326,15 @@ def wait_until(predicate, timeout=10, interval=0.05, message=None):
         time.sleep(interval)
 
 
+def assert_eventually(test, read, expected, timeout=5):
+    """Waits up to timeout for read() to give expected, then asserts it, so a failure shows the last value."""
+    try:
+        wait_until(lambda: read() == expected, timeout=timeout)
+    except TimeoutError:
+        pass
+    test.assertEqual(read(), expected)
+
+
 _xvfb = None
 
 
