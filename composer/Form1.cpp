@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Frame.h"
+#include "StartupFailure.h"
 #include "WindowThunk.h"
 
 #include <commctrl.h>
@@ -115,12 +116,6 @@ std::wstring SendFailureText(HRESULT hr)
     if (hr == kOverflowError)
         return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
     return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
-}
-
-std::wstring SenderCreationFailureText(HRESULT hr)
-{
-    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " +
-           NumberAndDescription(hr);
 }
 
 Form1Services Form1Services::Shipped(HINSTANCE instance)

@@ -219,9 +219,8 @@ class Form1
 // and two more lines of asterisks, joined by CR LF with none after the last.
 std::wstring AboutText(const std::wstring& credit);
 
-// The message for a failure SendText returned, and the one for a sender that could not be created.
+// The message for a failure SendText returned.
 std::wstring SendFailureText(HRESULT hr);
-std::wstring SenderCreationFailureText(HRESULT hr);
 
 // The longest name the sender accepts: its limit of 32,767 code units less the six of "/nick ".
 constexpr int kLongestName = 32761;

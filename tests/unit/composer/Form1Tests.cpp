@@ -1,4 +1,5 @@
 #include "ComposerFixture.h"
+#include "StartupFailure.h"
 
 #include <commctrl.h>
 
