@@ -23,12 +23,6 @@ bool IsHighSurrogate(wchar_t c)
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using MemoryDc = Unique<HDC, DeleteMemoryDc>;
-
 } // namespace
 
 NameRenderer::NameRenderer(std::wstring face, int fontHeight, NamePictures pictures)
@@ -38,7 +32,7 @@ NameRenderer::NameRenderer(std::wstring face, int fontHeight, NamePictures pictu
 
 HFONT NameRenderer::FontFor(const NameStyle& style)
 {
-    UniqueFont& font = m_fonts[static_cast<size_t>(StyleKey(style))];
+    common::UniqueFont& font = m_fonts[static_cast<size_t>(StyleKey(style))];
     if (!font)
         font.reset(::CreateFontW(m_fontHeight, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic,
                                  style.underline, style.strike, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -62,7 +56,7 @@ SIZE NameRenderer::PictureSize(HBITMAP picture)
 // The pictures are all of one size, so the first one gives the height a line keeps for them.
 int NameRenderer::LineHeight(HDC dc)
 {
-    SelectScope keep(dc, FontFor(NameStyle{}));
+    common::SelectScope keep(dc, FontFor(NameStyle{}));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     const SIZE picture = PictureSize(m_pictures ? m_pictures(0) : nullptr);
@@ -74,7 +68,7 @@ int NameRenderer::EllipsisWidth(HDC dc)
 {
     NameStyle widest;
     widest.bold = widest.italic = true;
-    SelectScope keep(dc, FontFor(widest));
+    common::SelectScope keep(dc, FontFor(widest));
     SIZE extent{};
     ::GetTextExtentPoint32W(dc, kEllipsis, 1, &extent);
     return extent.cx;
@@ -111,7 +105,7 @@ bool NameRenderer::FillLine(HDC dc, int width, const std::vector<NameRun>& runs,
             cursor.offset = 0;
             continue;
         }
-        SelectScope keep(dc, FontFor(run.style));
+        common::SelectScope keep(dc, FontFor(run.style));
         const int count = static_cast<int>(std::min<size_t>(text.size() - cursor.offset, kMeasureChunk));
         int extents[kMeasureChunk] = {};
         int fit = 0;
@@ -189,7 +183,7 @@ void NameRenderer::Draw(HDC dc, const RECT& box, const std::vector<NameRun>& run
     const int pitch = LineHeight(dc);
     const std::vector<NamePiece> pieces = Lay(dc, box.right - box.left, runs, maxLines);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    MemoryDc source;
+    common::UniqueMemoryDc source;
     for (const NamePiece& piece : pieces)
     {
         const NameRun& run = runs[piece.run];
@@ -201,13 +195,13 @@ void NameRenderer::Draw(HDC dc, const RECT& box, const std::vector<NameRun>& run
             const SIZE size = PictureSize(picture);
             if (!source)
                 source.reset(::CreateCompatibleDC(dc));
-            SelectScope keepPicture(source.get(), picture);
+            common::SelectScope keepPicture(source.get(), picture);
             const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
             ::GdiAlphaBlend(dc, x + kPictureMargin, lineTop + (pitch - size.cy) / 2, size.cx, size.cy,
                             source.get(), 0, 0, size.cx, size.cy, blend);
             continue;
         }
-        SelectScope keep(dc, FontFor(run.style));
+        common::SelectScope keep(dc, FontFor(run.style));
         TEXTMETRICW metrics{};
         ::GetTextMetricsW(dc, &metrics);
         const int y = lineTop + (pitch - metrics.tmHeight) / 2;

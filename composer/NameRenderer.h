@@ -70,7 +70,7 @@ class NameRenderer
     std::wstring m_face;
     int m_fontHeight;
     NamePictures m_pictures;
-    std::array<UniqueFont, 16> m_fonts;
+    std::array<common::UniqueFont, 16> m_fonts;
 };
 
 } // namespace vestrel

@@ -12,12 +12,6 @@ namespace
 // A long name's tooltip wraps at this width instead of running across the screen.
 constexpr int kTooltipWidth = 300;
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using MemoryDc = Unique<HDC, DeleteMemoryDc>;
-
 bool SameRuns(const std::vector<NameRun>& a, const std::vector<NameRun>& b)
 {
     if (a.size() != b.size())
@@ -115,7 +109,8 @@ void Preview::CreateTooltip()
 
 LRESULT CALLBACK Preview::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return ForwardMessage<Preview, &Preview::m_hwnd, &Preview::HandleMessage>(hwnd, message, wParam, lParam);
+    return common::ForwardMessage<Preview, &Preview::m_hwnd, &Preview::HandleMessage>(hwnd, message, wParam,
+                                                                                      lParam);
 }
 
 LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -135,15 +130,15 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 // Drawn off screen first and copied in one go, so the window never shows a half-drawn name.
 LRESULT Preview::OnPaint()
 {
-    PaintScope paint(m_hwnd);
+    common::PaintScope paint(m_hwnd);
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     if (!m_buffer)
         m_buffer.reset(::CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-    MemoryDc memory(::CreateCompatibleDC(paint.dc()));
+    common::UniqueMemoryDc memory(::CreateCompatibleDC(paint.dc()));
     if (!m_buffer || !memory)
         return 0;
-    SelectScope keep(memory.get(), m_buffer.get());
+    common::SelectScope keep(memory.get(), m_buffer.get());
     Paint(memory.get());
     ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
     return 0;

@@ -55,7 +55,7 @@ class Preview
     std::wstring m_plain;
     HWND m_hwnd = nullptr;
     HWND m_tooltip = nullptr;
-    UniqueBitmap m_buffer;
+    common::UniqueBitmap m_buffer;
     StaticTextAccessible* m_accessible = nullptr;
 };
 

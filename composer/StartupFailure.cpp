@@ -1,5 +1,6 @@
 #include "StartupFailure.h"
 
+#include "Errors.h"
 #include "Unique.h"
 
 #include <cstdio>
@@ -40,7 +41,7 @@ std::wstring Hex(HRESULT hr)
 
 std::wstring DescribeCreationError(HRESULT hr)
 {
-    const std::wstring system = DescribeHresult(hr);
+    const std::wstring system = common::DescribeHresult(hr);
     if (!system.empty())
         return system;
     for (const KnownError& known : kKnownErrors)

@@ -1,6 +1,7 @@
 // What assistive technology reads of a window that shows a text without being a system static control.
 #pragma once
 
+#include "Errors.h"
 #include "Unique.h"
 
 #include <oleacc.h>

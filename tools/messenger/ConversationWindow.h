@@ -66,8 +66,8 @@ class ConversationWindow
     FolderPictures m_pictures;
     std::unique_ptr<vestrel::NameRenderer> m_headerName;
     std::unique_ptr<vestrel::NameRenderer> m_historyName;
-    vestrel::UniqueFont m_captionFont;
-    vestrel::UniqueFont m_textFont;
+    common::UniqueFont m_captionFont;
+    common::UniqueFont m_textFont;
     int m_dpi = 96;
 
     static int s_open;

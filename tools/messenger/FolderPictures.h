@@ -23,7 +23,7 @@ class FolderPictures
 
   private:
     vestrel::PictureDecoder m_decoder;
-    std::array<vestrel::UniqueBitmap, kEmoticonCount> m_pictures;
+    std::array<common::UniqueBitmap, kEmoticonCount> m_pictures;
     std::array<bool, kEmoticonCount> m_tried{};
 };
 

@@ -17,12 +17,6 @@ namespace
 constexpr int kPreviewId = 4242;
 constexpr RECT kPlace{10, 10, 155, 60};
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using MemoryDc = Unique<HDC, DeleteMemoryDc>;
-
 // How many times each window has painted: the fixture's window procedure counts them before passing on.
 std::map<HWND, int> g_paints;
 std::map<HWND, WNDPROC> g_procedures;
@@ -121,9 +115,9 @@ class PreviewTest : public ::testing::Test
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         void* bits = nullptr;
-        UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        MemoryDc dc(::CreateCompatibleDC(nullptr));
-        SelectScope keep(dc.get(), bitmap.get());
+        common::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+        common::SelectScope keep(dc.get(), bitmap.get());
         ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         ::GdiFlush();
         const auto* pixels = static_cast<const UINT32*>(bits);
@@ -147,16 +141,16 @@ class PreviewTest : public ::testing::Test
         return text;
     }
 
-    ComPtr<IAccessible> Accessible() const
+    common::ComPtr<IAccessible> Accessible() const
     {
-        ComPtr<IAccessible> accessible;
+        common::ComPtr<IAccessible> accessible;
         ::AccessibleObjectFromWindow(preview->hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
                                      accessible.put_void());
         return accessible;
     }
 
     HWND parent = nullptr;
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     std::unique_ptr<Preview> preview;
 };
 
@@ -228,12 +222,12 @@ TEST_F(PreviewTest, TheTooltipHoldsThePlainName)
 TEST_F(PreviewTest, AccessibilityReadsAStaticTextNamedByThePlainName)
 {
     Open(L"(!FB)Sam\u00B7$4 :)");
-    ComPtr<IAccessible> accessible = Accessible();
+    common::ComPtr<IAccessible> accessible = Accessible();
     ASSERT_TRUE(accessible);
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    Bstr name;
+    common::Bstr name;
     ASSERT_EQ(accessible->get_accName(self, name.put()), S_OK);
     EXPECT_EQ(std::wstring(name.get(), name.size()), L"Sam :)");
     VARIANT role{};
@@ -260,13 +254,13 @@ TEST_F(PreviewTest, AccessibilityReadsAStaticTextNamedByThePlainName)
 TEST_F(PreviewTest, AnAccessibleObjectKeptPastTheWindowFailsCleanly)
 {
     Open(L"Sam");
-    ComPtr<IAccessible> accessible = Accessible();
+    common::ComPtr<IAccessible> accessible = Accessible();
     ASSERT_TRUE(accessible);
     preview.reset();
     VARIANT self{};
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
-    Bstr name;
+    common::Bstr name;
     EXPECT_EQ(accessible->get_accName(self, name.put()), CO_E_OBJNOTCONNECTED);
 }
 

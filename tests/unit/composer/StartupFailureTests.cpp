@@ -1,7 +1,7 @@
 // What the user reads when the conversation sender cannot be created.
 #include "StartupFailure.h"
 
-#include "Unique.h"
+#include "Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST_P(SenderCreationFailure, GivesTheNumberADescriptionAndTheFix)
     const std::wstring text = SenderCreationFailureText(c.hr);
     EXPECT_NE(text.find(L"The conversation sender could not be created"), std::wstring::npos);
     EXPECT_NE(text.find(std::wstring(L"Error ") + c.number + L": "), std::wstring::npos) << c.number;
-    const std::wstring system = DescribeHresult(c.hr);
+    const std::wstring system = common::DescribeHresult(c.hr);
     EXPECT_NE(text.find(system.empty() ? c.ownDescription : system), std::wstring::npos);
     EXPECT_NE(text.find(L"put Kestrow.dll back beside Vestrel.exe, or reinstall"), std::wstring::npos);
     EXPECT_NE(text.find(L"regsvr32 Kestrow.dll"), std::wstring::npos);
@@ -46,14 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DescribeCreationError, PrefersTheSystemsDescription)
 {
-    const std::wstring system = DescribeHresult(E_OUTOFMEMORY);
+    const std::wstring system = common::DescribeHresult(E_OUTOFMEMORY);
     ASSERT_FALSE(system.empty());
     EXPECT_EQ(DescribeCreationError(E_OUTOFMEMORY), system);
 }
 
 TEST(DescribeCreationError, GivesClassNotRegisteredWhereTheSystemHasNoText)
 {
-    const std::wstring system = DescribeHresult(REGDB_E_CLASSNOTREG);
+    const std::wstring system = common::DescribeHresult(REGDB_E_CLASSNOTREG);
     EXPECT_EQ(DescribeCreationError(REGDB_E_CLASSNOTREG), system.empty() ? L"Class not registered" : system);
 }
 

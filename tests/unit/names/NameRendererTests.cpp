@@ -12,12 +12,6 @@ namespace
 
 constexpr int kPictureSide = 19;
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using MemoryDc = Unique<HDC, DeleteMemoryDc>;
-
 // A name renderer in the preview's face and size, over a white 32-bit buffer, with one opaque blue picture
 // standing for every emoticon but the last, which has none.
 class NameRendererTest : public ::testing::Test
@@ -36,7 +30,7 @@ class NameRendererTest : public ::testing::Test
 
     void TearDown() override { ::SelectObject(dc.get(), m_keep); }
 
-    static UniqueBitmap MakeBitmap(int width, int height, void** bits)
+    static common::UniqueBitmap MakeBitmap(int width, int height, void** bits)
     {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -45,7 +39,7 @@ class NameRendererTest : public ::testing::Test
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+        return common::UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
     }
 
     void Clear()
@@ -105,9 +99,9 @@ class NameRendererTest : public ::testing::Test
 
     static constexpr int kWidth = 300;
     static constexpr int kHeight = 80;
-    UniqueBitmap picture;
-    UniqueBitmap buffer;
-    MemoryDc dc;
+    common::UniqueBitmap picture;
+    common::UniqueBitmap buffer;
+    common::UniqueMemoryDc dc;
     std::vector<NameRun> runs;
     NameRenderer renderer{L"Tahoma", -11,
                           [this](int emoticon) { return emoticon == 78 ? nullptr : picture.get(); }};
