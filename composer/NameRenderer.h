@@ -52,6 +52,12 @@ class NameRenderer
     std::vector<NamePiece> Lay(HDC dc, int width, const std::vector<NameRun>& runs, int maxLines);
     // Draws the runs into box, line by line from its top, clipped to it.
     void Draw(HDC dc, const RECT& box, const std::vector<NameRun>& runs, int maxLines);
+    // Draws pieces Lay gave for these runs and the box's width.
+    void DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
+                    const std::vector<NamePiece>& pieces);
+    // Whether two laid-out names look the same: the same pieces, in the same places, showing the same.
+    static bool SameLook(const std::vector<NameRun>& runsA, const std::vector<NamePiece>& piecesA,
+                         const std::vector<NameRun>& runsB, const std::vector<NamePiece>& piecesB);
 
   private:
     struct Cursor
@@ -59,18 +65,40 @@ class NameRenderer
         size_t run = 0;
         size_t offset = 0;
     };
+    class FontSwitch;
+
+    // What a font of one weight and slant tells of its lines: the text's height and ascent, and where the
+    // underline and the strike-through line lie below the top of the text.
+    struct FontLines
+    {
+        int height = 0;
+        int underlineTop = 0;
+        int underlineSize = 1;
+        int strikeTop = 0;
+        int strikeSize = 1;
+    };
 
     HFONT FontFor(const NameStyle& style);
+    const FontLines& LinesFor(HDC dc, const NameStyle& style);
+    void DrawLines(HDC dc, const RECT& box, const NameStyle& style, int x, int y, int width, COLORREF colour);
     HBITMAP PictureOf(const NameRun& run) const;
     static SIZE PictureSize(HBITMAP picture);
-    bool FillLine(HDC dc, int width, const std::vector<NameRun>& runs, int line, bool breakAtSpaces,
-                  Cursor& cursor, std::vector<NamePiece>& pieces);
+    bool FillLine(FontSwitch& fonts, int width, const std::vector<NameRun>& runs, int line,
+                  bool breakAtSpaces, Cursor& cursor, std::vector<NamePiece>& pieces);
+    bool RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs, Cursor cursor, int room);
     int EllipsisWidth(HDC dc);
 
     std::wstring m_face;
     int m_fontHeight;
     NamePictures m_pictures;
-    std::array<common::UniqueFont, 16> m_fonts;
+    // One font per weight and slant, made when first needed, with its lines. Underline and strike-through
+    // are drawn as lines of their own: a font that draws them costs the text's drawing twice over.
+    std::array<common::UniqueFont, 4> m_fonts;
+    std::array<FontLines, 4> m_lines{};
+    // The DC the pictures are selected into while they are drawn, made at the first picture.
+    common::UniqueMemoryDc m_pictureDc;
+    int m_lineHeight = 0;
+    int m_ellipsisWidth = 0;
 };
 
 } // namespace vestrel

@@ -3,6 +3,8 @@
 #include "EmoticonGrid.h"
 #include "Layout.h"
 
+#include <algorithm>
+#include <array>
 #include <cwchar>
 
 namespace vestrel
@@ -40,16 +42,11 @@ const Swatch* SwatchOfNumber(int number)
     return nullptr;
 }
 
-bool StartsWith(const std::wstring& text, size_t at, const wchar_t* prefix)
-{
-    const size_t length = std::wcslen(prefix);
-    return at + length <= text.size() && text.compare(at, length, prefix) == 0;
-}
-
 // The length of a style code at `at`, or 0; the style takes the code's flag.
 size_t StyleCodeAt(const std::wstring& text, size_t at, NameStyle& style)
 {
-    if (!StartsWith(text, at, L"(!F") || at + 5 > text.size() || text[at + 4] != L')')
+    if (text[at] != L'(' || at + 5 > text.size() || text[at + 1] != L'!' || text[at + 2] != L'F' ||
+        text[at + 4] != L')')
         return 0;
     for (const StyleLetter& entry : kStyleLetters)
         if (text[at + 3] == entry.letter)
@@ -87,25 +84,46 @@ size_t ColourCodeAt(const std::wstring& text, size_t at, int& number)
     return 0;
 }
 
+struct ShortcutEntry
+{
+    const wchar_t* text;
+    size_t length;
+    int index;
+};
+
+// The shortcuts by their first character (all of them are ASCII), the longest first in each list, so the
+// first that matches at a place is the longest there; built once.
+const std::vector<ShortcutEntry>& ShortcutsStartingWith(wchar_t first)
+{
+    static const std::array<std::vector<ShortcutEntry>, 128> byFirst = [] {
+        std::array<std::vector<ShortcutEntry>, 128> table;
+        for (int i = 0; i < EmoticonGrid::kImageCount; ++i)
+        {
+            const wchar_t* shortcut = EmoticonGrid::Shortcut(i);
+            table[static_cast<size_t>(shortcut[0]) % 128].push_back(
+                ShortcutEntry{shortcut, std::wcslen(shortcut), i});
+        }
+        for (auto& entries : table)
+            std::stable_sort(
+                entries.begin(), entries.end(),
+                [](const ShortcutEntry& a, const ShortcutEntry& b) { return a.length > b.length; });
+        return table;
+    }();
+    static const std::vector<ShortcutEntry> none;
+    return first < 128 ? byFirst[static_cast<size_t>(first)] : none;
+}
+
 // The index of the longest shortcut at `at`, or -1.
 int ShortcutAt(const std::wstring& text, size_t at, size_t& length)
 {
-    int best = -1;
-    length = 0;
-    for (int i = 0; i < EmoticonGrid::kImageCount; ++i)
-    {
-        const wchar_t* shortcut = EmoticonGrid::Shortcut(i);
-        // Most places start no shortcut at all: the first character settles it.
-        if (shortcut[0] != text[at])
-            continue;
-        const size_t n = std::wcslen(shortcut);
-        if (n > length && StartsWith(text, at, shortcut))
+    for (const ShortcutEntry& entry : ShortcutsStartingWith(text[at]))
+        if (at + entry.length <= text.size() && text.compare(at, entry.length, entry.text) == 0)
         {
-            best = i;
-            length = n;
+            length = entry.length;
+            return entry.index;
         }
-    }
-    return best;
+    length = 0;
+    return -1;
 }
 
 } // namespace

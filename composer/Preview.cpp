@@ -12,16 +12,6 @@ namespace
 // A long name's tooltip wraps at this width instead of running across the screen.
 constexpr int kTooltipWidth = 300;
 
-bool SameRuns(const std::vector<NameRun>& a, const std::vector<NameRun>& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].text != b[i].text || a[i].emoticon != b[i].emoticon || a[i].style != b[i].style)
-            return false;
-    return true;
-}
-
 } // namespace
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
@@ -42,28 +32,46 @@ Preview::~Preview()
 void Preview::SetName(const std::wstring& name)
 {
     std::vector<NameRun> runs = ParseName(name);
-    if (SameRuns(runs, m_runs) && (m_hwnd || runs.empty()))
+    if (!m_hwnd && (runs.empty() || !CreateWindowOnce()))
         return;
+    std::vector<NamePiece> pieces = Lay(runs);
+    const bool sameLook = NameRenderer::SameLook(runs, pieces, m_runs, m_pieces);
     m_runs = std::move(runs);
-    m_plain = vestrel::PlainName(m_runs);
-    if (!m_hwnd && (m_runs.empty() || !CreateWindowOnce()))
-        return;
-    ::SetWindowTextW(m_hwnd, m_plain.c_str());
-    if (m_accessible)
-        m_accessible->SetName(m_plain);
-    if (m_tooltip)
+    m_pieces = std::move(pieces);
+    const std::wstring plain = vestrel::PlainName(m_runs);
+    if (plain != m_plain)
     {
-        TOOLINFOW tool{};
-        tool.cbSize = sizeof tool;
-        tool.hwnd = m_parent;
-        tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
-        tool.lpszText = const_cast<wchar_t*>(m_plain.c_str());
-        ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        m_plain = plain;
+        ::SetWindowTextW(m_hwnd, m_plain.c_str());
+        if (m_accessible)
+            m_accessible->SetName(m_plain);
+        if (m_tooltip)
+        {
+            TOOLINFOW tool{};
+            tool.cbSize = sizeof tool;
+            tool.hwnd = m_parent;
+            tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
+            tool.lpszText = const_cast<wchar_t*>(m_plain.c_str());
+            ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
+    if (sameLook)
+        return;
     // One paint for the change, at once, so the preview keeps step with the field.
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
     ::UpdateWindow(m_hwnd);
-    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+// Where the pieces of a name go in the preview; measuring needs a DC of the screen's kind, any will do.
+std::vector<NamePiece> Preview::Lay(const std::vector<NameRun>& runs)
+{
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    if (m_memory)
+        return m_renderer.Lay(m_memory.get(), client.right, runs, kLines);
+    common::WindowDc dc(m_hwnd);
+    return m_renderer.Lay(dc.get(), client.right, runs, kLines);
 }
 
 bool Preview::CreateWindowOnce()
@@ -133,14 +141,19 @@ LRESULT Preview::OnPaint()
     common::PaintScope paint(m_hwnd);
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
-    if (!m_buffer)
+    if (!m_memory)
+    {
         m_buffer.reset(::CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
-    common::UniqueMemoryDc memory(::CreateCompatibleDC(paint.dc()));
-    if (!m_buffer || !memory)
-        return 0;
-    common::SelectScope keep(memory.get(), m_buffer.get());
-    Paint(memory.get());
-    ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+        m_memory.reset(::CreateCompatibleDC(paint.dc()));
+        if (!m_buffer || !m_memory)
+        {
+            m_memory.reset();
+            return 0;
+        }
+        ::SelectObject(m_memory.get(), m_buffer.get());
+    }
+    Paint(m_memory.get());
+    ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, m_memory.get(), 0, 0, SRCCOPY);
     return 0;
 }
 
@@ -150,7 +163,7 @@ void Preview::Paint(HDC dc)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    m_renderer.Draw(dc, client, m_runs, kLines);
+    m_renderer.DrawPieces(dc, client, m_runs, m_pieces);
 }
 
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)

@@ -13,9 +13,9 @@ namespace vestrel
 
 // A small window that draws the composed name with its codes rendered, the emoticons as pictures, on up to
 // two lines, the second ending with an ellipsis when the name does not fit. Its tooltip and its accessible
-// name (role static text) hold the plain name. It draws through a buffer of its own size, once per change of
-// the name, so typing never makes it flicker. The window is made when there is first something to show: an
-// empty preview costs nothing at start-up.
+// name (role static text) hold the plain name. It draws through a buffer of its own size, once for each
+// change of the name that changes what it shows, so typing never makes it flicker. The window is made when
+// there is first something to show: an empty preview costs nothing at start-up.
 class Preview
 {
   public:
@@ -30,7 +30,9 @@ class Preview
     Preview& operator=(const Preview&) = delete;
     ~Preview();
 
-    // Shows a name as the client reads it; an empty name, or one of codes alone, empties the preview.
+    // Shows a name as the client reads it; an empty name, or one of codes alone, empties the preview. A name
+    // that looks as the last one did (a code added at its end, a character beyond the ellipsis) paints
+    // nothing.
     void SetName(const std::wstring& name);
 
     HWND hwnd() const { return m_hwnd; }
@@ -41,6 +43,7 @@ class Preview
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateWindowOnce();
+    std::vector<NamePiece> Lay(const std::vector<NameRun>& runs);
     void CreateTooltip();
     LRESULT OnPaint();
     void Paint(HDC dc);
@@ -52,10 +55,13 @@ class Preview
     RECT m_place;
     NameRenderer m_renderer;
     std::vector<NameRun> m_runs;
+    std::vector<NamePiece> m_pieces;
     std::wstring m_plain;
     HWND m_hwnd = nullptr;
     HWND m_tooltip = nullptr;
+    // The buffer the paint draws into, kept selected into its own DC for the life of the window.
     common::UniqueBitmap m_buffer;
+    common::UniqueMemoryDc m_memory;
     StaticTextAccessible* m_accessible = nullptr;
 };
 

@@ -199,6 +199,17 @@ TEST_F(PreviewTest, ANameThatReadsTheSameDoesNotPaintAgain)
     EXPECT_EQ(Paints(), 0);
 }
 
+TEST_F(PreviewTest, ACharacterPastTheEllipsisPaintsNothingButReachesTheTooltip)
+{
+    const std::wstring longName(120, L'm');
+    Open(longName);
+    preview->SetName(longName + L"x");
+    Pump();
+    EXPECT_EQ(Paints(), 0);
+    EXPECT_EQ(TooltipText().size(), 121u);
+    EXPECT_EQ(preview->PlainName(), longName + L"x");
+}
+
 TEST_F(PreviewTest, EmptyingTheNameEmptiesThePreview)
 {
     Open(L"Sam :)");

@@ -135,6 +135,20 @@ TEST_F(NameRendererTest, ANameThatDoesNotFitWrapsAfterItsLastSpace)
     EXPECT_EQ(LineText(pieces, 1), L"Great");
 }
 
+TEST_F(NameRendererTest, AWordThatStartsInANewStyleWrapsWhole)
+{
+    const std::vector<NamePiece> pieces = Lay(L"Sam the (!FB)Greatest", 70);
+    EXPECT_EQ(LineText(pieces, 0), L"Sam the ");
+    EXPECT_EQ(LineText(pieces, 1), L"Greatest");
+}
+
+TEST_F(NameRendererTest, AWordAfterAPictureWrapsWhole)
+{
+    const std::vector<NamePiece> pieces = Lay(L"Sam:)Greatest", 70);
+    EXPECT_EQ(LineText(pieces, 0), L"Sam[picture]");
+    EXPECT_EQ(LineText(pieces, 1), L"Greatest");
+}
+
 TEST_F(NameRendererTest, AWordLongerThanTheLineBreaksInside)
 {
     const std::vector<NamePiece> pieces = Lay(L"Supercalifragilistic", 60);
@@ -223,6 +237,21 @@ TEST_F(NameRendererTest, DrawsTheTextInItsColourAndThePictureInside)
     EXPECT_EQ(Inked(RECT{0, 0, kWidth, 10}), 0);
     EXPECT_EQ(Inked(RECT{0, 0, 10, kHeight}), 0);
     EXPECT_EQ(Inked(RECT{10, 10 + pitch, 290, 70}), 0);
+}
+
+TEST_F(NameRendererTest, DrawsUnderlineAndStrikeThroughAsLinesInTheTextsColour)
+{
+    runs = ParseName(L"\u00B7$4(!FU)(!FS)     ");
+    const RECT box{10, 10, 290, 70};
+    renderer.Draw(dc.get(), box, runs, 2);
+    // Spaces alone show nothing but the two lines, each as wide as the spaces.
+    const int red = Count(box, 0xFF0000);
+    EXPECT_GT(red, 0);
+    EXPECT_EQ(red, Inked(box));
+    runs = ParseName(L"\u00B7$4     ");
+    Clear();
+    renderer.Draw(dc.get(), box, runs, 2);
+    EXPECT_EQ(Inked(box), 0);
 }
 
 TEST_F(NameRendererTest, DrawsNothingOutsideTheBoxWhateverTheName)
