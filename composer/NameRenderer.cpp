@@ -161,13 +161,13 @@ SIZE NameRenderer::PictureSize(HBITMAP picture)
     return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
 }
 
-// The pictures are all of one size, so the first one gives the height a line keeps for them.
-int NameRenderer::LineHeight(HDC dc)
+int NameRenderer::LineHeight(HDC dc, const std::vector<NameRun>& runs)
 {
-    if (m_lineHeight == 0)
-        m_lineHeight = std::max<int>(LinesFor(dc, NameStyle{}).height,
-                                     PictureSize(m_pictures ? m_pictures(0) : nullptr).cy);
-    return m_lineHeight;
+    int height = LinesFor(dc, NameStyle{}).height;
+    for (const NameRun& run : runs)
+        if (HBITMAP picture = PictureOf(run))
+            height = std::max<int>(height, PictureSize(picture).cy);
+    return height;
 }
 
 // The room an ellipsis needs in the widest style, so it fits whichever style it takes.
@@ -354,7 +354,7 @@ bool NameRenderer::SameLook(const std::vector<NameRun>& runsA, const std::vector
 void NameRenderer::DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
                               const std::vector<NamePiece>& pieces)
 {
-    const int pitch = LineHeight(dc);
+    const int pitch = LineHeight(dc, runs);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     FontSwitch fonts(dc);
     for (const NamePiece& piece : pieces)

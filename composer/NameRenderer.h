@@ -44,8 +44,8 @@ class NameRenderer
     NameRenderer(const NameRenderer&) = delete;
     NameRenderer& operator=(const NameRenderer&) = delete;
 
-    // The height of one line: the text's or a picture's, whichever is taller.
-    int LineHeight(HDC dc);
+    // The height of one line of these runs: the text's, or their tallest picture's if that is taller.
+    int LineHeight(HDC dc, const std::vector<NameRun>& runs);
     // Where each piece goes in a box `width` pixels wide with room for `maxLines` lines: a line that is full
     // wraps after its last space (inside a word when it has none), and when the name needs more lines than
     // there are, the last line ends with an ellipsis. A surrogate pair is never cut.
@@ -97,7 +97,6 @@ class NameRenderer
     std::array<FontLines, 4> m_lines{};
     // The DC the pictures are selected into while they are drawn, made at the first picture.
     common::UniqueMemoryDc m_pictureDc;
-    int m_lineHeight = 0;
     int m_ellipsisWidth = 0;
 };
 

@@ -215,7 +215,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     {
         const int top = Scale(28);
         const RECT box{Scale(kMargin), top, client.right - Scale(kMargin),
-                       top + m_headerName->LineHeight(dc)};
+                       top + m_headerName->LineHeight(dc, m_nameRuns)};
         m_headerName->Draw(dc, box, m_nameRuns, 1);
     }
 
@@ -232,7 +232,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     common::SelectScope keep(dc, m_textFont.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
-    const int step = std::max<int>(metrics.tmHeight, m_historyName->LineHeight(dc)) + Scale(6);
+    const int step = std::max<int>(metrics.tmHeight, m_historyName->LineHeight(dc, {})) + Scale(6);
     const int top = headerBottom + Scale(6);
     int y = client.bottom - Scale(kMargin + kPaneHeight + 8) - step;
     const int right = client.right - Scale(kMargin);

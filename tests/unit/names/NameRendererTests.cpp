@@ -111,9 +111,12 @@ class NameRendererTest : public ::testing::Test
     HGDIOBJ m_keep = nullptr;
 };
 
-TEST_F(NameRendererTest, LineHeightMakesRoomForThePictures)
+TEST_F(NameRendererTest, LineHeightMakesRoomForThePicturesOfTheName)
 {
-    EXPECT_GE(renderer.LineHeight(dc.get()), kPictureSide);
+    const int text = renderer.LineHeight(dc.get(), ParseName(L"Sam"));
+    ASSERT_LT(text, kPictureSide);
+    EXPECT_EQ(renderer.LineHeight(dc.get(), {}), text);
+    EXPECT_EQ(renderer.LineHeight(dc.get(), ParseName(L"Sam :)")), kPictureSide);
 }
 
 TEST_F(NameRendererTest, ANameThatFitsStaysOnOneLine)
@@ -229,7 +232,7 @@ TEST_F(NameRendererTest, DrawsTheTextInItsColourAndThePictureInside)
     runs = ParseName(L"\u00B7$4MMMM:)");
     const RECT box{10, 10, 290, 70};
     renderer.Draw(dc.get(), box, runs, 2);
-    const int pitch = renderer.LineHeight(dc.get());
+    const int pitch = renderer.LineHeight(dc.get(), runs);
     // Red text on the first line, the blue picture after it.
     EXPECT_GT(Count(RECT{10, 10, 290, 10 + pitch}, 0xFF0000), 10);
     EXPECT_EQ(Count(RECT{10, 10, 290, 10 + pitch}, 0x0000FF), kPictureSide * kPictureSide);
