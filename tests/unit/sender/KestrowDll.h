@@ -14,6 +14,7 @@ struct KestrowDll
     using CanUnloadNow = HRESULT(STDAPICALLTYPE*)();
     using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
     using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
+    using InstallFunction = HRESULT(STDAPICALLTYPE*)(BOOL, LPCWSTR);
 
     // The DLL the build copies beside the test program.
     static std::wstring PathBesideTests()
@@ -38,7 +39,8 @@ struct KestrowDll
             reinterpret_cast<RegisterFunction>(::GetProcAddress(module.get(), "DllRegisterServer"));
         unregisterServer =
             reinterpret_cast<RegisterFunction>(::GetProcAddress(module.get(), "DllUnregisterServer"));
-        return canUnloadNow && getClassObject && registerServer && unregisterServer;
+        install = reinterpret_cast<InstallFunction>(::GetProcAddress(module.get(), "DllInstall"));
+        return canUnloadNow && getClassObject && registerServer && unregisterServer && install;
     }
 
     std::wstring path;
@@ -47,6 +49,7 @@ struct KestrowDll
     GetClassObject getClassObject = nullptr;
     RegisterFunction registerServer = nullptr;
     RegisterFunction unregisterServer = nullptr;
+    InstallFunction install = nullptr;
 };
 
 } // namespace kestrow::testing
