@@ -103,8 +103,8 @@ HRESULT RegisterServer(RegistrationRoot root, const wchar_t* modulePath)
     }
     RegistryChange change(BaseOf(root));
     for (const RegistryRow& row : kRows)
-        RETURN_IF_FAILED(change.Write({kClassesKey + Expand(row.key, modulePath), row.valueName,
-                                       Expand(row.data, modulePath)}));
+        RETURN_IF_FAILED(change.Write(
+            {kClassesKey + Expand(row.key, modulePath), row.valueName, Expand(row.data, modulePath)}));
     change.Keep();
     return S_OK;
 }

@@ -44,7 +44,8 @@ RegistryChange::~RegistryChange()
 
 HRESULT RegistryChange::CreateKeyPath(const std::wstring& path, HKEY* key)
 {
-    // One level at a time, so that every key the write makes is known and an undo can take exactly those away.
+    // One level at a time, so that every key the write makes is known and an undo can take exactly those
+    // away.
     for (size_t end = path.find(L'\\');; end = path.find(L'\\', end + 1))
     {
         const std::wstring level = path.substr(0, end);
@@ -82,7 +83,8 @@ HRESULT RegistryChange::Write(const RegistryValue& value)
         earlier.key = value.key;
         earlier.name = value.name;
         DWORD size = 0;
-        LSTATUS status = ::RegQueryValueExW(key.get(), value.name.c_str(), nullptr, &earlier.type, nullptr, &size);
+        LSTATUS status =
+            ::RegQueryValueExW(key.get(), value.name.c_str(), nullptr, &earlier.type, nullptr, &size);
         if (status == ERROR_SUCCESS)
         {
             earlier.data.resize(size);
@@ -97,9 +99,9 @@ HRESULT RegistryChange::Write(const RegistryValue& value)
             return HRESULT_FROM_WIN32(status);
         m_earlier.push_back(std::move(earlier));
     }
-    const LSTATUS status =
-        ::RegSetValueExW(key.get(), value.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.data.c_str()),
-                         static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t)));
+    const LSTATUS status = ::RegSetValueExW(key.get(), value.name.c_str(), 0, REG_SZ,
+                                            reinterpret_cast<const BYTE*>(value.data.c_str()),
+                                            static_cast<DWORD>((value.data.size() + 1) * sizeof(wchar_t)));
     return HRESULT_FROM_WIN32(status);
 }
 
@@ -123,7 +125,8 @@ void RegistryChange::Undo()
         if (::RegOpenKeyExW(m_base, it->key.c_str(), 0, KEY_SET_VALUE, key.put()) != ERROR_SUCCESS)
             continue;
         if (it->hadValue)
-            ::RegSetValueExW(key.get(), it->name.c_str(), 0, it->type, it->data.empty() ? nullptr : it->data.data(),
+            ::RegSetValueExW(key.get(), it->name.c_str(), 0, it->type,
+                             it->data.empty() ? nullptr : it->data.data(),
                              static_cast<DWORD>(it->data.size()));
         else
             ::RegDeleteValueW(key.get(), it->name.c_str());
@@ -131,7 +134,8 @@ void RegistryChange::Undo()
     m_earlier.clear();
 }
 
-HRESULT DeleteKeysAndEmptyParents(HKEY base, const std::vector<std::wstring>& keys, const std::wstring& keepFrom)
+HRESULT DeleteKeysAndEmptyParents(HKEY base, const std::vector<std::wstring>& keys,
+                                  const std::wstring& keepFrom)
 {
     HRESULT result = S_OK;
     for (const std::wstring& key : keys)

@@ -1,4 +1,5 @@
-// Registry values written as one change that can be undone, and keys removed with the parents they leave empty.
+// Registry values written as one change that can be undone, and keys removed with the parents they leave
+// empty.
 #pragma once
 
 #include <windows.h>
@@ -55,6 +56,7 @@ class RegistryChange
 
 // Removes each key (with its subkeys), then every parent key that is left empty, up to but not including the
 // key at keepFrom (a path below base that holds every key given). A key already gone counts as removed.
-HRESULT DeleteKeysAndEmptyParents(HKEY base, const std::vector<std::wstring>& keys, const std::wstring& keepFrom);
+HRESULT DeleteKeysAndEmptyParents(HKEY base, const std::vector<std::wstring>& keys,
+                                  const std::wstring& keepFrom);
 
 } // namespace kestrow

@@ -93,7 +93,8 @@ void ReadTree(HKEY base, const std::wstring& path, const std::wstring& label, Tr
     {
         wchar_t name[256] = {};
         DWORD nameLength = ARRAYSIZE(name);
-        if (::RegEnumKeyExW(key.get(), i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (::RegEnumKeyExW(key.get(), i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
             break;
         ReadTree(base, path + L"\\" + name, label + L"\\" + name, tree);
     }
@@ -282,8 +283,10 @@ TEST_F(Registration, InstallTakesUserOrNothingAsItsCommandLine)
         HRESULT result;
         RegistrationRoot root;
     } cases[] = {
-        {L"user", S_OK, RegistrationRoot::User},       {L"USER", S_OK, RegistrationRoot::User},
-        {L"", S_OK, RegistrationRoot::Machine},        {nullptr, S_OK, RegistrationRoot::Machine},
+        {L"user", S_OK, RegistrationRoot::User},
+        {L"USER", S_OK, RegistrationRoot::User},
+        {L"", S_OK, RegistrationRoot::Machine},
+        {nullptr, S_OK, RegistrationRoot::Machine},
         {L"users", E_INVALIDARG, RegistrationRoot::Machine},
     };
     for (const auto& c : cases)
@@ -341,11 +344,11 @@ class RegistryChange : public ::testing::Test
     void SetValue(const wchar_t* key, const wchar_t* name, const std::wstring& data, DWORD options = 0)
     {
         UniqueRegKey handle;
-        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(base.get(), key, 0, nullptr, options, KEY_SET_VALUE, nullptr,
-                                                   handle.put(), nullptr));
-        ASSERT_EQ(ERROR_SUCCESS, ::RegSetValueExW(handle.get(), name, 0, REG_SZ,
-                                                  reinterpret_cast<const BYTE*>(data.c_str()),
-                                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))));
+        ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExW(base.get(), key, 0, nullptr, options, KEY_SET_VALUE,
+                                                   nullptr, handle.put(), nullptr));
+        ASSERT_EQ(ERROR_SUCCESS,
+                  ::RegSetValueExW(handle.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
+                                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))));
     }
 
     Tree Everything()
@@ -399,9 +402,10 @@ TEST_F(RegistryChange, DeletingKeysRemovesTheParentsLeftEmptyAndNoOthers)
     SetValue(L"Top\\Lone\\Ours", L"", L"ours");
     SetValue(L"Top\\Valued\\Ours", L"", L"ours");
     SetValue(L"Top\\Valued", L"v", L"a value keeps its key");
-    EXPECT_EQ(S_OK, kestrow::DeleteKeysAndEmptyParents(
-                        base.get(), {L"Top\\Shared\\Ours", L"Top\\Lone\\Ours", L"Top\\Valued\\Ours", L"Top\\Gone"},
-                        L"Top"));
+    EXPECT_EQ(S_OK,
+              kestrow::DeleteKeysAndEmptyParents(
+                  base.get(), {L"Top\\Shared\\Ours", L"Top\\Lone\\Ours", L"Top\\Valued\\Ours", L"Top\\Gone"},
+                  L"Top"));
     const Tree expected = {{L"", L""},
                            {L"\\Top", L""},
                            {L"\\Top\\Shared", L""},
