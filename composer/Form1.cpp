@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "Errors.h"
 #include "Frame.h"
 #include "WindowThunk.h"
 
@@ -31,8 +32,8 @@ constexpr int kTwipsPerPoint = 20;
 constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
 constexpr int kDefaultFontHundredthsOfPoint = 800;
 
-UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL, bool italic = false,
-                    bool underline = false, bool strikeOut = false)
+common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL,
+                            bool italic = false, bool underline = false, bool strikeOut = false)
 {
     LOGFONTW font{};
     font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0);
@@ -44,7 +45,7 @@ UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
-    return UniqueFont(::CreateFontIndirectW(&font));
+    return common::UniqueFont(::CreateFontIndirectW(&font));
 }
 
 std::wstring Reversed(const std::wstring& text)
@@ -62,7 +63,7 @@ std::wstring Hex(HRESULT hr)
 // "0x80040154: Class not registered", or the number alone when the system has no description.
 std::wstring NumberAndDescription(HRESULT hr)
 {
-    const std::wstring description = DescribeHresult(hr);
+    const std::wstring description = common::DescribeHresult(hr);
     return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
 }
 
@@ -152,10 +153,12 @@ Form1::~Form1()
 
 bool Form1::Create()
 {
-    WNDCLASSEXW existing{sizeof existing};
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
     if (!::GetClassInfoExW(m_services.instance, kClassName, &existing))
     {
-        WNDCLASSEXW wc{sizeof wc};
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = m_services.instance;
         wc.hIcon = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
@@ -264,8 +267,8 @@ void Form1::AutoSizeLabel18()
     for (const ControlRow& row : kControls)
         if (row.id == kLabel18Id)
             place = PixelRect(row.left, row.top, row.width, row.height);
-    WindowDc screen(m_hwnd);
-    SelectScope keep(screen.get(), m_creditFont.get());
+    common::WindowDc screen(m_hwnd);
+    common::SelectScope keep(screen.get(), m_creditFont.get());
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
@@ -287,7 +290,7 @@ void Form1::cmdSet_Click()
     if (!sender)
         return;
     // The handler owns the command and both flags; the sender only reads them.
-    Bstr command(kNickCommand + text);
+    common::Bstr command(kNickCommand + text);
     if (!command.get())
     {
         ReportSendFailure(E_OUTOFMEMORY);
@@ -378,8 +381,8 @@ std::wstring Form1::LoadResString(UINT id) const
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return vestrel::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
-                                                                                 lParam);
+    return common::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
+                                                                                lParam);
 }
 
 LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -527,9 +530,12 @@ HWND Form1::CreateControl(const ControlRow& row)
     case ControlKind::Swatch: break; // no window: see CreateControls
     case ControlKind::ScrollBar: {
         hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);
-        SCROLLINFO info{
-            sizeof info,     SIF_RANGE | SIF_POS | SIF_PAGE, kVScroll1Minimum, kVScroll1Maximum, 0,
-            kVScroll1Minimum};
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        info.nMin = kVScroll1Minimum;
+        info.nMax = kVScroll1Maximum;
+        info.nPos = kVScroll1Minimum;
         ::SetScrollInfo(hwnd, SB_CTL, &info, FALSE);
         m_VScroll1 = hwnd;
         break;
@@ -539,7 +545,7 @@ HWND Form1::CreateControl(const ControlRow& row)
     return hwnd;
 }
 
-LRESULT Form1::OnCommand(int id, int code, HWND control)
+LRESULT Form1::OnCommand(int id, int code, HWND /*control*/)
 {
     if (id == kTxtNickNameId)
     {
@@ -592,7 +598,7 @@ LRESULT Form1::OnMouseContent(const MSG& mouse, HWND frame)
 // the system's button-text colour, as a label with a transparent background on the white form shows it.
 LRESULT Form1::OnPaint()
 {
-    PaintScope paint(m_hwnd);
+    common::PaintScope paint(m_hwnd);
     RECT overlap{};
     if (::IntersectRect(&overlap, &m_label18Rect, &paint.area()))
         PaintLabel18(paint.dc());
@@ -605,7 +611,7 @@ void Form1::PaintLabel18(HDC dc)
         return;
     RECT place = m_label18Rect;
     ::FillRect(dc, &place, m_white.get());
-    SelectScope keep(dc, m_creditFont.get());
+    common::SelectScope keep(dc, m_creditFont.get());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     ::DrawTextW(dc, m_label18Caption.c_str(), static_cast<int>(m_label18Caption.size()), &place,

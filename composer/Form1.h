@@ -112,7 +112,7 @@ class Form1
 
     // Window-level variables.
     std::int32_t cursorPos = 0;
-    ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
 
     // clang-format off
     // --- emoticon palette (Form1Emoticons.cpp) ---
@@ -145,7 +145,7 @@ class Form1
     std::wstring programFolder;
     // The pictures being decoded while the window builds itself: waits for them, hands over those before the
     // first file that failed, and returns that failure (S_OK when all loaded).
-    std::function<HRESULT(std::array<UniqueBitmap, kImage1Count>& pictures)> TakeImage1Pictures;
+    std::function<HRESULT(std::array<common::UniqueBitmap, kImage1Count>& pictures)> TakeImage1Pictures;
     void AddImage1Tips();
     void PlaceImage1Tips();
     void RedrawImage1();
@@ -208,11 +208,11 @@ class Form1
     std::wstring m_label18Caption;
     RECT m_label18Rect{};
 
-    UniqueFont m_defaultFont;
-    std::array<UniqueFont, kStyleButtons.size()> m_styleFonts;
-    UniqueFont m_creditFont;
-    UniqueBrush m_white;
-    std::array<UniqueBrush, kSwatches.size()> m_swatchBrushes;
+    common::UniqueFont m_defaultFont;
+    std::array<common::UniqueFont, kStyleButtons.size()> m_styleFonts;
+    common::UniqueFont m_creditFont;
+    common::UniqueBrush m_white;
+    std::array<common::UniqueBrush, kSwatches.size()> m_swatchBrushes;
 };
 
 // The about box's text: two lines of 37 asterisks, a star, the credit after a star and sixteen spaces, a star

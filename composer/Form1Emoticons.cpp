@@ -32,7 +32,7 @@ void Form1::CreateImage1()
     try
     {
         auto batch = std::make_shared<PictureBatch<kImage1Count>>(EmoticonFolderOf(programFolder));
-        TakeImage1Pictures = [batch](std::array<UniqueBitmap, kImage1Count>& pictures) {
+        TakeImage1Pictures = [batch](std::array<common::UniqueBitmap, kImage1Count>& pictures) {
             return batch->Finish(pictures);
         };
     }
@@ -91,7 +91,7 @@ void Form1::LoadEmoticons()
     HRESULT hr = S_OK;
     try
     {
-        std::array<UniqueBitmap, kImage1Count> pictures;
+        std::array<common::UniqueBitmap, kImage1Count> pictures;
         if (TakeImage1Pictures)
         {
             hr = TakeImage1Pictures(pictures);
@@ -307,7 +307,9 @@ void Form1::VScroll1_Message(WORD code)
 {
     if (!::IsWindowEnabled(m_VScroll1))
         return;
-    SCROLLINFO info{sizeof(info), SIF_ALL};
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
     if (!::GetScrollInfo(m_VScroll1, SB_CTL, &info))
         return;
     const int value = info.nPos;

@@ -1,15 +1,17 @@
 // The entry points of Kestrow.dll.
 
-#include "Class1.h"
+#include "Class1Factory.h"
+#include "Errors.h"
 #include "Registration.h"
-#include "Unique.h"
+#include "Server.h"
+#include "Talbrook.h"
 
 using namespace kestrow;
 
 // Nothing to set up: the module variables are thread-local data that need no initialisation. On an unload by
 // FreeLibrary the kept type information goes; when the process ends, other modules may be gone already, so
 // it is left as it is.
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
         ReleaseClass1TypeInfo();
@@ -32,10 +34,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
     {
         return Class1Factory::Create(riid, ppv);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 // Registers the class for every user of the machine.
@@ -47,10 +46,7 @@ STDAPI DllRegisterServer()
         RETURN_IF_FAILED(GetThisModulePath(path));
         return RegisterServer(RegistrationRoot::Machine, path.c_str());
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 STDAPI DllUnregisterServer()
@@ -59,10 +55,7 @@ STDAPI DllUnregisterServer()
     {
         return UnregisterServer(RegistrationRoot::Machine);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 // regsvr32 /n /i:user registers the class for the current user only, /u /n /i:user removes that again; with
@@ -79,8 +72,5 @@ STDAPI DllInstall(BOOL bInstall, LPCWSTR pszCmdLine)
         RETURN_IF_FAILED(GetThisModulePath(path));
         return RegisterServer(root, path.c_str());
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }

@@ -2,12 +2,13 @@
 
 #include "RegistryChange.h"
 #include "Talbrook.h"
+#include "Errors.h"
 #include "Unique.h"
 
 #include <string>
 #include <vector>
 
-using vestrel::ComPtr;
+using common::ComPtr;
 
 namespace kestrow
 {

@@ -1,8 +1,9 @@
 #include "RegistryChange.h"
 
+#include "Errors.h"
 #include "Unique.h"
 
-using vestrel::UniqueRegKey;
+using common::UniqueRegKey;
 
 namespace kestrow
 {

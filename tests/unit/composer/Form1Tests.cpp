@@ -1,4 +1,5 @@
 #include "ComposerFixture.h"
+#include "Errors.h"
 
 #include <commctrl.h>
 
@@ -14,12 +15,6 @@ RECT WindowRectIn(HWND hwnd, HWND container)
     ::GetWindowRect(hwnd, &place);
     ::MapWindowPoints(HWND_DESKTOP, container, reinterpret_cast<POINT*>(&place), 2);
     return place;
-}
-
-void Click(HWND control)
-{
-    ::SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-    ::SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
 // A click on a swatch: the press and release of the button on fColour, this far inside the swatch.
@@ -55,7 +50,7 @@ class FramePicture
     COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
 
   private:
-    WindowDc m_screen;
+    common::WindowDc m_screen;
     HDC m_dc = nullptr;
     HBITMAP m_bitmap = nullptr;
     HGDIOBJ m_old = nullptr;
@@ -130,7 +125,7 @@ TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
     EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
     EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
     // Exactly the extent of the caption in the credit font.
-    WindowDc screen(form->hwnd());
+    common::WindowDc screen(form->hwnd());
     HGDIOBJ old = ::SelectObject(screen.get(), form->Label18Font());
     SIZE extent{};
     TEXTMETRICW metrics{};
@@ -145,7 +140,7 @@ TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
 {
     const RECT place = form->Label18Rect();
-    WindowDc screen(form->hwnd());
+    common::WindowDc screen(form->hwnd());
     RECT client{};
     ::GetClientRect(form->hwnd(), &client);
     HDC memory = ::CreateCompatibleDC(screen.get());
@@ -194,7 +189,7 @@ TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 {
     const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY);
     EXPECT_NE(text.find(L"0x8007000E"), std::wstring::npos);
-    const std::wstring description = DescribeHresult(E_OUTOFMEMORY);
+    const std::wstring description = common::DescribeHresult(E_OUTOFMEMORY);
     ASSERT_FALSE(description.empty());
     EXPECT_NE(text.find(description), std::wstring::npos);
 }
@@ -341,7 +336,9 @@ TEST(Swatches, HaveTheColourNumbersOfTheirPlaces)
     {
         EXPECT_EQ(kSwatches[i].code, dot + expected[i].first) << "Label" << i + 1;
         if (!kSwatches[i].systemWindowColour)
+        {
             EXPECT_EQ(kSwatches[i].colour, expected[i].second) << "Label" << i + 1;
+        }
     }
     EXPECT_TRUE(kSwatches[0].systemWindowColour);
 }
@@ -622,7 +619,7 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
         const FramePicture colours(form->fColour());
         label1Colour = colours.At(label1.left + 5, label1.top + 5);
     }
-    WindowDc screen(form->hwnd());
+    common::WindowDc screen(form->hwnd());
 
     RECT frame{};
     ::GetClientRect(form->fFS(), &frame);

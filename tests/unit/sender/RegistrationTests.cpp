@@ -13,11 +13,11 @@
 #include <optional>
 #include <string>
 
+using common::ComApartment;
+using common::ComPtr;
+using common::UniqueRegKey;
 using kestrow::RegistrationRoot;
 using kestrow::testing::KestrowDll;
-using vestrel::ComApartment;
-using vestrel::ComPtr;
-using vestrel::UniqueRegKey;
 
 namespace
 {
@@ -226,7 +226,7 @@ class Registration : public ::testing::Test
         }
     }
 
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    common::ComApartment com{COINIT_APARTMENTTHREADED};
     KestrowDll dll;
     std::optional<std::wstring> previous;
     std::optional<std::wstring> previousUser;
