@@ -10,10 +10,12 @@ namespace vestrel
 namespace
 {
 
-// How to put it right, whichever way the library is found: beside the program, or through its registration.
+// How to put it right, whichever way the program finds the library: beside itself (its manifest declares it),
+// or through a registration.
 constexpr const wchar_t* kHowToFix =
     L"To fix this, put Kestrow.dll back beside Vestrel.exe, or reinstall Vestrel.\r\n"
-    L"If Kestrow.dll is already there, register it: run \"regsvr32 Kestrow.dll\" from the program's folder.";
+    L"If Kestrow.dll is there, register it from the program's folder: \"regsvr32 /n /i:user Kestrow.dll\" "
+    L"for yourself, or \"regsvr32 Kestrow.dll\" for every user (as administrator).";
 
 struct KnownError
 {

@@ -1,9 +1,10 @@
 // The entry points of Kestrow.dll.
 
-#include "Class1.h"
-#include "Registration.h"
+#include "Class1Factory.h"
 #include "Errors.h"
-#include "Unique.h"
+#include "Registration.h"
+#include "Server.h"
+#include "Talbrook.h"
 
 using namespace kestrow;
 
@@ -33,34 +34,43 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
     {
         return Class1Factory::Create(riid, ppv);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
+// Registers the class for every user of the machine.
 STDAPI DllRegisterServer()
 {
     try
     {
         std::wstring path;
         RETURN_IF_FAILED(GetThisModulePath(path));
-        return RegisterServer(path.c_str());
+        return RegisterServer(RegistrationRoot::Machine, path.c_str());
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 STDAPI DllUnregisterServer()
 {
     try
     {
-        return UnregisterServer();
+        return UnregisterServer(RegistrationRoot::Machine);
     }
-    catch (...)
+    CATCH_RETURN()
+}
+
+// regsvr32 /n /i:user registers the class for the current user only, /u /n /i:user removes that again; with
+// no command line it acts for the machine, as DllRegisterServer and DllUnregisterServer do.
+STDAPI DllInstall(BOOL bInstall, LPCWSTR pszCmdLine)
+{
+    try
     {
-        return HresultFromCaughtException();
+        RegistrationRoot root = RegistrationRoot::Machine;
+        RETURN_IF_FAILED(RootFromInstallCommand(pszCmdLine, &root));
+        if (!bInstall)
+            return UnregisterServer(root);
+        std::wstring path;
+        RETURN_IF_FAILED(GetThisModulePath(path));
+        return RegisterServer(root, path.c_str());
     }
+    CATCH_RETURN()
 }

@@ -31,7 +31,8 @@ TEST_P(SenderCreationFailure, GivesTheNumberADescriptionAndTheFix)
     const std::wstring system = common::DescribeHresult(c.hr);
     EXPECT_NE(text.find(system.empty() ? c.ownDescription : system), std::wstring::npos);
     EXPECT_NE(text.find(L"put Kestrow.dll back beside Vestrel.exe, or reinstall"), std::wstring::npos);
-    EXPECT_NE(text.find(L"regsvr32 Kestrow.dll"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\"regsvr32 /n /i:user Kestrow.dll\""), std::wstring::npos);
+    EXPECT_NE(text.find(L"\"regsvr32 Kestrow.dll\""), std::wstring::npos);
     EXPECT_NE(text.find(L"from the program's folder"), std::wstring::npos);
 }
 
