@@ -1,4 +1,5 @@
 // The live preview: a real window beside a real parent, shown on the screen so that it paints.
+#include "PixelBitmap.h"
 #include "Preview.h"
 
 #include <gtest/gtest.h>
@@ -61,14 +62,9 @@ class PreviewTest : public ::testing::Test
         ASSERT_NE(parent, nullptr);
         ::ShowWindow(parent, SW_SHOWNOACTIVATE);
         ::UpdateWindow(parent);
-        void* bits = nullptr;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = info.bmiHeader.biHeight = 19;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        picture.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        std::fill_n(static_cast<UINT32*>(bits), 19 * 19, 0xFF0000FFu);
+        std::uint32_t* bits = nullptr;
+        picture = testing::MakePixelBitmap(19, 19, &bits);
+        std::fill_n(bits, 19 * 19, 0xFF0000FFu);
         preview = std::make_unique<Preview>(parent, kPreviewId, kPlace, L"Tahoma", -11,
                                             [this](int) { return picture.get(); });
     }
@@ -108,19 +104,12 @@ class PreviewTest : public ::testing::Test
     {
         const int width = kPlace.right - kPlace.left;
         const int height = kPlace.bottom - kPlace.top;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        common::UniqueBitmap bitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        std::uint32_t* pixels = nullptr;
+        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
         common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
         common::SelectScope keep(dc.get(), bitmap.get());
         ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         ::GdiFlush();
-        const auto* pixels = static_cast<const UINT32*>(bits);
         return static_cast<int>(std::count_if(pixels, pixels + width * height,
                                               [](UINT32 p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
     }

@@ -1,5 +1,6 @@
 // How a display name is laid out and drawn: lines, wrapping, the closing ellipsis, pictures, colours.
 #include "NameRenderer.h"
+#include "PixelBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -19,28 +20,16 @@ class NameRendererTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        void* bits = nullptr;
-        picture = MakeBitmap(kPictureSide, kPictureSide, &bits);
-        std::fill_n(static_cast<UINT32*>(bits), kPictureSide * kPictureSide, 0xFF0000FFu);
-        buffer = MakeBitmap(kWidth, kHeight, &m_pixels);
+        std::uint32_t* bits = nullptr;
+        picture = testing::MakePixelBitmap(kPictureSide, kPictureSide, &bits);
+        std::fill_n(bits, kPictureSide * kPictureSide, 0xFF0000FFu);
+        buffer = testing::MakePixelBitmap(kWidth, kHeight, &m_pixels);
         dc.reset(::CreateCompatibleDC(nullptr));
         m_keep = ::SelectObject(dc.get(), buffer.get());
         Clear();
     }
 
     void TearDown() override { ::SelectObject(dc.get(), m_keep); }
-
-    static common::UniqueBitmap MakeBitmap(int width, int height, void** bits)
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        return common::UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-    }
 
     void Clear()
     {
@@ -107,7 +96,7 @@ class NameRendererTest : public ::testing::Test
                           [this](int emoticon) { return emoticon == 78 ? nullptr : picture.get(); }};
 
   private:
-    void* m_pixels = nullptr;
+    std::uint32_t* m_pixels = nullptr;
     HGDIOBJ m_keep = nullptr;
 };
 
