@@ -4,12 +4,15 @@ user deleted by hand, and a setup started while Vestrel runs. Each test runs in 
 """
 
 import os
+import re
+import subprocess
+import tempfile
 from pathlib import Path
 
 from product import (CLSID, IDCANCEL, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
                      set_nick, snapshot, version)
 
-from harness import FreshPrefix, Messenger, Vestrel, probe, registry, winpath
+from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath
 
 # Folder names beyond ASCII reach Wine's programs through a UTF-8 locale of the host.
 os.environ["LC_ALL"] = "C.UTF-8"
@@ -34,6 +37,25 @@ def uninstall_values():
     return values
 
 
+def older_setup(folder):
+    """A setup of an earlier version, 0.99, whose install has one file more (OldPart.txt): the same script
+    with its generated definitions changed, made with the same makensis."""
+    generated = (package_dir() / "Generated.nsh").read_text()
+    generated = re.sub(r'!define VERSION "[^"]*"', '!define VERSION "0.99"', generated)
+    readme = re.search(r'File "([^"]*ReadMe.txt)"', generated).group(1)
+    generated = generated.replace("!macro InstallFiles\n", f'!macro InstallFiles\n    SetOutPath "$INSTDIR"\n'
+                                  f'    File "/oname=OldPart.txt" "{readme}"\n', 1)
+    generated = generated.replace("!macro DeleteFiles\n",
+                                  '!macro DeleteFiles\n    Delete "$INSTDIR\\OldPart.txt"\n', 1)
+    definitions = Path(folder) / "Generated.nsh"
+    definitions.write_text(generated)
+    setup = Path(folder) / "Vestrel-0.99-setup.exe"
+    subprocess.run(["makensis", "-V1", f"-DGENERATED={definitions}", f"-DOUTFILE={setup}",
+                    str(REPO / "tools" / "installer" / "Vestrel.nsi")], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    return setup
+
+
 def quoted(text):
     """A string as reg export writes it."""
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
@@ -50,9 +72,9 @@ class Setup(harness.TestCase):
         self.shortcut = self.home / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vestrel.lnk"
         self.setup_exe = package_dir() / f"Vestrel-{version()}-setup.exe"
 
-    def run_setup(self, *args):
+    def run_setup(self, *args, setup=None):
         """Runs the setup to its end; its exit code. Through cmd, so that /D= reaches it unquoted."""
-        line = " ".join([winpath(self.setup_exe), *args])
+        line = " ".join([winpath(setup or self.setup_exe), *args])
         return harness.run("cmd", "/c", line, timeout=300).returncode
 
     def uninstall(self, folder):
@@ -104,6 +126,20 @@ class Setup(harness.TestCase):
         self.assertEqual(user_after, user_before, changed(user_before, user_after))
         machine_after = snapshot(r"HKLM\Software")
         self.assertEqual(machine_after, machine_before, changed(machine_before, machine_after))
+
+    def test_setup_over_an_earlier_version_leaves_nothing_of_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(self.run_setup("/S", setup=older_setup(folder)), 0)
+        self.assertEqual(files_in(self.install), sorted(INSTALLED + ["OldPart.txt"]))
+        self.assertEqual(uninstall_values().get("DisplayVersion"), quoted("0.99"))
+        self.assertEqual(self.run_setup("/S"), 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        self.assertEqual(uninstall_values().get("DisplayVersion"), quoted(version()))
+        where = windows_path(self.install, self.prefix)
+        self.assertEqual(registry.value(USER_CLASS_SERVER), where + "\\Kestrow.dll")
+        entries = [key for key, lines in registry.keys(registry.export(UNINSTALL_PARENT)).items()
+                   if '"DisplayName"="Vestrel"' in lines]
+        self.assertEqual(len(entries), 1, entries)
 
     def test_a_folder_with_spaces_and_letters_beyond_ascii(self):
         folder = self.home / "Mes Outils ü 漢字 Ж"
