@@ -159,13 +159,15 @@ class ClickingAtStart(PaletteCase):
 
 
 class MissingPictures(unittest.TestCase):
-    """Vestrel copied to a folder without the emoticons folder."""
+    """Vestrel copied with its sender to a folder without the emoticons folder."""
 
     @classmethod
     def setUpClass(cls):
         harness.register_kestrow()
         cls.folder = Path(tempfile.mkdtemp(prefix="vestrel-nopictures-"))
-        shutil.copy2(CONFIG.dist / "Vestrel.exe", cls.folder / "Vestrel.exe")
+        # Vestrel finds its sender beside itself.
+        for name in ("Vestrel.exe", "Kestrow.dll"):
+            shutil.copy2(CONFIG.dist / name, cls.folder / name)
         cls.app = Vestrel(cls.folder / "Vestrel.exe")
 
     @classmethod
