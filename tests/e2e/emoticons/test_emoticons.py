@@ -159,13 +159,13 @@ class ClickingAtStart(PaletteCase):
 
 
 class MissingPictures(unittest.TestCase):
-    """Vestrel copied with its sender to a folder without the emoticons folder."""
+    """Vestrel copied to a folder without the emoticons folder."""
 
     @classmethod
     def setUpClass(cls):
         harness.register_kestrow()
         cls.folder = Path(tempfile.mkdtemp(prefix="vestrel-nopictures-"))
-        # Vestrel finds its sender beside itself.
+        # The program and the sender it carries beside it, without the pictures.
         for name in ("Vestrel.exe", "Kestrow.dll"):
             shutil.copy2(CONFIG.dist / name, cls.folder / name)
         cls.app = Vestrel(cls.folder / "Vestrel.exe")
