@@ -9,7 +9,7 @@ import subprocess
 import tempfile
 from pathlib import Path
 
-from product import (CLSID, IDCANCEL, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
+from product import (CLSID, IDCANCEL, IDOK, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
                      set_nick, snapshot, version)
 
 from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath
@@ -166,6 +166,27 @@ class Setup(harness.TestCase):
         # The registration goes too, though the sender that would have removed it is gone.
         user_after = snapshot(r"HKCU\Software")
         self.assertEqual(user_after, user_before, changed(user_before, user_after))
+
+    def test_the_uninstallers_log_names_the_files_of_the_users_own_that_it_keeps(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        (self.install / "notes.txt").write_text("the user's own\n")
+        harness.start(self.install / "Uninstall.exe")
+        # Its window's title names the page: "Vestrel <version> Uninstall: Confirmation" first.
+        title = f"Vestrel {version()} Uninstall"
+        dialog = harness.wait_until(
+            lambda: next((harness.hwnd_of(w["hwnd"]) for w in probe().list("#32770")
+                          if w["text"].startswith(title) and w["visible"]), None),
+            timeout=30, message=f"no window {title!r}")
+        probe().press(dialog, IDOK)
+        harness.wait_until(lambda: not registry.exists(UNINSTALL_KEY), timeout=120, interval=0.5,
+                           message="the uninstaller did not remove its entry")
+        log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
+        kept = f"Kept {windows_path(self.install, self.prefix)}\\notes.txt: the setup did not install it."
+        harness.assert_eventually(self, lambda: kept in probe().items(log), True, timeout=10)
+        self.assertEqual(files_in(self.install), ["notes.txt"])
+        probe().press(dialog, IDOK)
+        harness.wait_until(lambda: all(harness.hwnd_of(w["hwnd"]) != dialog for w in probe().list("#32770")),
+                           timeout=20, message="the uninstaller's window did not close")
 
     def test_setup_while_vestrel_runs_says_so_and_a_cancel_leaves_the_install_working(self):
         self.assertEqual(self.run_setup("/S"), 0)
