@@ -6,6 +6,7 @@
 // group words) and answers each with one line, so a test pays the start-up of a Windows program once.
 // The commands are listed in kCommands below and in the harness module's documentation.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +138,46 @@ std::wstring ClassOf(HWND hwnd)
 }
 
 // The text a window reports through WM_GETTEXT, which also works across processes (edit controls, panes).
+// The texts of a list-view control's items, one a line. The control may live in another process, which reads
+// and writes the item through a pointer of its own: the item and its text buffer are lent in that process.
+std::wstring ListItems(HWND list)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(list, &process);
+    const HANDLE owner =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!owner)
+        throw UsageError{"cannot open the process of the list"};
+    constexpr int kTextLength = 1024;
+    BYTE* lent = static_cast<BYTE*>(::VirtualAllocEx(
+        owner, nullptr, sizeof(LVITEMW) + kTextLength * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    std::wstring items;
+    if (lent)
+    {
+        DWORD_PTR count = 0;
+        ::SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 3000, &count);
+        for (DWORD_PTR i = 0; i < count; ++i)
+        {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.pszText = reinterpret_cast<wchar_t*>(lent + sizeof(LVITEMW));
+            item.cchTextMax = kTextLength;
+            wchar_t text[kTextLength] = {};
+            DWORD_PTR copied = 0;
+            if (!::WriteProcessMemory(owner, lent, &item, sizeof item, nullptr) ||
+                !::SendMessageTimeoutW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(lent),
+                                       SMTO_ABORTIFHUNG, 3000, &copied) ||
+                !::ReadProcessMemory(owner, item.pszText, text, sizeof text - sizeof(wchar_t), nullptr))
+                break;
+            items += text;
+            items += L"\n";
+        }
+        ::VirtualFreeEx(owner, lent, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(owner);
+    return items;
+}
+
 std::wstring TextOf(HWND hwnd)
 {
     DWORD_PTR length = 0;
@@ -412,6 +453,8 @@ const std::vector<Command>& Commands()
          [](const Args& a) { return Json::RectText(ClientScreenRect(WindowArg(a, 1))); }},
         {L"text", "text <hwnd>: the window's text (WM_GETTEXT)",
          [](const Args& a) { return Json().Str("text", TextOf(WindowArg(a, 1))).Text(); }},
+        {L"items", "items <hwnd>: the texts of a list-view control's items, one a line",
+         [](const Args& a) { return Json().Str("items", ListItems(WindowArg(a, 1))).Text(); }},
         {L"child", "child <hwnd> <control-id>: the descendant with that id (direct children first)",
          [](const Args& a) {
              return Json().Handle("hwnd", FindDescendantById(WindowArg(a, 1), ParseNumber(Arg(a, 2)))).Text();
