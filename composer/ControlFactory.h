@@ -1,0 +1,26 @@
+// Makes the window of each control of the form's table, with its font.
+#pragma once
+
+#include "Layout.h"
+#include "Unique.h"
+
+#include <array>
+
+namespace vestrel
+{
+
+// The fonts of the form's controls, made once at the screen's DPI and held for the window's life.
+struct ControlFonts
+{
+    UniqueFont defaultFont;
+    std::array<UniqueFont, kStyleButtons.size()> styleButtons;
+    UniqueFont credit;
+
+    static ControlFonts Make();
+};
+
+// Creates the window of one control of the table inside parent, visible, at its twips place, with its font: a
+// text field, a frame, a push button or the scroll bar (minimum, maximum and value set).
+HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts);
+
+} // namespace vestrel
