@@ -13,20 +13,18 @@
 #undef FreeModule
 #endif
 
-// Returns the HRESULT of an expression from the enclosing function when it failed.
-#define RETURN_IF_FAILED(expr)                                                                                   \
-    do                                                                                                           \
-    {                                                                                                            \
-        const HRESULT hrCheck_ = (expr);                                                                         \
-        if (FAILED(hrCheck_))                                                                                    \
-            return hrCheck_;                                                                                     \
-    } while (0)
-
-namespace vestrel
+namespace common
 {
 
-// Move-only owner of one handle, closed by Close when it goes.
-template <class H, auto Close> class Unique
+// The value a handle type holds when it owns nothing: null for most handles.
+template <class H> constexpr H NullHandle()
+{
+    return H();
+}
+
+// Move-only owner of one handle, closed by Close when it goes. Invalid gives the value that owns nothing:
+// null for most handles, INVALID_HANDLE_VALUE for files.
+template <class H, auto Close, H (*Invalid)() = &NullHandle<H>> class Unique
 {
   public:
     Unique() = default;
@@ -49,25 +47,51 @@ template <class H, auto Close> class Unique
         reset();
         return &m_handle;
     }
-    void reset(H handle = H())
+    void reset(H handle = Invalid())
     {
-        if (m_handle != H())
+        if (m_handle != Invalid())
             Close(m_handle);
         m_handle = handle;
     }
-    H release() { return std::exchange(m_handle, H()); }
-    explicit operator bool() const { return m_handle != H(); }
+    H release() { return std::exchange(m_handle, Invalid()); }
+    explicit operator bool() const { return m_handle != Invalid(); }
 
   private:
-    H m_handle = H();
+    H m_handle = Invalid();
 };
 
-inline void DeleteGdi(HGDIOBJ object) { ::DeleteObject(object); }
-inline void CloseKernelHandle(HANDLE handle) { ::CloseHandle(handle); }
-inline void FreeModule(HMODULE module) { ::FreeLibrary(module); }
-inline void DestroyIconHandle(HICON icon) { ::DestroyIcon(icon); }
-inline void DestroyWindowHandle(HWND hwnd) { ::DestroyWindow(hwnd); }
-inline void CloseRegKey(HKEY key) { ::RegCloseKey(key); }
+inline void DeleteGdi(HGDIOBJ object)
+{
+    ::DeleteObject(object);
+}
+inline void CloseKernelHandle(HANDLE handle)
+{
+    ::CloseHandle(handle);
+}
+inline void FreeModule(HMODULE module)
+{
+    ::FreeLibrary(module);
+}
+inline void DestroyIconHandle(HICON icon)
+{
+    ::DestroyIcon(icon);
+}
+inline void DestroyWindowHandle(HWND hwnd)
+{
+    ::DestroyWindow(hwnd);
+}
+inline void CloseRegKey(HKEY key)
+{
+    ::RegCloseKey(key);
+}
+inline void DeleteMemoryDc(HDC dc)
+{
+    ::DeleteDC(dc);
+}
+inline HANDLE InvalidFileHandle()
+{
+    return INVALID_HANDLE_VALUE;
+}
 
 using UniqueFont = Unique<HFONT, DeleteGdi>;
 using UniqueBrush = Unique<HBRUSH, DeleteGdi>;
@@ -77,6 +101,10 @@ using UniqueModule = Unique<HMODULE, FreeModule>;
 using UniqueIcon = Unique<HICON, DestroyIconHandle>;
 using UniqueWindow = Unique<HWND, DestroyWindowHandle>;
 using UniqueRegKey = Unique<HKEY, CloseRegKey>;
+// A device context from CreateCompatibleDC.
+using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
+// A file from CreateFileW, which reports failure as INVALID_HANDLE_VALUE rather than null.
+using UniqueFile = Unique<HANDLE, CloseKernelHandle, InvalidFileHandle>;
 
 // Owner of one COM interface pointer.
 template <class T> class ComPtr
@@ -142,6 +170,8 @@ class Bstr
         ::SysFreeString(m_bstr);
         m_bstr = nullptr;
     }
+    // Hands the string to a caller that frees it.
+    BSTR release() { return std::exchange(m_bstr, nullptr); }
     UINT size() const { return ::SysStringLen(m_bstr); }
 
   private:
@@ -215,20 +245,4 @@ class SelectScope
     HGDIOBJ m_old;
 };
 
-// The text of an HRESULT as the system describes it, without the trailing line break.
-inline std::wstring DescribeHresult(HRESULT hr)
-{
-    wchar_t* buffer = nullptr;
-    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                              FORMAT_MESSAGE_IGNORE_INSERTS,
-                                          nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer),
-                                          0, nullptr);
-    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
-    if (buffer)
-        ::LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
-        text.pop_back();
-    return text;
-}
-
-} // namespace vestrel
+} // namespace common

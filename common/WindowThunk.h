@@ -3,13 +3,13 @@
 
 #include <windows.h>
 
-namespace vestrel
+namespace common
 {
 
 // Binds the object passed as lpCreateParams at WM_NCCREATE, unbinds it at WM_NCDESTROY and forwards every
 // other message to its handler. It is the exception boundary: nothing unwinds into user32. A class's static
 // window procedure names its own handle member and handler, so both may stay private:
-//     return vestrel::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
+//     return common::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
 //     lParam);
 template <class T, HWND T::*Handle, LRESULT (T::*Handler)(UINT, WPARAM, LPARAM)>
 LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -39,4 +39,4 @@ LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace vestrel
+} // namespace common

@@ -1,5 +1,6 @@
 #include "ContentAccessible.h"
 
+#include "Errors.h"
 #include "Unique.h"
 #include "WindowlessContent.h"
 
@@ -45,6 +46,16 @@ HRESULT ReturnString(const std::wstring& text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// Runs the work of a COM method: anything thrown becomes its HRESULT, so nothing unwinds into the caller.
+template <class Work> HRESULT Guarded(Work&& work)
+{
+    try
+    {
+        return work();
+    }
+    CATCH_RETURN()
+}
+
 POINT Centre(const RECT& r)
 {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -54,7 +65,7 @@ POINT Centre(const RECT& r)
 class ContentAccessible final : public IAccessible
 {
   public:
-    ContentAccessible(HWND hwnd, ComPtr<IAccessible> standard) : m_hwnd(hwnd), m_standard(std::move(standard)) {}
+    ContentAccessible(HWND hwnd, common::ComPtr<IAccessible> standard) : m_hwnd(hwnd), m_standard(std::move(standard)) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -169,16 +180,18 @@ class ContentAccessible final : public IAccessible
         if (!pvarRole)
             return E_POINTER;
         ::VariantInit(pvarRole);
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item:
-            *pvarRole = ChildVariant(Content()->Item(child.index).role);
-            return S_OK;
-        case ChildRef::Kind::Self: return m_standard->get_accRole(varChild, pvarRole);
-        case ChildRef::Kind::Standard: return m_standard->get_accRole(ChildVariant(child.index), pvarRole);
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item:
+                *pvarRole = ChildVariant(Content()->Item(child.index).role);
+                return S_OK;
+            case ChildRef::Kind::Self: return m_standard->get_accRole(varChild, pvarRole);
+            case ChildRef::Kind::Standard: return m_standard->get_accRole(ChildVariant(child.index), pvarRole);
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT varChild, VARIANT* pvarState) override
@@ -186,25 +199,27 @@ class ContentAccessible final : public IAccessible
         if (!pvarState)
             return E_POINTER;
         ::VariantInit(pvarState);
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item: {
-            const ContentItem item = Content()->Item(child.index);
-            LONG state = 0;
-            if (item.invisible)
-                state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
-            if (item.unavailable)
-                state |= STATE_SYSTEM_UNAVAILABLE;
-            if (item.role == ROLE_SYSTEM_LINK)
-                state |= STATE_SYSTEM_LINKED;
-            *pvarState = ChildVariant(state);
-            return S_OK;
-        }
-        case ChildRef::Kind::Self: return m_standard->get_accState(varChild, pvarState);
-        case ChildRef::Kind::Standard: return m_standard->get_accState(ChildVariant(child.index), pvarState);
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item: {
+                const ContentItem item = Content()->Item(child.index);
+                LONG state = 0;
+                if (item.invisible)
+                    state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+                if (item.unavailable)
+                    state |= STATE_SYSTEM_UNAVAILABLE;
+                if (item.role == ROLE_SYSTEM_LINK)
+                    state |= STATE_SYSTEM_LINKED;
+                *pvarState = ChildVariant(state);
+                return S_OK;
+            }
+            case ChildRef::Kind::Self: return m_standard->get_accState(varChild, pvarState);
+            case ChildRef::Kind::Standard: return m_standard->get_accState(ChildVariant(child.index), pvarState);
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, LONG* pidTopic) override
@@ -245,23 +260,25 @@ class ContentAccessible final : public IAccessible
     {
         if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
             return E_POINTER;
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item: {
-            RECT place = Content()->Item(child.index).place;
-            ::MapWindowPoints(m_hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
-            *pxLeft = place.left;
-            *pyTop = place.top;
-            *pcxWidth = place.right - place.left;
-            *pcyHeight = place.bottom - place.top;
-            return S_OK;
-        }
-        case ChildRef::Kind::Self: return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
-        case ChildRef::Kind::Standard:
-            return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, ChildVariant(child.index));
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item: {
+                RECT place = Content()->Item(child.index).place;
+                ::MapWindowPoints(m_hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
+                *pxLeft = place.left;
+                *pyTop = place.top;
+                *pcxWidth = place.right - place.left;
+                *pcyHeight = place.bottom - place.top;
+                return S_OK;
+            }
+            case ChildRef::Kind::Self: return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
+            case ChildRef::Kind::Standard:
+                return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, ChildVariant(child.index));
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE accNavigate(LONG navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override
@@ -269,48 +286,50 @@ class ContentAccessible final : public IAccessible
         if (!pvarEndUpAt)
             return E_POINTER;
         ::VariantInit(pvarEndUpAt);
-        const ChildRef start = Resolve(varStart);
-        const WindowlessContent* content = Content();
-        if (start.kind == ChildRef::Kind::Invalid || !content)
-            return E_INVALIDARG;
-        const int count = content->ItemCount();
-        if (start.kind == ChildRef::Kind::Self)
-        {
-            // The first child is the first item; the last is the system's last child, or the last item.
-            if (navDir == NAVDIR_FIRSTCHILD && count > 0)
-                return Found(0, pvarEndUpAt);
-            if (navDir == NAVDIR_LASTCHILD)
+        return Guarded([&]() -> HRESULT {
+            const ChildRef start = Resolve(varStart);
+            const WindowlessContent* content = Content();
+            if (start.kind == ChildRef::Kind::Invalid || !content)
+                return E_INVALIDARG;
+            const int count = content->ItemCount();
+            if (start.kind == ChildRef::Kind::Self)
             {
-                const HRESULT hr = Remapped(m_standard->accNavigate(navDir, varStart, pvarEndUpAt), pvarEndUpAt);
-                if (hr == S_OK || count == 0)
-                    return hr;
-                return Found(count - 1, pvarEndUpAt);
+                // The first child is the first item; the last is the system's last child, or the last item.
+                if (navDir == NAVDIR_FIRSTCHILD && count > 0)
+                    return Found(0, pvarEndUpAt);
+                if (navDir == NAVDIR_LASTCHILD)
+                {
+                    const HRESULT hr = Remapped(m_standard->accNavigate(navDir, varStart, pvarEndUpAt), pvarEndUpAt);
+                    if (hr == S_OK || count == 0)
+                        return hr;
+                    return Found(count - 1, pvarEndUpAt);
+                }
+                return m_standard->accNavigate(navDir, varStart, pvarEndUpAt);
             }
-            return m_standard->accNavigate(navDir, varStart, pvarEndUpAt);
-        }
-        if (start.kind == ChildRef::Kind::Standard)
-        {
-            const HRESULT hr =
-                Remapped(m_standard->accNavigate(navDir, ChildVariant(start.index), pvarEndUpAt), pvarEndUpAt);
-            // Before the system's first child come the items.
-            if (hr != S_OK && navDir == NAVDIR_PREVIOUS && start.index == 1 && count > 0)
-                return Found(count - 1, pvarEndUpAt);
-            return hr;
-        }
-        switch (navDir)
-        {
-        case NAVDIR_NEXT:
-            if (start.index + 1 < count)
-                return Found(start.index + 1, pvarEndUpAt);
-            return Remapped(m_standard->accNavigate(NAVDIR_FIRSTCHILD, ChildVariant(CHILDID_SELF), pvarEndUpAt),
-                            pvarEndUpAt);
-        case NAVDIR_PREVIOUS: return start.index > 0 ? Found(start.index - 1, pvarEndUpAt) : S_FALSE;
-        case NAVDIR_UP:
-        case NAVDIR_DOWN:
-        case NAVDIR_LEFT:
-        case NAVDIR_RIGHT: return Found(Nearest(*content, start.index, navDir), pvarEndUpAt);
-        default: return E_INVALIDARG; // FIRSTCHILD and LASTCHILD of a simple child: it has none
-        }
+            if (start.kind == ChildRef::Kind::Standard)
+            {
+                const HRESULT hr =
+                    Remapped(m_standard->accNavigate(navDir, ChildVariant(start.index), pvarEndUpAt), pvarEndUpAt);
+                // Before the system's first child come the items.
+                if (hr != S_OK && navDir == NAVDIR_PREVIOUS && start.index == 1 && count > 0)
+                    return Found(count - 1, pvarEndUpAt);
+                return hr;
+            }
+            switch (navDir)
+            {
+            case NAVDIR_NEXT:
+                if (start.index + 1 < count)
+                    return Found(start.index + 1, pvarEndUpAt);
+                return Remapped(m_standard->accNavigate(NAVDIR_FIRSTCHILD, ChildVariant(CHILDID_SELF), pvarEndUpAt),
+                                pvarEndUpAt);
+            case NAVDIR_PREVIOUS: return start.index > 0 ? Found(start.index - 1, pvarEndUpAt) : S_FALSE;
+            case NAVDIR_UP:
+            case NAVDIR_DOWN:
+            case NAVDIR_LEFT:
+            case NAVDIR_RIGHT: return Found(Nearest(*content, start.index, navDir), pvarEndUpAt);
+            default: return E_INVALIDARG; // FIRSTCHILD and LASTCHILD of a simple child: it has none
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override
@@ -318,27 +337,31 @@ class ContentAccessible final : public IAccessible
         if (!pvarChild)
             return E_POINTER;
         ::VariantInit(pvarChild);
-        const WindowlessContent* content = Content();
-        if (!content)
-            return RPC_E_DISCONNECTED;
-        POINT at{xLeft, yTop};
-        ::ScreenToClient(m_hwnd, &at);
-        const int item = content->ItemAt(at);
-        if (item >= 0)
-            return Found(item, pvarChild);
-        return Remapped(m_standard->accHitTest(xLeft, yTop, pvarChild), pvarChild);
+        return Guarded([&]() -> HRESULT {
+            const WindowlessContent* content = Content();
+            if (!content)
+                return RPC_E_DISCONNECTED;
+            POINT at{xLeft, yTop};
+            ::ScreenToClient(m_hwnd, &at);
+            const int item = content->ItemAt(at);
+            if (item >= 0)
+                return Found(item, pvarChild);
+            return Remapped(m_standard->accHitTest(xLeft, yTop, pvarChild), pvarChild);
+        });
     }
 
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT varChild) override
     {
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item: Content()->DoDefaultAction(child.index); return S_OK;
-        case ChildRef::Kind::Self: return m_standard->accDoDefaultAction(varChild);
-        case ChildRef::Kind::Standard: return m_standard->accDoDefaultAction(ChildVariant(child.index));
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item: Content()->DoDefaultAction(child.index); return S_OK;
+            case ChildRef::Kind::Self: return m_standard->accDoDefaultAction(varChild);
+            case ChildRef::Kind::Standard: return m_standard->accDoDefaultAction(ChildVariant(child.index));
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
@@ -392,15 +415,17 @@ class ContentAccessible final : public IAccessible
         if (!out)
             return E_POINTER;
         *out = nullptr;
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item:
-            return field ? ReturnString(Content()->Item(child.index).*field, out) : S_FALSE;
-        case ChildRef::Kind::Self: return (m_standard.get()->*standard)(varChild, out);
-        case ChildRef::Kind::Standard: return (m_standard.get()->*standard)(ChildVariant(child.index), out);
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item:
+                return field ? ReturnString(Content()->Item(child.index).*field, out) : S_FALSE;
+            case ChildRef::Kind::Self: return (m_standard.get()->*standard)(varChild, out);
+            case ChildRef::Kind::Standard: return (m_standard.get()->*standard)(ChildVariant(child.index), out);
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     // The visible item whose centre lies closest in a direction from the start's centre; -1 for none.
@@ -433,7 +458,7 @@ class ContentAccessible final : public IAccessible
 
     std::atomic<ULONG> m_refs{1};
     HWND m_hwnd;
-    ComPtr<IAccessible> m_standard;
+    common::ComPtr<IAccessible> m_standard;
 };
 
 } // namespace
@@ -442,10 +467,10 @@ LRESULT AnswerGetObject(HWND container, WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<LONG>(lParam) != OBJID_CLIENT || !WindowlessContent::Of(container))
         return ::DefWindowProcW(container, WM_GETOBJECT, wParam, lParam);
-    ComPtr<IAccessible> standard;
+    common::ComPtr<IAccessible> standard;
     if (FAILED(::CreateStdAccessibleObject(container, OBJID_CLIENT, IID_IAccessible, standard.put_void())))
         return ::DefWindowProcW(container, WM_GETOBJECT, wParam, lParam);
-    ComPtr<IAccessible> accessible;
+    common::ComPtr<IAccessible> accessible;
     *accessible.put() = new ContentAccessible(container, std::move(standard));
     return ::LresultFromObject(IID_IAccessible, wParam, accessible.get());
 }

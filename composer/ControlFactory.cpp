@@ -17,7 +17,7 @@ constexpr int kTwipsPerPoint = 20;
 constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
 constexpr int kDefaultFontHundredthsOfPoint = 800;
 
-UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL, bool italic = false,
+common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL, bool italic = false,
                     bool underline = false, bool strikeOut = false)
 {
     LOGFONTW font{};
@@ -30,7 +30,7 @@ UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_
     font.lfQuality = DEFAULT_QUALITY;
     font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
     wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
-    return UniqueFont(::CreateFontIndirectW(&font));
+    return common::UniqueFont(::CreateFontIndirectW(&font));
 }
 
 } // namespace

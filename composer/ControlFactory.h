@@ -12,9 +12,9 @@ namespace vestrel
 // The fonts of the form's controls, made once at the screen's DPI and held for the window's life.
 struct ControlFonts
 {
-    UniqueFont defaultFont;
-    std::array<UniqueFont, kStyleButtons.size()> styleButtons;
-    UniqueFont credit;
+    common::UniqueFont defaultFont;
+    std::array<common::UniqueFont, kStyleButtons.size()> styleButtons;
+    common::UniqueFont credit;
 
     static ControlFonts Make();
 };

@@ -12,8 +12,8 @@ void CreditLabel::SetCaption(HWND form, const std::wstring& caption, HFONT font,
 {
     m_caption = caption;
     m_font = font;
-    WindowDc screen(form);
-    SelectScope keep(screen.get(), font);
+    common::WindowDc screen(form);
+    common::SelectScope keep(screen.get(), font);
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
@@ -32,7 +32,7 @@ void CreditLabel::Paint(HDC dc, const RECT& dirty) const
         return;
     RECT place = m_place;
     ::FillRect(dc, &place, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    SelectScope keep(dc, m_font);
+    common::SelectScope keep(dc, m_font);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
     ::DrawTextW(dc, m_caption.c_str(), static_cast<int>(m_caption.size()), &place,

@@ -43,7 +43,7 @@ HRESULT EmoticonPalette::TakePictures()
     HRESULT hr = S_OK;
     try
     {
-        std::array<UniqueBitmap, Grid::kImageCount> pictures;
+        std::array<common::UniqueBitmap, Grid::kImageCount> pictures;
         if (m_loading)
         {
             hr = m_loading->Finish(pictures);

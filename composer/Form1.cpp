@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "ContentAccessible.h"
+#include "Errors.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
 #include "Frame.h"
@@ -53,10 +54,12 @@ Form1::~Form1()
 
 bool Form1::Create()
 {
-    WNDCLASSEXW existing{sizeof existing};
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
     if (!::GetClassInfoExW(m_services.instance, kClassName, &existing))
     {
-        WNDCLASSEXW wc{sizeof wc};
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = m_services.instance;
         wc.hIcon = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
@@ -183,7 +186,7 @@ void Form1::cmdSet_Click()
     if (!m_sender)
         return;
     // The handler owns the command and both flags; the sender only reads them.
-    Bstr command(kNickCommand + text);
+    common::Bstr command(kNickCommand + text);
     if (!command.get())
     {
         ReportSendFailure(E_OUTOFMEMORY);
@@ -288,7 +291,7 @@ std::wstring Form1::LoadResString(UINT id) const
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return vestrel::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
+    return common::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
                                                                                  lParam);
 }
 
@@ -396,7 +399,7 @@ LRESULT Form1::OnCommand(int id, int code)
 // The form's own paint draws Label18.
 LRESULT Form1::OnPaint()
 {
-    PaintScope paint(m_hwnd);
+    common::PaintScope paint(m_hwnd);
     m_label18.Paint(paint.dc(), paint.area());
     return 0;
 }

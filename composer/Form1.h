@@ -110,7 +110,7 @@ class Form1
 
     // Window-level variables; currentRow and emoticonsEnabled belong to the emoticon palette.
     std::int32_t m_cursorPos = 0;
-    ComPtr<_Class1> m_sender;
+    common::ComPtr<_Class1> m_sender;
 
     TextField m_txtNickName;
     TextField m_txtHidden;
@@ -126,7 +126,7 @@ class Form1
     CreditLabel m_label18;
 
     ControlFonts m_fonts;
-    UniqueBrush m_white;
+    common::UniqueBrush m_white;
 };
 
 } // namespace vestrel

@@ -1,6 +1,6 @@
 #include "Form1Texts.h"
 
-#include "Unique.h"
+#include "Errors.h"
 
 #include <cstdio>
 
@@ -22,7 +22,7 @@ std::wstring Hex(HRESULT hr)
 // "0x80040154: Class not registered", or the number alone when the system has no description.
 std::wstring NumberAndDescription(HRESULT hr)
 {
-    const std::wstring description = DescribeHresult(hr);
+    const std::wstring description = common::DescribeHresult(hr);
     return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
 }
 

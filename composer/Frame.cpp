@@ -17,12 +17,6 @@ namespace
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
-
 std::wstring WindowText(HWND hwnd)
 {
     const int length = ::GetWindowTextLengthW(hwnd);
@@ -35,10 +29,12 @@ std::wstring WindowText(HWND hwnd)
 
 bool Frame::Register(HINSTANCE instance)
 {
-    WNDCLASSEXW existing{sizeof existing};
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
     if (::GetClassInfoExW(instance, kClassName, &existing))
         return true;
-    WNDCLASSEXW wc{sizeof wc};
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
@@ -67,7 +63,7 @@ void Frame::Paint(HWND hwnd, HDC dc)
     ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOW));
 
     const auto font = reinterpret_cast<HFONT>(::GetPropW(hwnd, L"VestrelFrameFont"));
-    SelectScope keepFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    common::SelectScope keepFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
     const std::wstring caption = WindowText(hwnd);
     SIZE extent{};
     TEXTMETRICW metrics{};
@@ -77,7 +73,7 @@ void Frame::Paint(HWND hwnd, HDC dc)
 
     // The top line runs through the middle of the caption.
     const int lineY = metrics.tmHeight / 2;
-    UniqueBrush line(::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT)));
+    common::UniqueBrush line(::CreateSolidBrush(::GetSysColor(COLOR_WINDOWTEXT)));
     const RECT top{0, lineY, area.right, lineY + 1};
     const RECT left{0, lineY, 1, area.bottom};
     const RECT right{area.right - 1, lineY, area.right, area.bottom};
@@ -112,20 +108,20 @@ void Frame::SetContent(HWND frame, WindowlessContent* content)
 // parent draws over the background never flicker.
 void Frame::PaintBuffered(HWND hwnd)
 {
-    PaintScope paint(hwnd);
+    common::PaintScope paint(hwnd);
     const RECT& dirty = paint.area();
     const int width = dirty.right - dirty.left;
     const int height = dirty.bottom - dirty.top;
     if (width <= 0 || height <= 0)
         return;
-    UniqueMemoryDc buffer(::CreateCompatibleDC(paint.dc()));
-    UniqueBitmap surface(::CreateCompatibleBitmap(paint.dc(), width, height));
+    common::UniqueMemoryDc buffer(::CreateCompatibleDC(paint.dc()));
+    common::UniqueBitmap surface(::CreateCompatibleBitmap(paint.dc(), width, height));
     if (!buffer || !surface)
     {
         Paint(hwnd, paint.dc());
         return;
     }
-    SelectScope keepSurface(buffer.get(), surface.get());
+    common::SelectScope keepSurface(buffer.get(), surface.get());
     ::SetWindowOrgEx(buffer.get(), dirty.left, dirty.top, nullptr);
     Paint(hwnd, buffer.get());
     ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);

@@ -2,18 +2,8 @@
 
 namespace vestrel
 {
-namespace
-{
 
-void DeleteMemoryDc(HDC dc)
-{
-    ::DeleteDC(dc);
-}
-using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
-
-} // namespace
-
-void ImageControl::SetPicture(UniqueBitmap picture)
+void ImageControl::SetPicture(common::UniqueBitmap picture)
 {
     m_picture = std::move(picture);
     m_pictureSize = SIZE{};
@@ -27,10 +17,10 @@ void ImageControl::Paint(HDC dc, const RECT& cell, HBRUSH background) const
     ::FillRect(dc, &cell, background ? background : ::GetSysColorBrush(COLOR_WINDOW));
     if (!m_picture)
         return;
-    UniqueMemoryDc source(::CreateCompatibleDC(dc));
+    common::UniqueMemoryDc source(::CreateCompatibleDC(dc));
     if (!source)
         return;
-    SelectScope keepPicture(source.get(), m_picture.get());
+    common::SelectScope keepPicture(source.get(), m_picture.get());
     const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     ::GdiAlphaBlend(dc, cell.left, cell.top, m_pictureSize.cx, m_pictureSize.cy, source.get(), 0, 0,
                     m_pictureSize.cx, m_pictureSize.cy, blend);

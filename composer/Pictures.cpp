@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "Errors.h"
+
 #include <cstring>
 #include <vector>
 
@@ -9,7 +11,7 @@ namespace
 {
 
 // A 32-bit top-down DIB section of the given size; bits receives its pixels.
-UniqueBitmap CreatePixelBitmap(UINT width, UINT height, void** bits)
+common::UniqueBitmap CreatePixelBitmap(UINT width, UINT height, void** bits)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
@@ -18,7 +20,7 @@ UniqueBitmap CreatePixelBitmap(UINT width, UINT height, void** bits)
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    return UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
+    return common::UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
 }
 
 // One palette colour (straight alpha) as a premultiplied pixel.
@@ -70,21 +72,17 @@ HRESULT PictureDecoder::Start()
                               m_gifCodec.put_void());
 }
 
-HRESULT PictureDecoder::Load(const std::wstring& path, UniqueBitmap& picture)
+HRESULT PictureDecoder::Load(const std::wstring& path, common::UniqueBitmap& picture)
 {
     picture.reset();
     RETURN_IF_FAILED(Start());
 
     // The whole file is read first: decoding from memory spares the codec many small reads through the
     // system.
-    UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-    {
-        const DWORD error = ::GetLastError();
-        file.release();
-        return HRESULT_FROM_WIN32(error);
-    }
+    common::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file)
+        return HRESULT_FROM_WIN32(::GetLastError());
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(file.get(), &size))
         return HRESULT_FROM_WIN32(::GetLastError());
@@ -99,15 +97,15 @@ HRESULT PictureDecoder::Load(const std::wstring& path, UniqueBitmap& picture)
     return Decode(data.data(), read, picture);
 }
 
-HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, UniqueBitmap& picture)
+HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture)
 {
-    ComPtr<IWICStream> stream;
+    common::ComPtr<IWICStream> stream;
     RETURN_IF_FAILED(m_factory->CreateStream(stream.put()));
     RETURN_IF_FAILED(stream->InitializeFromMemory(const_cast<BYTE*>(data), size));
-    ComPtr<IWICBitmapDecoder> decoder;
+    common::ComPtr<IWICBitmapDecoder> decoder;
     RETURN_IF_FAILED(m_gifCodec->CreateInstance(nullptr, IID_IWICBitmapDecoder, decoder.put_void()));
     RETURN_IF_FAILED(decoder->Initialize(stream.get(), WICDecodeMetadataCacheOnDemand));
-    ComPtr<IWICBitmapFrameDecode> frame;
+    common::ComPtr<IWICBitmapFrameDecode> frame;
     RETURN_IF_FAILED(decoder->GetFrame(0, frame.put()));
 
     UINT width = 0;
@@ -117,7 +115,7 @@ HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, UniqueBitmap& pictu
         return WINCODEC_ERR_BADIMAGE;
 
     void* bits = nullptr;
-    UniqueBitmap bitmap = CreatePixelBitmap(width, height, &bits);
+    common::UniqueBitmap bitmap = CreatePixelBitmap(width, height, &bits);
     if (!bitmap)
         return E_OUTOFMEMORY;
     auto* pixels = static_cast<UINT32*>(bits);
@@ -128,7 +126,7 @@ HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, UniqueBitmap& pictu
     {
         // A GIF frame is palette indices; the palette marks the transparent colour with alpha 0. Expanding it
         // here is much cheaper than the generic converter, which looks the conversion up for every file.
-        ComPtr<IWICPalette> palette;
+        common::ComPtr<IWICPalette> palette;
         RETURN_IF_FAILED(m_factory->CreatePalette(palette.put()));
         RETURN_IF_FAILED(frame->CopyPalette(palette.get()));
         WICColor colors[256] = {};
@@ -146,7 +144,7 @@ HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, UniqueBitmap& pictu
     }
     else
     {
-        ComPtr<IWICBitmapSource> converted;
+        common::ComPtr<IWICBitmapSource> converted;
         RETURN_IF_FAILED(
             ::WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.get(), converted.put()));
         RETURN_IF_FAILED(

@@ -28,14 +28,14 @@ class PictureDecoder
     // Reads and decodes the first frame of one GIF file at its own size. Any failure (no such file, a file
     // that is not a GIF, an empty or absurdly large picture) returns a failure HRESULT and leaves picture
     // empty.
-    HRESULT Load(const std::wstring& path, UniqueBitmap& picture);
+    HRESULT Load(const std::wstring& path, common::UniqueBitmap& picture);
 
   private:
     HRESULT Start();
-    HRESULT Decode(const BYTE* data, DWORD size, UniqueBitmap& picture);
+    HRESULT Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture);
 
-    ComPtr<IWICImagingFactory> m_factory;
-    ComPtr<IClassFactory> m_gifCodec;
+    common::ComPtr<IWICImagingFactory> m_factory;
+    common::ComPtr<IClassFactory> m_gifCodec;
 };
 
 // Reads and decodes files 1 to N of a picture folder on a worker thread, in ascending order, stopping at the
@@ -55,7 +55,7 @@ template <size_t N> class PictureBatch
 
     // Waits for the worker; pictures[n - 1] receives file n for every file before the first failure. Returns
     // S_OK when all N decoded, else the failure of the first file that did not.
-    HRESULT Finish(std::array<UniqueBitmap, N>& pictures)
+    HRESULT Finish(std::array<common::UniqueBitmap, N>& pictures)
     {
         if (m_worker.joinable())
             m_worker.join();
@@ -69,7 +69,7 @@ template <size_t N> class PictureBatch
     {
         try
         {
-            ComApartment com(COINIT_MULTITHREADED);
+            common::ComApartment com(COINIT_MULTITHREADED);
             PictureDecoder decoder;
             for (size_t n = 1; n <= N; ++n)
             {
@@ -85,7 +85,7 @@ template <size_t N> class PictureBatch
     }
 
     std::wstring m_folder;
-    std::array<UniqueBitmap, N> m_pictures;
+    std::array<common::UniqueBitmap, N> m_pictures;
     HRESULT m_result = E_PENDING;
     std::thread m_worker; // last: it starts once everything it uses exists
 };

@@ -66,7 +66,7 @@ class SwatchPalette final : public WindowlessContent
 
   private:
     std::function<void(int index)> m_click;
-    std::array<UniqueBrush, kSwatches.size()> m_brushes;
+    std::array<common::UniqueBrush, kSwatches.size()> m_brushes;
 };
 
 } // namespace vestrel

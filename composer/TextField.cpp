@@ -39,7 +39,7 @@ HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
 }
 
 LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data)
+                                         DWORD_PTR /*data*/)
 {
     switch (message)
     {

@@ -3,7 +3,7 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
     if (FAILED(com.result()))
         return 1;
     vestrel::Form1 form(vestrel::Form1Services::Shipped(instance));

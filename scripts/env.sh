@@ -7,7 +7,39 @@ export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree=;mshtml=}"
 BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 DIST_DIR="${DIST_DIR:-$ROOT/dist}"
 
-# Starts a private X server when there is no display, and keeps it for this shell.
+# One cleanup chain for the script that sources this file: on_exit adds a command, and on exit (or Ctrl-C)
+# the commands run last-added first. A script never sets its own EXIT trap, so nothing replaces another's.
+CLEANUP=()
+run_cleanup() {
+    local i
+    for ((i = ${#CLEANUP[@]} - 1; i >= 0; i--)); do
+        eval "${CLEANUP[i]}" || true
+    done
+    CLEANUP=()
+}
+on_exit() {
+    CLEANUP+=("$1")
+    trap run_cleanup EXIT
+    trap 'exit 130' INT TERM
+}
+
+# The Windows form of a Unix path, through Wine's Z: drive.
+winpath() {
+    local path
+    path="$(realpath -m "$1")"
+    echo "Z:${path//\//\\}"
+}
+
+# Registers the built sender machine-wide in the project's prefix, as regsvr32 from an elevated prompt does.
+register_sender() {
+    if ! wine regsvr32 /s "$(winpath "$DIST_DIR/Kestrow.dll")" </dev/null >/dev/null 2>&1; then
+        echo "registering $DIST_DIR/Kestrow.dll in $WINEPREFIX failed" >&2
+        return 1
+    fi
+}
+
+# Starts a private X server when there is no display, and keeps it for this shell: it and the Wine server
+# that served its windows are stopped when the script ends.
 ensure_display() {
     if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
         return 0
@@ -23,7 +55,7 @@ ensure_display() {
             [ -e "/tmp/.X11-unix/X$n" ] && break
             sleep 0.1
         done
-        trap 'kill $XVFB_PID 2>/dev/null; wineserver -k 2>/dev/null || true' EXIT
+        on_exit 'wineserver -k 2>/dev/null; kill $XVFB_PID 2>/dev/null'
         return 0
     done
     echo "no free X display number" >&2

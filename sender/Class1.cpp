@@ -1,14 +1,15 @@
 #include "Class1.h"
 
 #include "Module1.h"
+#include "Errors.h"
 #include "Unique.h"
 
 #include <olectl.h>
 
 #include <new>
 
-using vestrel::Bstr;
-using vestrel::ComPtr;
+using common::Bstr;
+using common::ComPtr;
 
 namespace kestrow
 {
@@ -141,7 +142,7 @@ void DescribeFailure(HRESULT hr, EXCEPINFO& info)
     info.scode = hr;
     info.bstrSource = ::SysAllocString(kSource);
     // The overflow error belongs to the automation run time, which names it; the system has no text for it.
-    const std::wstring description = hr == CTL_E_OVERFLOW ? L"Overflow" : vestrel::DescribeHresult(hr);
+    const std::wstring description = hr == CTL_E_OVERFLOW ? L"Overflow" : common::DescribeHresult(hr);
     if (!description.empty())
         info.bstrDescription = ::SysAllocString(description.c_str());
 }
@@ -198,9 +199,9 @@ HRESULT GetClass1TypeInfo(ITypeInfo** info)
     {
         std::wstring path;
         RETURN_IF_FAILED(GetThisModulePath(path));
-        ComPtr<ITypeLib> library;
+        common::ComPtr<ITypeLib> library;
         RETURN_IF_FAILED(::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
-        ComPtr<ITypeInfo> loaded;
+        common::ComPtr<ITypeInfo> loaded;
         RETURN_IF_FAILED(library->GetTypeInfoOfGuid(IID__Class1, loaded.put()));
         // Two threads may load at once; the first to store wins and the other drops its copy.
         ITypeInfo* expected = nullptr;
@@ -218,22 +219,6 @@ void ReleaseClass1TypeInfo()
 {
     if (ITypeInfo* kept = g_class1TypeInfo.exchange(nullptr))
         kept->Release();
-}
-
-HRESULT HresultFromCaughtException() noexcept
-{
-    try
-    {
-        throw;
-    }
-    catch (const std::bad_alloc&)
-    {
-        return E_OUTOFMEMORY;
-    }
-    catch (...)
-    {
-        return E_UNEXPECTED;
-    }
 }
 
 // ---- Class1 ----
@@ -296,7 +281,7 @@ HRESULT STDMETHODCALLTYPE Class1::GetTypeInfoCount(UINT* pctinfo)
     return S_OK;
 }
 
-HRESULT STDMETHODCALLTYPE Class1::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo)
+HRESULT STDMETHODCALLTYPE Class1::GetTypeInfo(UINT iTInfo, LCID /*lcid*/, ITypeInfo** ppTInfo)
 {
     if (!ppTInfo)
         return E_POINTER;
@@ -313,7 +298,7 @@ HRESULT STDMETHODCALLTYPE Class1::GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo*
     }
 }
 
-HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID /*lcid*/,
                                                 DISPID* rgDispId)
 {
     if (riid != IID_NULL)
@@ -322,7 +307,7 @@ HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames
         return E_POINTER;
     try
     {
-        ComPtr<ITypeInfo> info;
+        common::ComPtr<ITypeInfo> info;
         RETURN_IF_FAILED(GetClass1TypeInfo(info.put()));
         return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
     }
@@ -334,7 +319,7 @@ HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames
 
 // SendText reads its arguments itself rather than through the type library's generic invocation, so that
 // every caller's way of passing strings and flags works and an omitted flag takes its declared default.
-HRESULT STDMETHODCALLTYPE Class1::Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
+HRESULT STDMETHODCALLTYPE Class1::Invoke(DISPID dispIdMember, REFIID riid, LCID /*lcid*/, WORD wFlags,
                                          DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                          UINT* puArgErr)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Desktop.h"
+#include "Errors.h"
 #include "Talbrook.h"
 
 #include <atomic>
@@ -104,7 +105,6 @@ class Class1Factory final : public IClassFactory
     std::atomic<ULONG> m_refs{1};
 };
 
-// The HRESULT for an exception caught at a COM boundary; call inside a catch block only.
-HRESULT HresultFromCaughtException() noexcept;
+using common::HresultFromCaughtException;
 
 } // namespace kestrow

@@ -2,6 +2,7 @@
 
 #include "Class1.h"
 #include "Registration.h"
+#include "Errors.h"
 #include "Unique.h"
 
 using namespace kestrow;
@@ -9,7 +10,7 @@ using namespace kestrow;
 // Nothing to set up: the module variables are thread-local data that need no initialisation. On an unload by
 // FreeLibrary the kept type information goes; when the process ends, other modules may be gone already, so
 // it is left as it is.
-BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
+BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
         ReleaseClass1TypeInfo();

@@ -5,8 +5,8 @@
 
 #include <string>
 
-using vestrel::ComPtr;
-using vestrel::UniqueRegKey;
+using common::ComPtr;
+using common::UniqueRegKey;
 
 namespace kestrow
 {
@@ -73,7 +73,7 @@ HRESULT WriteRow(const RegistryRow& row, const wchar_t* modulePath)
 {
     const std::wstring key = Expand(row.key, modulePath);
     const std::wstring data = Expand(row.data, modulePath);
-    UniqueRegKey handle;
+    common::UniqueRegKey handle;
     LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                        KEY_SET_VALUE, nullptr, handle.put(), nullptr);
     if (status != ERROR_SUCCESS)
@@ -105,7 +105,7 @@ HRESULT RegisterServer(const wchar_t* modulePath)
     if (SUCCEEDED(hr))
     {
         // Registering the type library also registers _Class1 for the automation marshaller.
-        ComPtr<ITypeLib> library;
+        common::ComPtr<ITypeLib> library;
         hr = ::LoadTypeLibEx(modulePath, REGKIND_NONE, library.put());
         // The function takes a writable string, though it only reads it.
         std::wstring path = modulePath;
@@ -131,7 +131,7 @@ HRESULT UnregisterServer()
     // error of its own choosing, so look for the library's version key first.
     const std::wstring versionKey = L"TypeLib\\" + GuidText(LIBID_Talbrook) + L"\\8.0";
     {
-        UniqueRegKey version;
+        common::UniqueRegKey version;
         if (IsGone(::RegOpenKeyExW(HKEY_CLASSES_ROOT, versionKey.c_str(), 0, KEY_READ, version.put())))
             return result;
     }

@@ -33,13 +33,10 @@ std::wstring FileOf(const std::wstring& folder, int n)
 std::vector<BYTE> ReadAll(const std::wstring& path)
 {
     std::vector<BYTE> bytes;
-    UniqueHandle file(
+    common::UniqueFile file(
         ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-    {
-        file.release();
+    if (!file)
         return bytes;
-    }
     const DWORD size = ::GetFileSize(file.get(), nullptr);
     bytes.resize(size);
     DWORD read = 0;
@@ -58,7 +55,7 @@ bool ReadOnly(const std::wstring& folder, int n)
 
 bool OlePicturePath(const std::wstring& folder, int n)
 {
-    ComPtr<IPicture> picture;
+    common::ComPtr<IPicture> picture;
     std::wstring path = FileOf(folder, n);
     return SUCCEEDED(::OleLoadPicturePath(path.data(), nullptr, 0, 0, IID_IPicture, picture.put_void()));
 }
@@ -71,10 +68,10 @@ bool OlePictureFromMemory(const std::wstring& folder, int n)
         return false;
     std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(::GlobalLock(memory)));
     ::GlobalUnlock(memory);
-    ComPtr<IStream> stream;
+    common::ComPtr<IStream> stream;
     if (FAILED(::CreateStreamOnHGlobal(memory, TRUE, stream.put())))
         return false;
-    ComPtr<IPicture> picture;
+    common::ComPtr<IPicture> picture;
     return SUCCEEDED(::OleLoadPicture(stream.get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
                                       picture.put_void()));
 }
@@ -82,16 +79,16 @@ bool OlePictureFromMemory(const std::wstring& folder, int n)
 // WIC the textbook way: one factory, the decoder found by content for each file, the generic converter.
 bool WicLookedUpPerFile(const std::wstring& folder, int n)
 {
-    static ComPtr<IWICImagingFactory> factory;
+    static common::ComPtr<IWICImagingFactory> factory;
     if (!factory && FAILED(::CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                               IID_IWICImagingFactory, factory.put_void())))
         return false;
-    ComPtr<IWICBitmapDecoder> decoder;
+    common::ComPtr<IWICBitmapDecoder> decoder;
     if (FAILED(factory->CreateDecoderFromFilename(FileOf(folder, n).c_str(), nullptr, GENERIC_READ,
                                                   WICDecodeMetadataCacheOnDemand, decoder.put())))
         return false;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICBitmapSource> converted;
+    common::ComPtr<IWICBitmapFrameDecode> frame;
+    common::ComPtr<IWICBitmapSource> converted;
     if (FAILED(decoder->GetFrame(0, frame.put())) ||
         FAILED(::WICConvertBitmapSource(GUID_WICPixelFormat32bppPBGRA, frame.get(), converted.put())))
         return false;
@@ -107,7 +104,7 @@ bool WicLookedUpPerFile(const std::wstring& folder, int n)
 bool ProgramDecoder(const std::wstring& folder, int n)
 {
     static PictureDecoder decoder;
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     return SUCCEEDED(decoder.Load(FileOf(folder, n), picture));
 }
 
@@ -125,7 +122,7 @@ double Pass(const Way& way, const std::wstring& folder)
 
 int wmain(int argc, wchar_t** argv)
 {
-    ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
     const std::wstring folder = argc > 1 ? std::wstring(argv[1]) : ProgramFolder() + L"\\emoticons";
     const struct
     {

@@ -46,7 +46,7 @@ void Drain()
 
 int wmain(int argc, wchar_t** argv)
 {
-    ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
     Form1Services services = Form1Services::Shipped(::GetModuleHandleW(nullptr));
     services.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
         std::fwprintf(stderr, L"message: %ls\n", text.c_str());

@@ -76,7 +76,7 @@ void PostRetrying(HWND pane, UINT message, WPARAM wParam, unsigned long& refusal
 
 int wmain(int argc, wchar_t** argv)
 {
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
     int reps = 5;
     size_t length = 32767;
     for (int i = 1; i + 1 < argc; i += 2)
@@ -98,7 +98,7 @@ int wmain(int argc, wchar_t** argv)
         return 1;
     }
 
-    vestrel::ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
     const HRESULT created =
         ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1, sender.put_void());
     if (FAILED(created))
@@ -124,7 +124,7 @@ int wmain(int argc, wchar_t** argv)
     }
     const unsigned long perRound = static_cast<unsigned long>(codes.size() + 2);
 
-    vestrel::Bstr command(text);
+    common::Bstr command(text);
     BSTR argument = command.get();
     VARIANT_BOOL send = VARIANT_TRUE;
     VARIANT_BOOL keep = VARIANT_TRUE;

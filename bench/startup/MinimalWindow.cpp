@@ -30,8 +30,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
 #ifdef FLOOR_DECODES_PICTURES
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
-    std::array<vestrel::UniqueBitmap, 79> pictures;
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
+    std::array<common::UniqueBitmap, 79> pictures;
     {
         vestrel::PictureDecoder decoder;
         const std::wstring folder = vestrel::ProgramFolder();

@@ -52,7 +52,7 @@ bool ConversationWindow::Create(HINSTANCE instance, const std::wstring& classNam
                                 bool withPane, POINT place)
 {
     m_withPane = withPane;
-    vestrel::WindowDc screen(nullptr);
+    common::WindowDc screen(nullptr);
     m_dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
     RECT outer{0, 0, Scale(kWidth), Scale(kHeight)};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
@@ -68,8 +68,8 @@ int ConversationWindow::Scale(int pixels) const
 
 LRESULT CALLBACK ConversationWindow::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return vestrel::ForwardMessage<ConversationWindow, &ConversationWindow::m_hwnd,
-                                   &ConversationWindow::HandleMessage>(hwnd, message, wParam, lParam);
+    return common::ForwardMessage<ConversationWindow, &ConversationWindow::m_hwnd,
+                                  &ConversationWindow::HandleMessage>(hwnd, message, wParam, lParam);
 }
 
 LRESULT ConversationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -164,14 +164,14 @@ void ConversationWindow::OnLine(const std::wstring& line)
 
 LRESULT ConversationWindow::OnPaint()
 {
-    vestrel::PaintScope paint(m_hwnd);
+    common::PaintScope paint(m_hwnd);
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     // Drawn off screen first, so a stream of keys does not make the window flicker.
     const HDC memory = ::CreateCompatibleDC(paint.dc());
-    vestrel::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
+    common::UniqueBitmap bitmap(::CreateCompatibleBitmap(paint.dc(), client.right, client.bottom));
     {
-        vestrel::SelectScope keep(memory, bitmap.get());
+        common::SelectScope keep(memory, bitmap.get());
         Paint(memory, client);
         ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     }
@@ -181,20 +181,20 @@ LRESULT ConversationWindow::OnPaint()
 
 void ConversationWindow::Paint(HDC dc, const RECT& client)
 {
-    vestrel::UniqueBrush window(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
+    common::UniqueBrush window(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
     ::FillRect(dc, &client, window.get());
     ::SetBkMode(dc, TRANSPARENT);
 
     // The header band: a caption and the display name drawn with its codes.
     const int headerBottom = Scale(kHeaderHeight);
     RECT header{0, 0, client.right, headerBottom};
-    vestrel::UniqueBrush band(::CreateSolidBrush(kHeaderBand));
+    common::UniqueBrush band(::CreateSolidBrush(kHeaderBand));
     ::FillRect(dc, &header, band.get());
     RECT line{0, headerBottom - 1, client.right, headerBottom};
-    vestrel::UniqueBrush lineBrush(::CreateSolidBrush(kHeaderLine));
+    common::UniqueBrush lineBrush(::CreateSolidBrush(kHeaderLine));
     ::FillRect(dc, &line, lineBrush.get());
     {
-        vestrel::SelectScope keep(dc, m_captionFont.get());
+        common::SelectScope keep(dc, m_captionFont.get());
         ::SetTextColor(dc, kCaption);
         const wchar_t caption[] = L"Your display name";
         ::ExtTextOutW(dc, Scale(kMargin), Scale(8), 0, nullptr, caption,
@@ -202,7 +202,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     }
     if (m_nameRuns.empty())
     {
-        vestrel::SelectScope keep(dc, m_textFont.get());
+        common::SelectScope keep(dc, m_textFont.get());
         ::SetTextColor(dc, kCaption);
         const wchar_t none[] = L"(none yet \u2014 type /nick and a name)";
         ::ExtTextOutW(dc, Scale(kMargin), Scale(32), 0, nullptr, none, static_cast<UINT>(std::size(none) - 1),
@@ -215,7 +215,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
 
     if (!m_withPane)
     {
-        vestrel::SelectScope keep(dc, m_textFont.get());
+        common::SelectScope keep(dc, m_textFont.get());
         ::SetTextColor(dc, kCaption);
         const wchar_t note[] = L"This conversation has no text input.";
         ::ExtTextOutW(dc, Scale(kMargin), client.bottom - Scale(kMargin + 20), 0, nullptr, note,
@@ -223,7 +223,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     }
 
     // The history, newest line at the bottom, just above the input pane.
-    vestrel::SelectScope keep(dc, m_textFont.get());
+    common::SelectScope keep(dc, m_textFont.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     const int step = std::max<int>(metrics.tmHeight, m_historyName.LineHeight(dc)) + Scale(6);

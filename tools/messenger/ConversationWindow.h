@@ -64,8 +64,8 @@ class ConversationWindow
     std::deque<Entry> m_history;
     NameRenderer m_headerName{14};
     NameRenderer m_historyName{9};
-    vestrel::UniqueFont m_captionFont;
-    vestrel::UniqueFont m_textFont;
+    common::UniqueFont m_captionFont;
+    common::UniqueFont m_textFont;
     int m_dpi = 96;
 
     static int s_open;

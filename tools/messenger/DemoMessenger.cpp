@@ -81,7 +81,7 @@ bool IsRealKeyStroke(const MSG& msg)
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
 
     Options options;
     if (!ParseOptions(options))

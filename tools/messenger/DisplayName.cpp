@@ -165,7 +165,7 @@ HFONT NameRenderer::FontFor(const NameStyle& style)
         (style.bold ? 1 : 0) | (style.italic ? 2 : 0) | (style.underline ? 4 : 0) | (style.strike ? 8 : 0);
     if (!m_fonts[key])
     {
-        vestrel::WindowDc screen(nullptr);
+        common::WindowDc screen(nullptr);
         const int height = -::MulDiv(m_pointSize, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
         m_fonts[key].reset(::CreateFontW(height, 0, 0, 0, style.bold ? FW_BOLD : FW_NORMAL, style.italic,
                                          style.underline, style.strike, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -187,13 +187,10 @@ IPicture* NameRenderer::Picture(int index)
     path.erase(path.find_last_of(L'\\') + 1);
     path += L"emoticons\\" + std::to_wstring(index + 1) + L".gif";
 
-    vestrel::UniqueHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-    {
-        file.release();
+    common::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return nullptr;
-    }
     const DWORD size = ::GetFileSize(file.get(), nullptr);
     if (size == 0 || size == INVALID_FILE_SIZE)
         return nullptr;
@@ -204,7 +201,7 @@ IPicture* NameRenderer::Picture(int index)
     void* bytes = ::GlobalLock(memory);
     const BOOL ok = ::ReadFile(file.get(), bytes, size, &read, nullptr);
     ::GlobalUnlock(memory);
-    vestrel::ComPtr<IStream> stream;
+    common::ComPtr<IStream> stream;
     // The stream owns the memory from here on and frees it when it goes.
     if (!ok || read != size || FAILED(::CreateStreamOnHGlobal(memory, TRUE, stream.put())))
     {
@@ -219,7 +216,7 @@ IPicture* NameRenderer::Picture(int index)
 
 int NameRenderer::LineHeight(HDC dc)
 {
-    vestrel::SelectScope keep(dc, FontFor(NameStyle{}));
+    common::SelectScope keep(dc, FontFor(NameStyle{}));
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     return metrics.tmHeight;
@@ -250,7 +247,7 @@ int NameRenderer::Draw(HDC dc, int x, int y, int maxX, const std::vector<NameRun
             x += width + 2;
             continue;
         }
-        vestrel::SelectScope keep(dc, FontFor(run.style));
+        common::SelectScope keep(dc, FontFor(run.style));
         const COLORREF colour =
             run.style.colour < 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : ColourOfNumber(run.style.colour);
         const std::wstring& text = run.text;

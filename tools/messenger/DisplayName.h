@@ -57,8 +57,8 @@ class NameRenderer
     IPicture* Picture(int index);
 
     int m_pointSize;
-    std::array<vestrel::UniqueFont, 16> m_fonts;
-    std::array<vestrel::ComPtr<IPicture>, kEmoticonCount> m_pictures;
+    std::array<common::UniqueFont, 16> m_fonts;
+    std::array<common::ComPtr<IPicture>, kEmoticonCount> m_pictures;
     std::array<bool, kEmoticonCount> m_tried{};
 };
 

@@ -31,12 +31,7 @@ class EventLog
         m_file.reset(::CreateFileW(path.c_str(), GENERIC_WRITE,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (m_file.get() == INVALID_HANDLE_VALUE)
-        {
-            m_file.release();
-            return false;
-        }
-        return true;
+        return static_cast<bool>(m_file);
     }
     bool IsOpen() const { return static_cast<bool>(m_file); }
     void Line(std::string line)
@@ -49,7 +44,7 @@ class EventLog
     }
 
   private:
-    vestrel::UniqueHandle m_file;
+    common::UniqueFile m_file;
 };
 
 } // namespace messenger

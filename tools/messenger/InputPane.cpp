@@ -50,7 +50,7 @@ InputPane::InputPane(ConversationWindow& owner, EventLog& log, std::string logPr
 
 HWND InputPane::Create(HWND parent, const RECT& place)
 {
-    vestrel::WindowDc screen(nullptr);
+    common::WindowDc screen(nullptr);
     const int height = -::MulDiv(10, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
     m_font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
@@ -62,8 +62,8 @@ HWND InputPane::Create(HWND parent, const RECT& place)
 
 LRESULT CALLBACK InputPane::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return vestrel::ForwardMessage<InputPane, &InputPane::m_hwnd, &InputPane::HandleMessage>(hwnd, message,
-                                                                                             wParam, lParam);
+    return common::ForwardMessage<InputPane, &InputPane::m_hwnd, &InputPane::HandleMessage>(hwnd, message,
+                                                                                            wParam, lParam);
 }
 
 LRESULT InputPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -163,16 +163,16 @@ size_t InputPane::VisibleStart(HDC dc, int width) const
 
 LRESULT InputPane::OnPaint()
 {
-    vestrel::PaintScope paint(m_hwnd);
+    common::PaintScope paint(m_hwnd);
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     const HDC dc = paint.dc();
 
-    vestrel::UniqueBrush background(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
+    common::UniqueBrush background(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
     ::FillRect(dc, &client, background.get());
     // The border shows where the keyboard goes: the accent colour, two pixels wide, while the pane has the
     // focus.
-    vestrel::UniqueBrush border(::CreateSolidBrush(m_focused ? kAccent : kQuietBorder));
+    common::UniqueBrush border(::CreateSolidBrush(m_focused ? kAccent : kQuietBorder));
     ::FrameRect(dc, &client, border.get());
     if (m_focused)
     {
@@ -180,7 +180,7 @@ LRESULT InputPane::OnPaint()
         ::FrameRect(dc, &inner, border.get());
     }
 
-    vestrel::SelectScope keep(dc, m_font.get());
+    common::SelectScope keep(dc, m_font.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
     m_lineHeight = metrics.tmHeight;

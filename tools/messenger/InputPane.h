@@ -56,7 +56,7 @@ class InputPane
     std::wstring m_line;
     unsigned long m_received = 0;
     bool m_focused = false;
-    vestrel::UniqueFont m_font;
+    common::UniqueFont m_font;
     int m_lineHeight = 16;
 };
 

@@ -5,7 +5,6 @@ Each test class launches Vestrel once and walks through its steps in order (the 
 whole file needs only a few launches. Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build.
 """
 
-import subprocess
 import sys
 import time
 import unittest
@@ -13,18 +12,15 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import CONFIG, Messenger, probe, xdo  # noqa: E402
+from harness import CONFIG, Messenger, close_boxes, probe, xdo  # noqa: E402
+from harness.vestrel import (CMD_BOLD, CMD_ITALIC, CMD_SET, CMD_STRIKE, CMD_UNDERLINE, F_FS,  # noqa: E402
+                             FORM_CLASS, LABEL1, LABEL18, PLACEHOLDER, TXT_HIDDEN, TXT_HIDDEN2,
+                             TXT_NICKNAME, VSCROLL1)
 
-FORM_CLASS = "VestrelForm1"
-PLACEHOLDER = "Enter your Nick Name here."
 BLANK = "Your nickname cannot be blank."
 NO_CONVERSATION = "A conversation window needs to be open before setting text."
 IDOK = 1
 
-# Control identifiers (composer/resource.h).
-TXT_NICKNAME, F_FS, CMD_BOLD, CMD_ITALIC, CMD_UNDERLINE, CMD_STRIKE, F_COLOUR, CMD_SET, F_ICONS, VSCROLL1, \
-    TXT_HIDDEN, TXT_HIDDEN2, LABEL18 = range(100, 113)
-LABEL1 = 200
 # The swatches and Label18 have no windows of their own. Sent to the form with a label's id, this registered
 # message answers its place in pixels of its container (fColour, or the form for Label18): left and top for
 # 0, right and bottom for 1; and this one the code unit of Label18's caption at an index, -1 beyond it.
@@ -44,28 +40,8 @@ def swatch_code(index):
     return f"{DOT}${SWATCH_NUMBERS[index]}"
 
 
-class Vestrel:
-    """One running Vestrel.exe and its controls, found through the probe."""
-
-    def __init__(self):
-        self.proc = harness.start(CONFIG.dist / "Vestrel.exe")
-        self.hwnd = harness.wait_until(self._shown_form, timeout=20, message="Vestrel did not show its window")
-        self.frames = [probe().child(self.hwnd, F_FS), probe().child(self.hwnd, F_COLOUR),
-                       probe().child(self.hwnd, F_ICONS)]
-
-    def _shown_form(self):
-        for window in probe().list(FORM_CLASS):
-            hwnd = harness.hwnd_of(window["hwnd"])
-            if probe().info(hwnd)["visible"]:
-                return hwnd
-        return None
-
-    def control(self, control_id):
-        for parent in [self.hwnd, *self.frames]:
-            found = probe().child(parent, control_id)
-            if found:
-                return found
-        raise AssertionError(f"no control {control_id}")
+class Vestrel(harness.Vestrel):
+    """Vestrel with the places of its windowless controls, which the form answers through registered messages."""
 
     def label_rect(self, control_id):
         """The screen rectangle of a swatch or of Label18, from the form's answer and its container's client
@@ -83,7 +59,7 @@ class Vestrel:
     def rect(self, control_id):
         if LABEL1 <= control_id < LABEL1 + 16 or control_id == LABEL18:
             return self.label_rect(control_id)
-        return probe().rect(self.control(control_id))
+        return super().rect(control_id)
 
     def label18_text(self):
         text = ""
@@ -93,26 +69,6 @@ class Vestrel:
                 break
             text += chr(unit)
         return text
-
-    def click(self, control_id, fx=0.5, fy=0.5):
-        xdo.click_rect(self.rect(control_id), fx, fy)
-
-    def click_empty_spot(self):
-        """A click on the form's client area where nothing is: it brings the window to the front."""
-        client = probe().rect(self.control(CMD_SET))
-        xdo.click(client.left - 20, client.bottom + 12)
-
-    def focus_id(self):
-        return probe().focus(self.hwnd)["focus_id"]
-
-    def text(self, control_id=TXT_NICKNAME):
-        return probe().text(self.control(control_id))
-
-    def sel(self):
-        return probe().sel(self.control(TXT_NICKNAME))
-
-    def stop(self):
-        harness.stop(self.proc)
 
 
 class VestrelCase(unittest.TestCase):
@@ -159,14 +115,6 @@ class VestrelCase(unittest.TestCase):
         harness.wait_until(lambda: probe().msgbox() is None, timeout=5)
         return box
 
-
-def close_boxes():
-    for _ in range(5):
-        box = probe().msgbox()
-        if not box:
-            return
-        probe().close_window(box["hwnd"])
-        time.sleep(0.1)
 
 
 class StartUpAndTabWalk(VestrelCase):
@@ -382,15 +330,10 @@ def set_screen_dpi(dpi):
     """Sets the prefix's screen DPI and restarts the Wine server, so the next program sees it."""
     harness.run("reg", "add", FONTS_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
     harness.stop_all()
-    if harness._probe is not None:
-        harness._probe.close()
-    env = harness.wine_env()
-    subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-w"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    subprocess.run(["wineserver", "-p30"], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    harness.close_probe()
+    harness.wineserver("-k")
+    harness.wineserver("-w")
+    harness.wineserver("-p30")
 
 
 class HighDpi(unittest.TestCase):

@@ -14,11 +14,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import CONFIG, Messenger, probe, xdo  # noqa: E402
+from harness import CONFIG, Messenger, close_boxes, probe, xdo  # noqa: E402
+from harness.vestrel import CMD_SET, FORM_CLASS, TXT_HIDDEN, TXT_NICKNAME  # noqa: E402
 
-FORM_CLASS = "VestrelForm1"
 IDOK = 1
-TXT_NICKNAME, CMD_SET, F_ICONS, VSCROLL1, TXT_HIDDEN = 100, 107, 108, 109, 110
 IMAGE1_STATE = "VestrelImage1State"  # sent to the form with k: what Image1(k) shows and where
 WS_DISABLED = 0x08000000
 
@@ -32,26 +31,11 @@ SHORTCUTS = [
 ]
 
 
-class Vestrel:
-    """One running Vestrel.exe and the controls the palette needs, found through the probe."""
+class Vestrel(harness.Vestrel):
+    """Vestrel with what its images show, which the form answers through a registered message."""
 
     def __init__(self, exe=None):
-        self.proc = harness.start(exe or CONFIG.dist / "Vestrel.exe")
-        self.hwnd = None
-
-    def wait_shown(self):
-        self.hwnd = harness.wait_until(self._shown_form, timeout=20, message="Vestrel did not show its window")
-        self.icons = probe().child(self.hwnd, F_ICONS)
-        self.scroll = probe().child(self.icons, VSCROLL1)
-        self.name = probe().child(self.hwnd, TXT_NICKNAME)
-        return self
-
-    def _shown_form(self):
-        for window in probe().list(FORM_CLASS):
-            hwnd = harness.hwnd_of(window["hwnd"])
-            if probe().info(hwnd)["visible"]:
-                return hwnd
-        return None
+        super().__init__(exe, wait=False)
 
     def images(self):
         """Image1(0..78) by index: visible flag, whether it has a picture, and screen rectangle. The images have
@@ -70,54 +54,6 @@ class Vestrel:
 
     def visible(self):
         return sorted(k for k, w in self.images().items() if w["visible"])
-
-    def cell(self, row, column):
-        """The screen rectangle of a cell of the band (row and column from 0), from the frame's client area."""
-        frame = probe().client(self.icons)
-        # Twips of the frame (2055 wide) at whatever DPI the prefix has: columns at 240 + 480 c, band rows at
-        # 240 + 360 r, cells of 375.
-        scale = frame.width / 2055
-
-        def pixels(twips):
-            return int(twips * scale + 0.5)
-
-        left = frame.left + pixels(240 + 480 * column)
-        top = frame.top + pixels(240 + 360 * row)
-        return harness.Rect(left, top, left + pixels(375), top + pixels(375))
-
-    def click_cell(self, row, column):
-        # The middle of the cell, clear of the one-pixel overlap with the neighbouring rows.
-        xdo.click_rect(self.cell(row, column), 0.5, 0.5)
-
-    def click_down_arrow(self):
-        self._click_arrow(0.85)
-
-    def click_up_arrow(self):
-        self._click_arrow(0.15)
-
-    def _click_arrow(self, fy):
-        # The pointer moves a little between clicks: a move to where it already is never completes.
-        self._arrow_clicks = getattr(self, "_arrow_clicks", 0) + 1
-        fx = 0.35 if self._arrow_clicks % 2 else 0.65
-        xdo.click_rect(probe().rect(self.scroll), fx, fy)
-
-    def text(self):
-        return probe().text(self.name)
-
-    def focus_id(self):
-        return probe().focus(self.hwnd)["focus_id"]
-
-    def stop(self):
-        harness.stop(self.proc)
-
-
-def close_boxes():
-    for _ in range(5):
-        box = probe().msgbox()
-        if not box:
-            return
-        probe().close_window(box["hwnd"])
-        time.sleep(0.1)
 
 
 class PaletteCase(unittest.TestCase):

@@ -49,13 +49,10 @@ void Print(const std::string& line)
 
 bool ReadUtf8File(const wchar_t* path, std::wstring& text)
 {
-    vestrel::UniqueHandle file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE)
-    {
-        file.release();
+    common::UniqueFile file(::CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
         return false;
-    }
     const DWORD size = ::GetFileSize(file.get(), nullptr);
     std::string bytes(size, '\0');
     DWORD read = 0;
@@ -115,7 +112,7 @@ HWND OpenOwnWindow()
 
 int wmain(int argc, wchar_t** argv)
 {
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
 
     std::wstring text;
     bool nullText = false;
@@ -156,7 +153,7 @@ int wmain(int argc, wchar_t** argv)
         }
     }
 
-    vestrel::ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
     const HRESULT created =
         ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1, sender.put_void());
     if (FAILED(created))
@@ -171,7 +168,7 @@ int wmain(int argc, wchar_t** argv)
     // Slot 7: the first method after the three of IUnknown and the four of IDispatch.
     using SendTextSlot = HRESULT(STDMETHODCALLTYPE*)(_Class1*, BSTR*, VARIANT_BOOL*, VARIANT_BOOL*);
     SendTextSlot slot = (*reinterpret_cast<SendTextSlot**>(sender.get()))[7];
-    vestrel::Bstr command(text);
+    common::Bstr command(text);
     BSTR argument = nullText ? nullptr : command.get();
     const HRESULT hr = slot(sender.get(), &argument, &send, &keep);
 

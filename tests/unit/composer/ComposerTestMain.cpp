@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv)
 {
-    vestrel::ComApartment com(COINIT_APARTMENTTHREADED);
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -23,7 +23,7 @@ class TextFieldTest : public ::testing::Test
     TextField field;
 
   private:
-    UniqueWindow m_parent;
+    common::UniqueWindow m_parent;
 };
 
 TEST_F(TextFieldTest, StartsEmptyWithoutLimit)

@@ -94,7 +94,7 @@ class EmoticonPalette : public ::testing::Test
         return range;
     }
 
-    vestrel::ComApartment m_com{COINIT_APARTMENTTHREADED};
+    common::ComApartment m_com{COINIT_APARTMENTTHREADED};
     EmoticonFolder m_folder;
     vestrel::testing::RecordingSender sender;
     std::vector<vestrel::testing::Message> messages;
@@ -334,7 +334,7 @@ TEST_F(EmoticonPalette, TheFrameDrawsTheVisiblePicturesOnItsBackground)
     OpenWithAllPictures();
     RECT client{};
     ::GetClientRect(form->fIcons(), &client);
-    vestrel::WindowDc screen(nullptr);
+    common::WindowDc screen(nullptr);
     HDC memory = ::CreateCompatibleDC(screen.get());
     HBITMAP surface = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
     HGDIOBJ old = ::SelectObject(memory, surface);

@@ -6,19 +6,19 @@
 
 #include <vector>
 
+using common::UniqueBitmap;
+using common::UniqueWindow;
 using vestrel::ImageControl;
-using vestrel::UniqueBitmap;
-using vestrel::UniqueWindow;
 
 namespace
 {
 
-UniqueBitmap FacePicture()
+common::UniqueBitmap FacePicture()
 {
     vestrel::testing::EmoticonFolder folder;
     folder.WritePictures(1, 1);
     vestrel::PictureDecoder decoder;
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     decoder.Load(folder.File(1), picture);
     return picture;
 }
@@ -26,7 +26,7 @@ UniqueBitmap FacePicture()
 class ImageControlTest : public ::testing::Test
 {
   protected:
-    vestrel::ComApartment m_com{COINIT_APARTMENTTHREADED};
+    common::ComApartment m_com{COINIT_APARTMENTTHREADED};
 };
 
 // A 25 x 25 memory surface that a cell is drawn on.
@@ -47,9 +47,9 @@ class Surface
     COLORREF At(int x, int y) const { return ::GetPixel(m_dc, x, y); }
 
   private:
-    vestrel::WindowDc m_screen;
+    common::WindowDc m_screen;
     HDC m_dc;
-    UniqueBitmap m_bitmap;
+    common::UniqueBitmap m_bitmap;
     HGDIOBJ m_old = nullptr;
 };
 
@@ -59,11 +59,11 @@ TEST_F(ImageControlTest, StartsWithoutAPictureAndKeepsTheOneItIsGiven)
 {
     ImageControl image;
     EXPECT_FALSE(image.HasPicture());
-    UniqueBitmap picture = FacePicture();
+    common::UniqueBitmap picture = FacePicture();
     ASSERT_TRUE(picture);
     image.SetPicture(std::move(picture));
     EXPECT_TRUE(image.HasPicture());
-    image.SetPicture(UniqueBitmap());
+    image.SetPicture(common::UniqueBitmap());
     EXPECT_FALSE(image.HasPicture());
 }
 
@@ -72,7 +72,7 @@ TEST_F(ImageControlTest, PaintsThePictureUnscaledOnItsContainersBackground)
     ImageControl image;
     image.SetPicture(FacePicture());
     Surface surface;
-    vestrel::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
+    common::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
     image.Paint(surface.dc(), RECT{0, 0, 25, 25}, red.get());
 
     EXPECT_EQ(surface.At(0, 0), RGB(255, 0, 0));
@@ -85,7 +85,7 @@ TEST_F(ImageControlTest, WithoutAPicturePaintsTheBackgroundOnly)
 {
     ImageControl image;
     Surface surface;
-    vestrel::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
+    common::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
     image.Paint(surface.dc(), RECT{0, 0, 25, 25}, red.get());
     EXPECT_EQ(surface.At(9, 9), RGB(255, 0, 0));
     EXPECT_EQ(surface.At(24, 24), RGB(255, 0, 0));

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+using common::UniqueBitmap;
 using vestrel::EmoticonPath;
 using vestrel::PictureDecoder;
-using vestrel::UniqueBitmap;
 using vestrel::testing::EmoticonFolder;
 using vestrel::testing::MakeGif;
 using vestrel::testing::WriteBytes;
@@ -20,7 +20,7 @@ class PictureDecoderTest : public ::testing::Test
     void SetUp() override { ASSERT_TRUE(SUCCEEDED(m_com.result())); }
 
     // The pixel at x, y of a decoded picture, as premultiplied 0xAARRGGBB.
-    static UINT32 PixelAt(const UniqueBitmap& picture, int x, int y)
+    static UINT32 PixelAt(const common::UniqueBitmap& picture, int x, int y)
     {
         DIBSECTION dib{};
         if (::GetObjectW(picture.get(), sizeof(dib), &dib) != sizeof(dib))
@@ -29,14 +29,14 @@ class PictureDecoderTest : public ::testing::Test
             static_cast<const BYTE*>(dib.dsBm.bmBits) + static_cast<size_t>(y) * dib.dsBm.bmWidthBytes;
         return reinterpret_cast<const UINT32*>(row)[x];
     }
-    static SIZE SizeOf(const UniqueBitmap& picture)
+    static SIZE SizeOf(const common::UniqueBitmap& picture)
     {
         BITMAP info{};
         ::GetObjectW(picture.get(), sizeof(info), &info);
         return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
     }
 
-    vestrel::ComApartment m_com{COINIT_APARTMENTTHREADED};
+    common::ComApartment m_com{COINIT_APARTMENTTHREADED};
     EmoticonFolder m_folder;
     PictureDecoder m_decoder;
 };
@@ -46,7 +46,7 @@ class PictureDecoderTest : public ::testing::Test
 TEST_F(PictureDecoderTest, DecodesAPictureAtItsOwnSize)
 {
     ASSERT_TRUE(WriteBytes(m_folder.File(1), MakeGif(40, 23, [](int x, int) { return x % 4; })));
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     ASSERT_EQ(m_decoder.Load(m_folder.File(1), picture), S_OK);
     ASSERT_TRUE(picture);
     const SIZE size = SizeOf(picture);
@@ -57,7 +57,7 @@ TEST_F(PictureDecoderTest, DecodesAPictureAtItsOwnSize)
 TEST_F(PictureDecoderTest, KeepsTheTransparentColourClearAndTheOthersOpaque)
 {
     m_folder.WritePictures(1, 1);
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     ASSERT_EQ(m_decoder.Load(m_folder.File(1), picture), S_OK);
     EXPECT_EQ(PixelAt(picture, 0, 0), 0u);          // corner: the transparent colour
     EXPECT_EQ(PixelAt(picture, 9, 9), 0xFFF0C020u); // face
@@ -69,7 +69,7 @@ TEST_F(PictureDecoderTest, DecodesManyFilesWithOneDecoder)
     m_folder.WritePictures();
     for (int n = 1; n <= 79; ++n)
     {
-        UniqueBitmap picture;
+        common::UniqueBitmap picture;
         EXPECT_EQ(m_decoder.Load(m_folder.File(n), picture), S_OK) << n;
         EXPECT_TRUE(picture) << n;
     }
@@ -77,14 +77,14 @@ TEST_F(PictureDecoderTest, DecodesManyFilesWithOneDecoder)
 
 TEST_F(PictureDecoderTest, FailsForAMissingFile)
 {
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     EXPECT_EQ(m_decoder.Load(m_folder.File(7), picture), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     EXPECT_FALSE(picture);
 }
 
 TEST_F(PictureDecoderTest, FailsForAMissingFolder)
 {
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     EXPECT_EQ(m_decoder.Load(m_folder.root() + L"\\nowhere\\1.gif", picture),
               HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND));
     EXPECT_FALSE(picture);
@@ -93,7 +93,7 @@ TEST_F(PictureDecoderTest, FailsForAMissingFolder)
 TEST_F(PictureDecoderTest, FailsForAFileThatIsNotAPicture)
 {
     m_folder.Spoil(5);
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     EXPECT_TRUE(FAILED(m_decoder.Load(m_folder.File(5), picture)));
     EXPECT_FALSE(picture);
 }
@@ -101,7 +101,7 @@ TEST_F(PictureDecoderTest, FailsForAFileThatIsNotAPicture)
 TEST_F(PictureDecoderTest, FailsForAnEmptyFile)
 {
     ASSERT_TRUE(WriteBytes(m_folder.File(2), {}));
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     EXPECT_TRUE(FAILED(m_decoder.Load(m_folder.File(2), picture)));
     EXPECT_FALSE(picture);
 }
@@ -111,7 +111,7 @@ TEST_F(PictureDecoderTest, FailsForACutOffPicture)
     auto bytes = vestrel::testing::MakeFaceGif();
     bytes.resize(20);
     ASSERT_TRUE(WriteBytes(m_folder.File(3), bytes));
-    UniqueBitmap picture;
+    common::UniqueBitmap picture;
     EXPECT_TRUE(FAILED(m_decoder.Load(m_folder.File(3), picture)));
     EXPECT_FALSE(picture);
 }
@@ -136,7 +136,7 @@ TEST_F(PictureDecoderTest, BatchHandsOverEveryPictureWhenAllDecode)
 {
     m_folder.WritePictures();
     vestrel::PictureBatch<79> batch(m_folder.root());
-    std::array<UniqueBitmap, 79> pictures;
+    std::array<common::UniqueBitmap, 79> pictures;
     EXPECT_EQ(batch.Finish(pictures), S_OK);
     for (int k = 0; k < 79; ++k)
         EXPECT_TRUE(pictures[k]) << k;
@@ -148,7 +148,7 @@ TEST_F(PictureDecoderTest, BatchStopsAtTheFirstFailingFileAndKeepsThoseBefore)
     m_folder.Remove(40);
     m_folder.Spoil(60);
     vestrel::PictureBatch<79> batch(m_folder.root());
-    std::array<UniqueBitmap, 79> pictures;
+    std::array<common::UniqueBitmap, 79> pictures;
     EXPECT_EQ(batch.Finish(pictures), HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND));
     for (int k = 0; k < 79; ++k)
         EXPECT_EQ(static_cast<bool>(pictures[k]), k < 39) << k;

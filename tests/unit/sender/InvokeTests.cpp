@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+using common::Bstr;
+using common::ComPtr;
 using kestrow::testing::PostedMessage;
 using kestrow::testing::RecordingDesktop;
-using vestrel::Bstr;
-using vestrel::ComPtr;
 
 namespace
 {
@@ -94,8 +94,8 @@ VARIANT Omitted()
 // Storage the by-reference arguments point into; it outlives the call.
 struct Storage
 {
-    Bstr sam{std::wstring(L"Sam")};
-    Bstr word{std::wstring(L"True")};
+    common::Bstr sam{std::wstring(L"Sam")};
+    common::Bstr word{std::wstring(L"True")};
     BSTR samText = sam.get();
     VARIANT_BOOL yes = VARIANT_TRUE;
     VARIANT_BOOL no = VARIANT_FALSE;
@@ -156,7 +156,7 @@ class Class1Invoke : public ::testing::Test
     HWND mainWindow = nullptr;
     HWND conversation = nullptr;
     HWND pane = nullptr;
-    ComPtr<IDispatch> dispatch;
+    common::ComPtr<IDispatch> dispatch;
     Storage s;
 };
 
@@ -381,7 +381,7 @@ TEST_F(Class1Invoke, MethodCallThatAlsoAsksForAValueWorks)
 
 TEST_F(Class1Invoke, OverflowReachesTheCallerAsAnException)
 {
-    Bstr tooLong(std::wstring(32768, L'a'));
+    common::Bstr tooLong(std::wstring(32768, L'a'));
     EXCEPINFO info{};
 
     EXPECT_EQ(DISP_E_EXCEPTION, Call({Text(tooLong.get()), Flag(VARIANT_TRUE)}, nullptr, &info));
@@ -397,7 +397,7 @@ TEST_F(Class1Invoke, OverflowReachesTheCallerAsAnException)
 
 TEST_F(Class1Invoke, OverflowWithoutExceptionInfoIsReturnedAsItIs)
 {
-    Bstr tooLong(std::wstring(32768, L'a'));
+    common::Bstr tooLong(std::wstring(32768, L'a'));
 
     EXPECT_EQ(CTL_E_OVERFLOW, Call({Text(tooLong.get())}));
 }

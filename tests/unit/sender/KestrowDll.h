@@ -31,18 +31,22 @@ struct KestrowDll
         module.reset(::LoadLibraryW(path.c_str()));
         if (!module)
             return false;
-        canUnloadNow = reinterpret_cast<CanUnloadNow>(::GetProcAddress(module.get(), "DllCanUnloadNow"));
-        getClassObject =
-            reinterpret_cast<GetClassObject>(::GetProcAddress(module.get(), "DllGetClassObject"));
-        registerServer =
-            reinterpret_cast<RegisterFunction>(::GetProcAddress(module.get(), "DllRegisterServer"));
-        unregisterServer =
-            reinterpret_cast<RegisterFunction>(::GetProcAddress(module.get(), "DllUnregisterServer"));
+        canUnloadNow = Export<CanUnloadNow>("DllCanUnloadNow");
+        getClassObject = Export<GetClassObject>("DllGetClassObject");
+        registerServer = Export<RegisterFunction>("DllRegisterServer");
+        unregisterServer = Export<RegisterFunction>("DllUnregisterServer");
         return canUnloadNow && getClassObject && registerServer && unregisterServer;
     }
 
+    // An export of the loaded DLL as the function type it has. The detour through void (*)() is the cast
+    // between function types that the compiler accepts without a warning.
+    template <class Function> Function Export(const char* name) const
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module.get(), name)));
+    }
+
     std::wstring path;
-    vestrel::UniqueModule module;
+    common::UniqueModule module;
     CanUnloadNow canUnloadNow = nullptr;
     GetClassObject getClassObject = nullptr;
     RegisterFunction registerServer = nullptr;

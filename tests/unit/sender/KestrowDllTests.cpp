@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+using common::Bstr;
+using common::ComApartment;
+using common::ComPtr;
 using kestrow::testing::KestrowDll;
-using vestrel::Bstr;
-using vestrel::ComApartment;
-using vestrel::ComPtr;
 
 namespace
 {
@@ -131,17 +131,17 @@ class KestrowDllTest : public ::testing::Test
             ::DispatchMessageW(&msg);
     }
 
-    ComPtr<IClassFactory> Factory()
+    common::ComPtr<IClassFactory> Factory()
     {
-        ComPtr<IClassFactory> factory;
+        common::ComPtr<IClassFactory> factory;
         EXPECT_EQ(S_OK, dll.getClassObject(CLSID_Class1, IID_IClassFactory, factory.put_void()));
         return factory;
     }
 
-    template <class T> ComPtr<T> NewObject(REFIID riid)
+    template <class T> common::ComPtr<T> NewObject(REFIID riid)
     {
-        ComPtr<T> object;
-        ComPtr<IClassFactory> factory = Factory();
+        common::ComPtr<T> object;
+        common::ComPtr<IClassFactory> factory = Factory();
         if (factory)
         {
             EXPECT_EQ(S_OK, factory->CreateInstance(nullptr, riid, object.put_void()));
@@ -153,16 +153,16 @@ class KestrowDllTest : public ::testing::Test
     static HRESULT CallSlot7(_Class1* sender, const std::wstring& text, VARIANT_BOOL send,
                              VARIANT_BOOL keepFocus)
     {
-        Bstr command(text);
+        common::Bstr command(text);
         BSTR argument = command.get();
         auto slot = reinterpret_cast<SendTextSlot>((*reinterpret_cast<void***>(sender))[7]);
         return slot(sender, &argument, &send, &keepFocus);
     }
 
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    common::ComApartment com{COINIT_APARTMENTTHREADED};
     KestrowDll dll;
-    vestrel::UniqueWindow mainWindow;
-    vestrel::UniqueWindow conversation;
+    common::UniqueWindow mainWindow;
+    common::UniqueWindow conversation;
     HWND pane = nullptr;
 };
 
@@ -180,22 +180,22 @@ TEST_F(KestrowDllTest, HandsOutAClassFactoryForClass1Only)
     EXPECT_EQ(nullptr, object);
     EXPECT_EQ(E_POINTER, dll.getClassObject(CLSID_Class1, IID_IClassFactory, nullptr));
 
-    ComPtr<IClassFactory> factory = Factory();
+    common::ComPtr<IClassFactory> factory = Factory();
     ASSERT_TRUE(factory);
     object = reinterpret_cast<void*>(1);
     EXPECT_EQ(E_NOINTERFACE, factory->QueryInterface(IID_IDispatch, &object));
     EXPECT_EQ(nullptr, object);
-    ComPtr<IUnknown> outer;
+    common::ComPtr<IUnknown> outer;
     ASSERT_EQ(S_OK, factory->QueryInterface(IID_IUnknown, outer.put_void()));
-    ComPtr<IUnknown> inner;
+    common::ComPtr<IUnknown> inner;
     EXPECT_EQ(CLASS_E_NOAGGREGATION, factory->CreateInstance(outer.get(), IID_IUnknown, inner.put_void()));
     EXPECT_FALSE(inner);
 }
 
 TEST_F(KestrowDllTest, EveryCreationYieldsANewObject)
 {
-    ComPtr<IUnknown> first = NewObject<IUnknown>(IID_IUnknown);
-    ComPtr<IUnknown> second = NewObject<IUnknown>(IID_IUnknown);
+    common::ComPtr<IUnknown> first = NewObject<IUnknown>(IID_IUnknown);
+    common::ComPtr<IUnknown> second = NewObject<IUnknown>(IID_IUnknown);
 
     EXPECT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
@@ -203,11 +203,11 @@ TEST_F(KestrowDllTest, EveryCreationYieldsANewObject)
 
 TEST_F(KestrowDllTest, AnswersItsThreeInterfacesOnOneIdentity)
 {
-    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
     ASSERT_TRUE(sender);
-    ComPtr<IUnknown> unknown;
-    ComPtr<IDispatch> dispatch;
-    ComPtr<_Class1> again;
+    common::ComPtr<IUnknown> unknown;
+    common::ComPtr<IDispatch> dispatch;
+    common::ComPtr<_Class1> again;
 
     EXPECT_EQ(S_OK, sender->QueryInterface(IID_IUnknown, unknown.put_void()));
     EXPECT_EQ(S_OK, sender->QueryInterface(IID_IDispatch, dispatch.put_void()));
@@ -228,9 +228,9 @@ TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
 {
     EXPECT_EQ(S_OK, dll.canUnloadNow());
     {
-        ComPtr<IClassFactory> factory = Factory();
+        common::ComPtr<IClassFactory> factory = Factory();
         ASSERT_TRUE(factory);
-        ComPtr<_Class1> sender;
+        common::ComPtr<_Class1> sender;
         ASSERT_EQ(S_OK, factory->CreateInstance(nullptr, IID__Class1, sender.put_void()));
         EXPECT_EQ(S_OK, factory->LockServer(TRUE));
         factory.reset();
@@ -238,14 +238,14 @@ TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
         sender.reset();
         EXPECT_EQ(S_FALSE, dll.canUnloadNow());
 
-        ComPtr<IClassFactory> again = Factory();
+        common::ComPtr<IClassFactory> again = Factory();
         EXPECT_EQ(S_OK, again->LockServer(FALSE));
         // An unlock without a lock changes nothing.
         EXPECT_EQ(S_OK, again->LockServer(FALSE));
     }
     EXPECT_EQ(S_OK, dll.canUnloadNow());
     {
-        ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+        common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
         EXPECT_EQ(S_FALSE, dll.canUnloadNow());
     }
     EXPECT_EQ(S_OK, dll.canUnloadNow());
@@ -254,7 +254,7 @@ TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
 TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixedCase)
 {
     OpenWindows();
-    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
     ASSERT_TRUE(sender);
 
     const ULONGLONG start = ::GetTickCount64();
@@ -271,7 +271,7 @@ TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixe
 TEST_F(KestrowDllTest, KeepFocusFalseGivesTheForegroundBack)
 {
     OpenWindows();
-    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
     ASSERT_TRUE(sender);
 
     EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"Sam", VARIANT_TRUE, VARIANT_FALSE));
@@ -284,7 +284,7 @@ TEST_F(KestrowDllTest, KeepFocusFalseGivesTheForegroundBack)
 TEST_F(KestrowDllTest, CharacterTheCodePageLacksArrivesAsItself)
 {
     OpenWindows();
-    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
     ASSERT_TRUE(sender);
     ASSERT_EQ(1252u, ::GetACP());
 
@@ -297,7 +297,7 @@ TEST_F(KestrowDllTest, CharacterTheCodePageLacksArrivesAsItself)
 TEST_F(KestrowDllTest, TooLongTextFailsWithOverflowAndPostsNothing)
 {
     OpenWindows();
-    ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
     ASSERT_TRUE(sender);
 
     EXPECT_EQ(CTL_E_OVERFLOW,
@@ -310,7 +310,7 @@ TEST_F(KestrowDllTest, TooLongTextFailsWithOverflowAndPostsNothing)
 
 TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)
 {
-    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    common::ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
     ASSERT_TRUE(dispatch);
     UINT count = 0;
     EXPECT_EQ(S_OK, dispatch->GetTypeInfoCount(&count));
@@ -331,7 +331,7 @@ TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)
     DISPID id = 0;
     EXPECT_EQ(DISP_E_UNKNOWNNAME, dispatch->GetIDsOfNames(IID_NULL, unknown, 1, 0, &id));
 
-    ComPtr<ITypeInfo> info;
+    common::ComPtr<ITypeInfo> info;
     EXPECT_EQ(DISP_E_BADINDEX, dispatch->GetTypeInfo(1, 0, info.put()));
     ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, info.put()));
     TYPEATTR* attributes = nullptr;
@@ -343,9 +343,9 @@ TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)
 TEST_F(KestrowDllTest, LateBoundCallWithTheTextAloneTakesTheDefaults)
 {
     OpenWindows();
-    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    common::ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
     ASSERT_TRUE(dispatch);
-    Bstr text(std::wstring(L"Sam"));
+    common::Bstr text(std::wstring(L"Sam"));
     VARIANT arg;
     ::VariantInit(&arg);
     arg.vt = VT_BSTR;
@@ -362,9 +362,9 @@ TEST_F(KestrowDllTest, LateBoundCallWithTheTextAloneTakesTheDefaults)
 
 TEST_F(KestrowDllTest, LateBoundCallByReferenceWithAWrongTypeIsAMismatch)
 {
-    ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+    common::ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
     ASSERT_TRUE(dispatch);
-    Bstr text(std::wstring(L"Sam"));
+    common::Bstr text(std::wstring(L"Sam"));
     BSTR textValue = text.get();
     VARIANT_BOOL send = VARIANT_TRUE;
     VARIANT args[3];
@@ -388,7 +388,7 @@ TEST_F(KestrowDllTest, LateBoundCallByReferenceWithAWrongTypeIsAMismatch)
 
 TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
 {
-    ComPtr<ITypeLib> library;
+    common::ComPtr<ITypeLib> library;
     ASSERT_EQ(S_OK, ::LoadTypeLibEx(dll.path.c_str(), REGKIND_NONE, library.put()));
     TLIBATTR* libraryAttributes = nullptr;
     ASSERT_EQ(S_OK, library->GetLibAttr(&libraryAttributes));
@@ -400,12 +400,12 @@ TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
     // FHASDISKIMAGE only says the library was loaded from a file; no flag is declared.
     EXPECT_EQ(0, libraryAttributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE);
     library->ReleaseTLibAttr(libraryAttributes);
-    Bstr name;
+    common::Bstr name;
     ASSERT_EQ(S_OK, library->GetDocumentation(-1, name.put(), nullptr, nullptr, nullptr));
     EXPECT_EQ(std::wstring(L"Talbrook"), std::wstring(name.get()));
 
     // The dual interface: its dispatch side, then the virtual-table side behind it.
-    ComPtr<ITypeInfo> dispatchSide;
+    common::ComPtr<ITypeInfo> dispatchSide;
     ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(IID__Class1, dispatchSide.put()));
     TYPEATTR* attributes = nullptr;
     ASSERT_EQ(S_OK, dispatchSide->GetTypeAttr(&attributes));
@@ -419,7 +419,7 @@ TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
 
     HREFTYPE vtableRef = 0;
     ASSERT_EQ(S_OK, dispatchSide->GetRefTypeOfImplType(-1, &vtableRef));
-    ComPtr<ITypeInfo> vtableSide;
+    common::ComPtr<ITypeInfo> vtableSide;
     ASSERT_EQ(S_OK, dispatchSide->GetRefTypeInfo(vtableRef, vtableSide.put()));
     ASSERT_EQ(S_OK, vtableSide->GetTypeAttr(&attributes));
     EXPECT_EQ(TKIND_INTERFACE, attributes->typekind);
@@ -467,7 +467,7 @@ TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
         ::SysFreeString(names[i]);
     }
 
-    ComPtr<ITypeInfo> coclass;
+    common::ComPtr<ITypeInfo> coclass;
     ASSERT_EQ(S_OK, library->GetTypeInfoOfGuid(CLSID_Class1, coclass.put()));
     ASSERT_EQ(S_OK, coclass->GetTypeAttr(&attributes));
     EXPECT_EQ(TKIND_COCLASS, attributes->typekind);
@@ -478,7 +478,7 @@ TEST_F(KestrowDllTest, TypeLibraryDescribesTalbrookExactly)
     INT implFlags = 0;
     ASSERT_EQ(S_OK, coclass->GetImplTypeFlags(0, &implFlags));
     EXPECT_EQ(IMPLTYPEFLAG_FDEFAULT, implFlags);
-    Bstr className;
+    common::Bstr className;
     ASSERT_EQ(S_OK, coclass->GetDocumentation(MEMBERID_NIL, className.put(), nullptr, nullptr, nullptr));
     EXPECT_EQ(std::wstring(L"Class1"), std::wstring(className.get()));
 }

@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
+using common::ComApartment;
+using common::ComPtr;
+using common::UniqueRegKey;
 using kestrow::testing::KestrowDll;
-using vestrel::ComApartment;
-using vestrel::ComPtr;
-using vestrel::UniqueRegKey;
 
 namespace
 {
@@ -26,14 +26,14 @@ std::wstring GuidText(REFGUID guid)
 
 bool KeyExists(const std::wstring& key)
 {
-    UniqueRegKey handle;
+    common::UniqueRegKey handle;
     return ::RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, handle.put()) == ERROR_SUCCESS;
 }
 
 // A string value under HKEY_CLASSES_ROOT; nothing when the key or the value is missing.
 std::optional<std::wstring> ReadValue(const std::wstring& key, const wchar_t* valueName = nullptr)
 {
-    UniqueRegKey handle;
+    common::UniqueRegKey handle;
     if (::RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, handle.put()) != ERROR_SUCCESS)
         return std::nullopt;
     wchar_t data[1024] = {};
@@ -88,7 +88,8 @@ class Registration : public ::testing::Test
         EXPECT_EQ(GuidText(LIBID_Talbrook), ReadValue(kClassKey + L"\\TypeLib").value_or(L"-"));
         EXPECT_EQ(GuidText(CLSID_Class1), ReadValue(L"Talbrook.Class1\\CLSID").value_or(L"-"));
         EXPECT_TRUE(SamePath(ReadValue(kTypeLibKey + L"\\8.0\\0\\win32"), dll.path));
-        // No library flag is declared; the system may note that the library has a file (LIBFLAG_FHASDISKIMAGE).
+        // No library flag is declared; the system may note that the library has a file
+        // (LIBFLAG_FHASDISKIMAGE).
         const std::wstring flags = ReadValue(kTypeLibKey + L"\\8.0\\FLAGS").value_or(L"-");
         EXPECT_TRUE(flags == L"0" || flags == L"8") << std::string(flags.begin(), flags.end());
         EXPECT_TRUE(KeyExists(kInterfaceKey));
@@ -96,14 +97,14 @@ class Registration : public ::testing::Test
         CLSID clsid{};
         EXPECT_EQ(S_OK, ::CLSIDFromProgID(L"Talbrook.Class1", &clsid));
         EXPECT_TRUE(IsEqualGUID(CLSID_Class1, clsid));
-        ComPtr<_Class1> sender;
+        common::ComPtr<_Class1> sender;
         EXPECT_EQ(S_OK, ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1,
                                            sender.put_void()));
-        ComPtr<ITypeLib> library;
+        common::ComPtr<ITypeLib> library;
         EXPECT_EQ(S_OK, ::LoadRegTypeLib(LIBID_Talbrook, 8, 0, 0, library.put()));
     }
 
-    ComApartment com{COINIT_APARTMENTTHREADED};
+    common::ComApartment com{COINIT_APARTMENTTHREADED};
     KestrowDll dll;
     std::optional<std::wstring> previous;
 };
@@ -124,7 +125,7 @@ TEST_F(Registration, RoundTripWritesEveryKeyAndRemovesItAgain)
     EXPECT_FALSE(KeyExists(kInterfaceKey));
     CLSID clsid{};
     EXPECT_TRUE(FAILED(::CLSIDFromProgID(L"Talbrook.Class1", &clsid)));
-    ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
     EXPECT_EQ(REGDB_E_CLASSNOTREG, ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER,
                                                       IID__Class1, sender.put_void()));
 

@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
+using common::Bstr;
+using common::ComPtr;
 using kestrow::ApartmentModule;
 using kestrow::Module1;
 using kestrow::testing::ForegroundRule;
 using kestrow::testing::PostedMessage;
 using kestrow::testing::RecordingDesktop;
-using vestrel::Bstr;
-using vestrel::ComPtr;
 
 namespace
 {
@@ -68,11 +68,11 @@ class SendText : public ::testing::Test
 
     HRESULT Send(const wchar_t* text, VARIANT_BOOL send, VARIANT_BOOL keepFocus)
     {
-        Bstr command = text ? Bstr(std::wstring(text)) : Bstr();
+        common::Bstr command = text ? common::Bstr(std::wstring(text)) : common::Bstr();
         return Send(command, send, keepFocus);
     }
 
-    HRESULT Send(Bstr& command, VARIANT_BOOL send, VARIANT_BOOL keepFocus)
+    HRESULT Send(common::Bstr& command, VARIANT_BOOL send, VARIANT_BOOL keepFocus)
     {
         BSTR text = command.get();
         return sender->SendText(&text, &send, &keepFocus);
@@ -95,7 +95,7 @@ class SendText : public ::testing::Test
     HWND mainWindow = nullptr;
     HWND conversation = nullptr;
     HWND pane = nullptr;
-    ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
 };
 
 // ---- the cases that share one shape: a text and two flags in, messages and a front window out ----
@@ -211,7 +211,7 @@ TEST_F(SendText, WithoutAnInputPaneSaysSoAndPostsNothing)
 TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
 {
     OpenConversation();
-    Bstr command(std::wstring(32767, L'a'));
+    common::Bstr command(std::wstring(32767, L'a'));
 
     EXPECT_EQ(S_OK, Send(command, VARIANT_TRUE, VARIANT_TRUE));
 
@@ -222,7 +222,7 @@ TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
 TEST_F(SendText, OneCodeUnitMoreFailsWithOverflowBeforeAnyPostAndLeavesThePaneInFront)
 {
     OpenConversation();
-    Bstr command(std::wstring(32768, L'a'));
+    common::Bstr command(std::wstring(32768, L'a'));
 
     EXPECT_EQ(CTL_E_OVERFLOW, Send(command, VARIANT_TRUE, VARIANT_FALSE));
 
@@ -370,7 +370,7 @@ TEST_F(SendText, ModuleVariablesHoldTheWindowsOfTheLastCall)
 TEST_F(SendText, ArgumentsAreOnlyRead)
 {
     OpenConversation();
-    Bstr command(std::wstring(L"Sam"));
+    common::Bstr command(std::wstring(L"Sam"));
     BSTR text = command.get();
     VARIANT_BOOL send = 1;
     VARIANT_BOOL keepFocus = VARIANT_TRUE;
@@ -386,7 +386,7 @@ TEST_F(SendText, ArgumentsAreOnlyRead)
 TEST_F(SendText, MissingPointersAreRefusedBeforeAnythingHappens)
 {
     OpenConversation();
-    Bstr command(std::wstring(L"Sam"));
+    common::Bstr command(std::wstring(L"Sam"));
     BSTR text = command.get();
     VARIANT_BOOL flag = VARIANT_TRUE;
 
@@ -405,11 +405,11 @@ TEST(Module1, TwoObjectsOfOneThreadShareOneSet)
     RecordingDesktop desktop;
     const HWND conversation = desktop.AddTopLevel("imwindowclass");
     const HWND pane = desktop.AddChild(conversation, "DirectUIHWND");
-    ComPtr<_Class1> first;
-    ComPtr<_Class1> second;
+    common::ComPtr<_Class1> first;
+    common::ComPtr<_Class1> second;
     ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, first.put_void()));
     ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, second.put_void()));
-    Bstr command(std::wstring(L"ab"));
+    common::Bstr command(std::wstring(L"ab"));
     BSTR text = command.get();
     VARIANT_BOOL flag = VARIANT_TRUE;
 
@@ -428,9 +428,9 @@ TEST(Module1, ThreadsNeverSeeEachOthersSet)
     RecordingDesktop here;
     const HWND hereConversation = here.AddTopLevel("IMWindowClass");
     here.AddChild(hereConversation, "DirectUIHWND");
-    ComPtr<_Class1> sender;
+    common::ComPtr<_Class1> sender;
     ASSERT_EQ(S_OK, kestrow::Class1::Create(here, IID__Class1, sender.put_void()));
-    Bstr command(std::wstring(L"abc"));
+    common::Bstr command(std::wstring(L"abc"));
     BSTR text = command.get();
     VARIANT_BOOL flag = VARIANT_TRUE;
     ASSERT_EQ(S_OK, sender->SendText(&text, &flag, &flag));
@@ -443,8 +443,8 @@ TEST(Module1, ThreadsNeverSeeEachOthersSet)
         there.AddTopLevel("Other");
         const HWND thereConversation = there.AddTopLevel("IMWindowClass");
         there.AddChild(thereConversation, "DirectUIHWND");
-        ComPtr<_Class1> otherSender;
-        Bstr otherCommand(std::wstring(L"x"));
+        common::ComPtr<_Class1> otherSender;
+        common::Bstr otherCommand(std::wstring(L"x"));
         BSTR otherText = otherCommand.get();
         if (SUCCEEDED(kestrow::Class1::Create(there, IID__Class1, otherSender.put_void())))
             otherSender->SendText(&otherText, &flag, &flag);

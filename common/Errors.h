@@ -1,0 +1,64 @@
+// HRESULTs as the currency of errors: early returns, the boundary where exceptions become results, and the
+// system's description of a result for the user.
+#pragma once
+
+#include <windows.h>
+
+#include <new>
+#include <string>
+
+// Returns the HRESULT of an expression from the enclosing function when it failed.
+#define RETURN_IF_FAILED(expr)                                                                                   \
+    do                                                                                                           \
+    {                                                                                                            \
+        const HRESULT hrCheck_ = (expr);                                                                         \
+        if (FAILED(hrCheck_))                                                                                    \
+            return hrCheck_;                                                                                     \
+    } while (0)
+
+// Ends a try block at a COM boundary: whatever was thrown becomes the function's HRESULT.
+//     try { return DoTheWork(); }
+//     CATCH_RETURN()
+#define CATCH_RETURN()                                                                                           \
+    catch (...)                                                                                                  \
+    {                                                                                                            \
+        return ::common::HresultFromCaughtException();                                                           \
+    }
+
+namespace common
+{
+
+// The HRESULT for the exception being handled; call inside a catch block only.
+inline HRESULT HresultFromCaughtException() noexcept
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return E_OUTOFMEMORY;
+    }
+    catch (...)
+    {
+        return E_UNEXPECTED;
+    }
+}
+
+// The text of an HRESULT as the system describes it, without the trailing line break.
+inline std::wstring DescribeHresult(HRESULT hr)
+{
+    wchar_t* buffer = nullptr;
+    const DWORD length = ::FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, static_cast<DWORD>(hr), 0, reinterpret_cast<wchar_t*>(&buffer),
+                                          0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+    if (buffer)
+        ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
+        text.pop_back();
+    return text;
+}
+
+} // namespace common
