@@ -9,21 +9,22 @@
 #include <atomic>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 namespace vestrel
 {
 namespace
 {
 
-// Which child a VARIANT names: the container itself, one of the content's items, or a child the system's own
-// object reports (by its number there).
+// Which child a VARIANT names: the container itself, one of the content's items, or one of the container's
+// real child windows (by its place among them, from 0).
 struct ChildRef
 {
     enum class Kind
     {
         Self,
         Item,
-        Standard,
+        Window,
         Invalid,
     } kind = Kind::Invalid;
     int index = 0;
@@ -37,6 +38,8 @@ VARIANT ChildVariant(LONG id)
     v.lVal = id;
     return v;
 }
+
+const VARIANT kSelf = ChildVariant(CHILDID_SELF);
 
 HRESULT ReturnString(const std::wstring& text, BSTR* out)
 {
@@ -61,11 +64,15 @@ POINT Centre(const RECT& r)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
-// The items of a container as its simple children, and the system's object for everything else.
+// The items of a container as its simple children, then its real child windows, each with the system's own
+// object; the container's own name, role, place, parent and neighbours are the system's.
 class ContentAccessible final : public IAccessible
 {
   public:
-    ContentAccessible(HWND hwnd, common::ComPtr<IAccessible> standard) : m_hwnd(hwnd), m_standard(std::move(standard)) {}
+    ContentAccessible(HWND hwnd, common::ComPtr<IAccessible> standard)
+        : m_hwnd(hwnd), m_standard(std::move(standard))
+    {
+    }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -105,12 +112,8 @@ class ContentAccessible final : public IAccessible
             *ppTInfo = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
     {
         return E_NOTIMPL;
     }
@@ -129,10 +132,7 @@ class ContentAccessible final : public IAccessible
         const WindowlessContent* content = Content();
         if (!content)
             return RPC_E_DISCONNECTED;
-        LONG standard = 0;
-        if (FAILED(m_standard->get_accChildCount(&standard)))
-            standard = 0;
-        *pcountChildren = content->ItemCount() + standard;
+        *pcountChildren = content->ItemCount() + static_cast<LONG>(ChildWindows().size());
         return S_OK;
     }
 
@@ -141,13 +141,18 @@ class ContentAccessible final : public IAccessible
         if (!ppdispChild)
             return E_POINTER;
         *ppdispChild = nullptr;
-        const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Item: return S_FALSE; // a simple child: it has no object of its own
-        case ChildRef::Kind::Standard: return m_standard->get_accChild(ChildVariant(child.index), ppdispChild);
-        default: return E_INVALIDARG;
-        }
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            switch (child.kind)
+            {
+            case ChildRef::Kind::Item: return S_FALSE; // a simple child: it has no object of its own
+            case ChildRef::Kind::Window:
+                return ::AccessibleObjectFromWindow(ChildWindows()[static_cast<size_t>(child.index)],
+                                                    static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                    reinterpret_cast<void**>(ppdispChild));
+            default: return E_INVALIDARG;
+            }
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT varChild, BSTR* pszName) override
@@ -182,15 +187,10 @@ class ContentAccessible final : public IAccessible
         ::VariantInit(pvarRole);
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
-            switch (child.kind)
-            {
-            case ChildRef::Kind::Item:
-                *pvarRole = ChildVariant(Content()->Item(child.index).role);
-                return S_OK;
-            case ChildRef::Kind::Self: return m_standard->get_accRole(varChild, pvarRole);
-            case ChildRef::Kind::Standard: return m_standard->get_accRole(ChildVariant(child.index), pvarRole);
-            default: return E_INVALIDARG;
-            }
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->get_accRole(id, pvarRole); });
+            *pvarRole = ChildVariant(Content()->Item(child.index).role);
+            return S_OK;
         });
     }
 
@@ -201,58 +201,70 @@ class ContentAccessible final : public IAccessible
         ::VariantInit(pvarState);
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
-            switch (child.kind)
-            {
-            case ChildRef::Kind::Item: {
-                const ContentItem item = Content()->Item(child.index);
-                LONG state = 0;
-                if (item.invisible)
-                    state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
-                if (item.unavailable)
-                    state |= STATE_SYSTEM_UNAVAILABLE;
-                if (item.role == ROLE_SYSTEM_LINK)
-                    state |= STATE_SYSTEM_LINKED;
-                *pvarState = ChildVariant(state);
-                return S_OK;
-            }
-            case ChildRef::Kind::Self: return m_standard->get_accState(varChild, pvarState);
-            case ChildRef::Kind::Standard: return m_standard->get_accState(ChildVariant(child.index), pvarState);
-            default: return E_INVALIDARG;
-            }
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->get_accState(id, pvarState); });
+            const ContentItem item = Content()->Item(child.index);
+            LONG state = 0;
+            if (item.invisible)
+                state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
+            if (item.unavailable)
+                state |= STATE_SYSTEM_UNAVAILABLE;
+            if (item.role == ROLE_SYSTEM_LINK)
+                state |= STATE_SYSTEM_LINKED;
+            *pvarState = ChildVariant(state);
+            return S_OK;
         });
     }
 
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, LONG* pidTopic) override
     {
-        const ChildRef child = Resolve(varChild);
-        if (child.kind == ChildRef::Kind::Self)
-            return m_standard->get_accHelpTopic(pszHelpFile, varChild, pidTopic);
         if (pszHelpFile)
             *pszHelpFile = nullptr;
         if (pidTopic)
             *pidTopic = 0;
+        const ChildRef child = Resolve(varChild);
+        if (child.kind == ChildRef::Kind::Self)
+            return m_standard->get_accHelpTopic(pszHelpFile, varChild, pidTopic);
         return child.kind == ChildRef::Kind::Invalid ? E_INVALIDARG : S_FALSE;
     }
 
+    // The focus is in one of the real child windows, in the container itself, or elsewhere.
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* pvarChild) override
     {
-        return Remapped(m_standard->get_accFocus(pvarChild), pvarChild);
+        if (!pvarChild)
+            return E_POINTER;
+        ::VariantInit(pvarChild);
+        return Guarded([&]() -> HRESULT {
+            HWND focus = ::GetFocus();
+            if (focus == m_hwnd)
+            {
+                *pvarChild = kSelf;
+                return S_OK;
+            }
+            const std::vector<HWND> windows = ChildWindows();
+            for (size_t j = 0; j < windows.size(); ++j)
+                if (focus && (focus == windows[j] || ::IsChild(windows[j], focus)))
+                    return Found(Content()->ItemCount() + static_cast<int>(j), pvarChild);
+            return S_FALSE;
+        });
     }
+    // The items take no selection.
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* pvarChildren) override
     {
-        return Remapped(m_standard->get_accSelection(pvarChildren), pvarChildren);
+        if (!pvarChildren)
+            return E_POINTER;
+        ::VariantInit(pvarChildren);
+        return S_FALSE;
     }
 
     HRESULT STDMETHODCALLTYPE accSelect(LONG flagsSelect, VARIANT varChild) override
     {
         const ChildRef child = Resolve(varChild);
-        switch (child.kind)
-        {
-        case ChildRef::Kind::Self: return m_standard->accSelect(flagsSelect, varChild);
-        case ChildRef::Kind::Standard: return m_standard->accSelect(flagsSelect, ChildVariant(child.index));
-        case ChildRef::Kind::Item: return DISP_E_MEMBERNOTFOUND; // the items take neither focus nor selection
-        default: return E_INVALIDARG;
-        }
+        if (child.kind == ChildRef::Kind::Item)
+            return DISP_E_MEMBERNOTFOUND; // the items take neither focus nor selection
+        return Guarded([&]() -> HRESULT {
+            return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->accSelect(flagsSelect, id); });
+        });
     }
 
     HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
@@ -262,22 +274,17 @@ class ContentAccessible final : public IAccessible
             return E_POINTER;
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
-            switch (child.kind)
-            {
-            case ChildRef::Kind::Item: {
-                RECT place = Content()->Item(child.index).place;
-                ::MapWindowPoints(m_hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
-                *pxLeft = place.left;
-                *pyTop = place.top;
-                *pcxWidth = place.right - place.left;
-                *pcyHeight = place.bottom - place.top;
-                return S_OK;
-            }
-            case ChildRef::Kind::Self: return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
-            case ChildRef::Kind::Standard:
-                return m_standard->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, ChildVariant(child.index));
-            default: return E_INVALIDARG;
-            }
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(child, [&](IAccessible* object, VARIANT id) {
+                    return object->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, id);
+                });
+            RECT place = Content()->Item(child.index).place;
+            ::MapWindowPoints(m_hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&place), 2);
+            *pxLeft = place.left;
+            *pyTop = place.top;
+            *pcxWidth = place.right - place.left;
+            *pcyHeight = place.bottom - place.top;
+            return S_OK;
         });
     }
 
@@ -291,43 +298,30 @@ class ContentAccessible final : public IAccessible
             const WindowlessContent* content = Content();
             if (start.kind == ChildRef::Kind::Invalid || !content)
                 return E_INVALIDARG;
-            const int count = content->ItemCount();
+            const int count = content->ItemCount() + static_cast<int>(ChildWindows().size());
+            const int at = start.kind == ChildRef::Kind::Item     ? start.index
+                           : start.kind == ChildRef::Kind::Window ? content->ItemCount() + start.index
+                                                                  : -1;
             if (start.kind == ChildRef::Kind::Self)
             {
-                // The first child is the first item; the last is the system's last child, or the last item.
-                if (navDir == NAVDIR_FIRSTCHILD && count > 0)
-                    return Found(0, pvarEndUpAt);
+                // The container's own neighbours are the system's; its children are the items, then the windows.
+                if (navDir == NAVDIR_FIRSTCHILD)
+                    return count > 0 ? Found(0, pvarEndUpAt) : S_FALSE;
                 if (navDir == NAVDIR_LASTCHILD)
-                {
-                    const HRESULT hr = Remapped(m_standard->accNavigate(navDir, varStart, pvarEndUpAt), pvarEndUpAt);
-                    if (hr == S_OK || count == 0)
-                        return hr;
-                    return Found(count - 1, pvarEndUpAt);
-                }
+                    return count > 0 ? Found(count - 1, pvarEndUpAt) : S_FALSE;
                 return m_standard->accNavigate(navDir, varStart, pvarEndUpAt);
-            }
-            if (start.kind == ChildRef::Kind::Standard)
-            {
-                const HRESULT hr =
-                    Remapped(m_standard->accNavigate(navDir, ChildVariant(start.index), pvarEndUpAt), pvarEndUpAt);
-                // Before the system's first child come the items.
-                if (hr != S_OK && navDir == NAVDIR_PREVIOUS && start.index == 1 && count > 0)
-                    return Found(count - 1, pvarEndUpAt);
-                return hr;
             }
             switch (navDir)
             {
-            case NAVDIR_NEXT:
-                if (start.index + 1 < count)
-                    return Found(start.index + 1, pvarEndUpAt);
-                return Remapped(m_standard->accNavigate(NAVDIR_FIRSTCHILD, ChildVariant(CHILDID_SELF), pvarEndUpAt),
-                                pvarEndUpAt);
-            case NAVDIR_PREVIOUS: return start.index > 0 ? Found(start.index - 1, pvarEndUpAt) : S_FALSE;
+            case NAVDIR_NEXT: return at + 1 < count ? Found(at + 1, pvarEndUpAt) : S_FALSE;
+            case NAVDIR_PREVIOUS: return at > 0 ? Found(at - 1, pvarEndUpAt) : S_FALSE;
             case NAVDIR_UP:
             case NAVDIR_DOWN:
             case NAVDIR_LEFT:
-            case NAVDIR_RIGHT: return Found(Nearest(*content, start.index, navDir), pvarEndUpAt);
-            default: return E_INVALIDARG; // FIRSTCHILD and LASTCHILD of a simple child: it has none
+            case NAVDIR_RIGHT:
+                return start.kind == ChildRef::Kind::Item ? Found(Nearest(*content, start.index, navDir), pvarEndUpAt)
+                                                          : S_FALSE;
+            default: return E_INVALIDARG; // FIRSTCHILD and LASTCHILD of a child: it has none here
             }
         });
     }
@@ -343,10 +337,25 @@ class ContentAccessible final : public IAccessible
                 return RPC_E_DISCONNECTED;
             POINT at{xLeft, yTop};
             ::ScreenToClient(m_hwnd, &at);
+            RECT client{};
+            ::GetClientRect(m_hwnd, &client);
+            if (!::PtInRect(&client, at))
+                return S_FALSE;
+            // A real child window lies over the container's own drawing.
+            HWND window = ::ChildWindowFromPointEx(m_hwnd, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+            const std::vector<HWND> windows = ChildWindows();
+            for (size_t j = 0; window && window != m_hwnd && j < windows.size(); ++j)
+                if (windows[j] == window)
+                {
+                    pvarChild->vt = VT_DISPATCH;
+                    return ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                                                        reinterpret_cast<void**>(&pvarChild->pdispVal));
+                }
             const int item = content->ItemAt(at);
             if (item >= 0)
                 return Found(item, pvarChild);
-            return Remapped(m_standard->accHitTest(xLeft, yTop, pvarChild), pvarChild);
+            *pvarChild = kSelf;
+            return S_OK;
         });
     }
 
@@ -354,13 +363,10 @@ class ContentAccessible final : public IAccessible
     {
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
-            switch (child.kind)
-            {
-            case ChildRef::Kind::Item: Content()->DoDefaultAction(child.index); return S_OK;
-            case ChildRef::Kind::Self: return m_standard->accDoDefaultAction(varChild);
-            case ChildRef::Kind::Standard: return m_standard->accDoDefaultAction(ChildVariant(child.index));
-            default: return E_INVALIDARG;
-            }
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->accDoDefaultAction(id); });
+            Content()->DoDefaultAction(child.index);
+            return S_OK;
         });
     }
 
@@ -371,9 +377,15 @@ class ContentAccessible final : public IAccessible
     ~ContentAccessible() = default;
 
     // The content is looked up at every call, so an object that outlives its window answers nothing.
-    WindowlessContent* Content() const
+    WindowlessContent* Content() const { return ::IsWindow(m_hwnd) ? WindowlessContent::Of(m_hwnd) : nullptr; }
+
+    // The container's real child windows, in their order.
+    std::vector<HWND> ChildWindows() const
     {
-        return ::IsWindow(m_hwnd) ? WindowlessContent::Of(m_hwnd) : nullptr;
+        std::vector<HWND> windows;
+        for (HWND child = ::GetWindow(m_hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            windows.push_back(child);
+        return windows;
     }
 
     ChildRef Resolve(const VARIANT& child) const
@@ -387,25 +399,32 @@ class ContentAccessible final : public IAccessible
             return ChildRef{ChildRef::Kind::Self, 0};
         if (id > 0 && id <= items)
             return ChildRef{ChildRef::Kind::Item, static_cast<int>(id - 1)};
-        if (id > items)
-            return ChildRef{ChildRef::Kind::Standard, static_cast<int>(id - items)};
+        if (id > items && id - items <= static_cast<LONG>(ChildWindows().size()))
+            return ChildRef{ChildRef::Kind::Window, static_cast<int>(id - items - 1)};
         return ChildRef{};
     }
 
-    // A child the system's object names by its own number becomes the same child after the items.
-    HRESULT Remapped(HRESULT hr, VARIANT* child) const
+    // What the system answers for the container itself, or for a child window (its client object).
+    template <class Call> HRESULT Delegate(const ChildRef& child, Call&& call) const
     {
-        const WindowlessContent* content = Content();
-        if (hr == S_OK && content && child->vt == VT_I4 && child->lVal != CHILDID_SELF)
-            child->lVal += content->ItemCount();
-        return hr;
+        if (child.kind == ChildRef::Kind::Self)
+            return call(m_standard.get(), kSelf);
+        if (child.kind != ChildRef::Kind::Window)
+            return E_INVALIDARG;
+        common::ComPtr<IAccessible> object;
+        const HRESULT hr =
+            ::AccessibleObjectFromWindow(ChildWindows()[static_cast<size_t>(child.index)],
+                                         static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, object.put_void());
+        if (FAILED(hr))
+            return hr;
+        return call(object.get(), kSelf);
     }
 
-    static HRESULT Found(int item, VARIANT* out)
+    static HRESULT Found(int child, VARIANT* out)
     {
-        if (item < 0)
+        if (child < 0)
             return S_FALSE;
-        *out = ChildVariant(item + 1);
+        *out = ChildVariant(child + 1);
         return S_OK;
     }
 
@@ -417,14 +436,9 @@ class ContentAccessible final : public IAccessible
         *out = nullptr;
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
-            switch (child.kind)
-            {
-            case ChildRef::Kind::Item:
-                return field ? ReturnString(Content()->Item(child.index).*field, out) : S_FALSE;
-            case ChildRef::Kind::Self: return (m_standard.get()->*standard)(varChild, out);
-            case ChildRef::Kind::Standard: return (m_standard.get()->*standard)(ChildVariant(child.index), out);
-            default: return E_INVALIDARG;
-            }
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(child, [&](IAccessible* object, VARIANT id) { return (object->*standard)(id, out); });
+            return field ? ReturnString(Content()->Item(child.index).*field, out) : S_FALSE;
         });
     }
 
