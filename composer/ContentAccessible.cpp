@@ -365,8 +365,9 @@ class ContentAccessible final : public IAccessible
             const ChildRef child = Resolve(varChild);
             if (child.kind != ChildRef::Kind::Item)
                 return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->accDoDefaultAction(id); });
-            Content()->DoDefaultAction(child.index);
-            return S_OK;
+            return ::PostMessageW(m_hwnd, kDefaultActionMessage, static_cast<WPARAM>(child.index), 0)
+                       ? S_OK
+                       : HRESULT_FROM_WIN32(::GetLastError());
         });
     }
 
@@ -487,6 +488,14 @@ LRESULT AnswerGetObject(HWND container, WPARAM wParam, LPARAM lParam)
     common::ComPtr<IAccessible> accessible;
     *accessible.put() = new ContentAccessible(container, std::move(standard));
     return ::LresultFromObject(IID_IAccessible, wParam, accessible.get());
+}
+
+LRESULT RunDefaultAction(HWND container, WPARAM item)
+{
+    WindowlessContent* content = WindowlessContent::Of(container);
+    if (content && item < static_cast<WPARAM>(content->ItemCount()))
+        content->DoDefaultAction(static_cast<int>(item));
+    return 0;
 }
 
 } // namespace vestrel

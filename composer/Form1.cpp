@@ -320,6 +320,7 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_label18.Mouse(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
         return 0;
     case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
+    case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);

@@ -176,6 +176,7 @@ LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         break;
     }
     case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam);
+    case kDefaultActionMessage: return RunDefaultAction(hwnd, wParam);
     case WM_NCDESTROY:
         ::RemovePropW(hwnd, L"VestrelFrameFont");
         WindowlessContent::Attach(hwnd, nullptr);
