@@ -1,14 +1,16 @@
 #include "Class1.h"
 
-#include "Module1.h"
+#include "DispatchArguments.h"
 #include "Errors.h"
+#include "Module1.h"
+#include "Server.h"
 #include "Unique.h"
 
 #include <olectl.h>
 
-#include <new>
+#include <cstdint>
+#include <string>
 
-using common::Bstr;
 using common::ComPtr;
 
 namespace kestrow
@@ -17,123 +19,8 @@ namespace kestrow
 namespace
 {
 
-std::atomic<LONG> g_moduleLocks{0};
-std::atomic<LONG> g_serverLocks{0};
-std::atomic<ITypeInfo*> g_class1TypeInfo{nullptr};
-
 constexpr DISPID kSendTextDispId = 0x60030000;
-constexpr UINT kSendTextParams = 3;
 constexpr const wchar_t* kSource = L"Talbrook.Class1";
-
-// The argument a late-bound caller gave, looked through one VARIANT reference.
-const VARIANT& Referenced(const VARIANT& arg)
-{
-    if (arg.vt == (VT_VARIANT | VT_BYREF) && arg.pvarVal)
-        return *arg.pvarVal;
-    return arg;
-}
-
-// A caller leaves an optional argument out by passing this error value in its place.
-bool IsOmitted(const VARIANT& arg)
-{
-    return arg.vt == VT_ERROR && arg.scode == DISP_E_PARAMNOTFOUND;
-}
-
-// Reads the text argument: a string by value or by reference, or Empty as the empty text.
-HRESULT ReadText(const VARIANT& given, BSTR& text)
-{
-    const VARIANT& arg = Referenced(given);
-    switch (arg.vt)
-    {
-    case VT_EMPTY: text = nullptr; return S_OK;
-    case VT_BSTR: text = arg.bstrVal; return S_OK;
-    case VT_BSTR | VT_BYREF:
-        if (!arg.pbstrVal)
-            return DISP_E_TYPEMISMATCH;
-        text = *arg.pbstrVal;
-        return S_OK;
-    default: return DISP_E_TYPEMISMATCH;
-    }
-}
-
-// True when a 96-bit decimal or a currency amount is not zero.
-bool NonZero(const DECIMAL& value)
-{
-    return value.Hi32 != 0 || value.Lo64 != 0;
-}
-
-// Reads a flag argument: a boolean or any number by value or by reference, non-zero being true; Empty is
-// false. Anything else does not fit.
-HRESULT ReadFlag(const VARIANT& given, bool& flag)
-{
-    const VARIANT& arg = Referenced(given);
-    if ((arg.vt & VT_BYREF) && !arg.byref)
-        return DISP_E_TYPEMISMATCH;
-    switch (arg.vt)
-    {
-    case VT_EMPTY: flag = false; return S_OK;
-    case VT_BOOL: flag = arg.boolVal != 0; return S_OK;
-    case VT_BOOL | VT_BYREF: flag = *arg.pboolVal != 0; return S_OK;
-    case VT_I1: flag = arg.cVal != 0; return S_OK;
-    case VT_I1 | VT_BYREF: flag = *arg.pcVal != 0; return S_OK;
-    case VT_UI1: flag = arg.bVal != 0; return S_OK;
-    case VT_UI1 | VT_BYREF: flag = *arg.pbVal != 0; return S_OK;
-    case VT_I2: flag = arg.iVal != 0; return S_OK;
-    case VT_I2 | VT_BYREF: flag = *arg.piVal != 0; return S_OK;
-    case VT_UI2: flag = arg.uiVal != 0; return S_OK;
-    case VT_UI2 | VT_BYREF: flag = *arg.puiVal != 0; return S_OK;
-    case VT_I4: flag = arg.lVal != 0; return S_OK;
-    case VT_I4 | VT_BYREF: flag = *arg.plVal != 0; return S_OK;
-    case VT_UI4: flag = arg.ulVal != 0; return S_OK;
-    case VT_UI4 | VT_BYREF: flag = *arg.pulVal != 0; return S_OK;
-    case VT_INT: flag = arg.intVal != 0; return S_OK;
-    case VT_INT | VT_BYREF: flag = *arg.pintVal != 0; return S_OK;
-    case VT_UINT: flag = arg.uintVal != 0; return S_OK;
-    case VT_UINT | VT_BYREF: flag = *arg.puintVal != 0; return S_OK;
-    case VT_I8: flag = arg.llVal != 0; return S_OK;
-    case VT_I8 | VT_BYREF: flag = *arg.pllVal != 0; return S_OK;
-    case VT_UI8: flag = arg.ullVal != 0; return S_OK;
-    case VT_UI8 | VT_BYREF: flag = *arg.pullVal != 0; return S_OK;
-    case VT_R4: flag = arg.fltVal != 0.0f; return S_OK;
-    case VT_R4 | VT_BYREF: flag = *arg.pfltVal != 0.0f; return S_OK;
-    case VT_R8: flag = arg.dblVal != 0.0; return S_OK;
-    case VT_R8 | VT_BYREF: flag = *arg.pdblVal != 0.0; return S_OK;
-    case VT_CY: flag = arg.cyVal.int64 != 0; return S_OK;
-    case VT_CY | VT_BYREF: flag = arg.pcyVal->int64 != 0; return S_OK;
-    case VT_DECIMAL: flag = NonZero(arg.decVal); return S_OK;
-    case VT_DECIMAL | VT_BYREF: flag = NonZero(*arg.pdecVal); return S_OK;
-    default: return DISP_E_TYPEMISMATCH;
-    }
-}
-
-// Finds where the caller put each parameter in rgvarg: positional arguments come last-first, named ones
-// carry the parameter's position as their identifier. A parameter left out gets -1.
-HRESULT LocateArguments(const DISPPARAMS& params, int (&slots)[kSendTextParams], UINT* puArgErr)
-{
-    for (int& slot : slots)
-        slot = -1;
-    if (params.cNamedArgs > params.cArgs || (params.cArgs && !params.rgvarg) ||
-        (params.cNamedArgs && !params.rgdispidNamedArgs))
-        return E_INVALIDARG;
-    if (params.cArgs > kSendTextParams)
-        return DISP_E_BADPARAMCOUNT;
-
-    const UINT positional = params.cArgs - params.cNamedArgs;
-    for (UINT position = 0; position < positional; ++position)
-        slots[position] = static_cast<int>(params.cArgs - 1 - position);
-    for (UINT i = 0; i < params.cNamedArgs; ++i)
-    {
-        const DISPID position = params.rgdispidNamedArgs[i];
-        if (position < 0 || position >= static_cast<DISPID>(kSendTextParams) || slots[position] != -1)
-        {
-            if (puArgErr)
-                *puArgErr = i;
-            return DISP_E_PARAMNOTFOUND;
-        }
-        slots[position] = static_cast<int>(i);
-    }
-    return S_OK;
-}
 
 // Fills in the exception a late-bound caller sees for a failed call.
 void DescribeFailure(HRESULT hr, EXCEPINFO& info)
@@ -149,128 +36,9 @@ void DescribeFailure(HRESULT hr, EXCEPINFO& info)
 
 } // namespace
 
-void LockModule()
-{
-    ++g_moduleLocks;
-}
-void UnlockModule()
-{
-    --g_moduleLocks;
-}
-LONG ModuleLockCount()
-{
-    return g_moduleLocks.load();
-}
-
-HRESULT GetThisModulePath(std::wstring& path)
-{
-    HMODULE module = nullptr;
-    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                  GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                              reinterpret_cast<LPCWSTR>(&GetThisModulePath), &module))
-        return HRESULT_FROM_WIN32(::GetLastError());
-    // The path may be longer than MAX_PATH; grow the buffer until it fits.
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = ::GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
-        const DWORD error = ::GetLastError();
-        if (length == 0)
-            return HRESULT_FROM_WIN32(error);
-        if (length < buffer.size())
-        {
-            buffer.resize(length);
-            path = std::move(buffer);
-            return S_OK;
-        }
-        if (buffer.size() >= 32768)
-            return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-HRESULT GetClass1TypeInfo(ITypeInfo** info)
-{
-    if (!info)
-        return E_POINTER;
-    *info = nullptr;
-    ITypeInfo* kept = g_class1TypeInfo.load();
-    if (!kept)
-    {
-        std::wstring path;
-        RETURN_IF_FAILED(GetThisModulePath(path));
-        common::ComPtr<ITypeLib> library;
-        RETURN_IF_FAILED(::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
-        common::ComPtr<ITypeInfo> loaded;
-        RETURN_IF_FAILED(library->GetTypeInfoOfGuid(IID__Class1, loaded.put()));
-        // Two threads may load at once; the first to store wins and the other drops its copy.
-        ITypeInfo* expected = nullptr;
-        if (g_class1TypeInfo.compare_exchange_strong(expected, loaded.get()))
-            kept = loaded.release();
-        else
-            kept = expected;
-    }
-    kept->AddRef();
-    *info = kept;
-    return S_OK;
-}
-
-void ReleaseClass1TypeInfo()
-{
-    if (ITypeInfo* kept = g_class1TypeInfo.exchange(nullptr))
-        kept->Release();
-}
-
-// ---- Class1 ----
-
-Class1::Class1(Desktop& desktop) : m_desktop(desktop)
-{
-    LockModule();
-}
-
-Class1::~Class1()
-{
-    UnlockModule();
-}
-
 HRESULT Class1::Create(Desktop& desktop, REFIID riid, void** ppv)
 {
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    auto* object = new (std::nothrow) Class1(desktop);
-    if (!object)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = object->QueryInterface(riid, ppv);
-    object->Release();
-    return hr;
-}
-
-HRESULT STDMETHODCALLTYPE Class1::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Class1)
-    {
-        *ppv = static_cast<_Class1*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE Class1::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG STDMETHODCALLTYPE Class1::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
+    return Make(riid, ppv, desktop);
 }
 
 HRESULT STDMETHODCALLTYPE Class1::GetTypeInfoCount(UINT* pctinfo)
@@ -292,10 +60,7 @@ HRESULT STDMETHODCALLTYPE Class1::GetTypeInfo(UINT iTInfo, LCID /*lcid*/, ITypeI
     {
         return GetClass1TypeInfo(ppTInfo);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID /*lcid*/,
@@ -307,14 +72,11 @@ HRESULT STDMETHODCALLTYPE Class1::GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames
         return E_POINTER;
     try
     {
-        common::ComPtr<ITypeInfo> info;
+        ComPtr<ITypeInfo> info;
         RETURN_IF_FAILED(GetClass1TypeInfo(info.put()));
         return info->GetIDsOfNames(rgszNames, cNames, rgDispId);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 // SendText reads its arguments itself rather than through the type library's generic invocation, so that
@@ -323,59 +85,34 @@ HRESULT STDMETHODCALLTYPE Class1::Invoke(DISPID dispIdMember, REFIID riid, LCID 
                                          DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
                                          UINT* puArgErr)
 {
+    if (riid != IID_NULL)
+        return DISP_E_UNKNOWNINTERFACE;
+    if (dispIdMember != kSendTextDispId || !(wFlags & DISPATCH_METHOD))
+        return DISP_E_MEMBERNOTFOUND;
+    if (!pDispParams)
+        return E_INVALIDARG;
     try
     {
-        if (riid != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        if (dispIdMember != kSendTextDispId || !(wFlags & DISPATCH_METHOD))
-            return DISP_E_MEMBERNOTFOUND;
-        if (!pDispParams)
-            return E_INVALIDARG;
         if (pVarResult)
             ::VariantInit(pVarResult);
-        return InvokeSendText(*pDispParams, pExcepInfo, puArgErr);
-    }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
-}
-
-HRESULT Class1::InvokeSendText(const DISPPARAMS& params, EXCEPINFO* pExcepInfo, UINT* puArgErr)
-{
-    int slots[kSendTextParams];
-    RETURN_IF_FAILED(LocateArguments(params, slots, puArgErr));
-
-    // The text is required; the flags default to bSend = false and bKeepFocus = true.
-    if (slots[0] < 0 || IsOmitted(Referenced(params.rgvarg[slots[0]])))
-        return DISP_E_PARAMNOTOPTIONAL;
-    BSTR text = nullptr;
-    bool flags[2] = {false, true};
-    HRESULT hr = ReadText(params.rgvarg[slots[0]], text);
-    UINT failed = static_cast<UINT>(slots[0]);
-    for (UINT i = 0; SUCCEEDED(hr) && i < 2; ++i)
-    {
-        const int slot = slots[i + 1];
-        if (slot >= 0 && !IsOmitted(Referenced(params.rgvarg[slot])))
+        SendTextArguments arguments;
+        UINT argError = 0;
+        const HRESULT read = ReadSendTextArguments(*pDispParams, arguments, argError);
+        if (FAILED(read))
         {
-            hr = ReadFlag(params.rgvarg[slot], flags[i]);
-            failed = static_cast<UINT>(slot);
+            if (puArgErr && (read == DISP_E_TYPEMISMATCH || read == DISP_E_PARAMNOTFOUND))
+                *puArgErr = argError;
+            return read;
         }
-    }
-    if (FAILED(hr))
-    {
-        if (puArgErr)
-            *puArgErr = failed;
+        const HRESULT hr = TypeText(arguments.text, arguments.send, arguments.keepFocus);
+        if (FAILED(hr) && pExcepInfo)
+        {
+            DescribeFailure(hr, *pExcepInfo);
+            return DISP_E_EXCEPTION;
+        }
         return hr;
     }
-
-    hr = TypeText(text, flags[0], flags[1]);
-    if (FAILED(hr) && pExcepInfo)
-    {
-        DescribeFailure(hr, *pExcepInfo);
-        return DISP_E_EXCEPTION;
-    }
-    return hr;
+    CATCH_RETURN()
 }
 
 HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VARIANT_BOOL* bKeepFocus)
@@ -386,10 +123,7 @@ HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VAR
     {
         return TypeText(*sText, *bSend != 0, *bKeepFocus != 0);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 // Finds the conversation window and its input pane, brings the pane forward, posts one character message
@@ -500,96 +234,6 @@ HRESULT Class1::Post(HWND hwnd, UINT message, WPARAM wParam, bool wide)
             return HRESULT_FROM_WIN32(error);
         m_desktop.Wait(kPostRetryMs);
     }
-}
-
-// ---- Class1Factory ----
-
-Class1Factory::Class1Factory()
-{
-    LockModule();
-}
-
-Class1Factory::~Class1Factory()
-{
-    UnlockModule();
-}
-
-HRESULT Class1Factory::Create(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    auto* factory = new (std::nothrow) Class1Factory();
-    if (!factory)
-        return E_OUTOFMEMORY;
-    const HRESULT hr = factory->QueryInterface(riid, ppv);
-    factory->Release();
-    return hr;
-}
-
-HRESULT STDMETHODCALLTYPE Class1Factory::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == IID_IClassFactory)
-    {
-        *ppv = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG STDMETHODCALLTYPE Class1Factory::AddRef()
-{
-    return ++m_refs;
-}
-
-ULONG STDMETHODCALLTYPE Class1Factory::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-HRESULT STDMETHODCALLTYPE Class1Factory::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    *ppv = nullptr;
-    if (pUnkOuter)
-        return CLASS_E_NOAGGREGATION;
-    try
-    {
-        return Class1::Create(TheSystemDesktop(), riid, ppv);
-    }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
-}
-
-HRESULT STDMETHODCALLTYPE Class1Factory::LockServer(BOOL fLock)
-{
-    if (fLock)
-    {
-        ++g_serverLocks;
-        LockModule();
-        return S_OK;
-    }
-    // An unlock without a lock is ignored, so that it cannot release a count an object holds.
-    LONG locks = g_serverLocks.load();
-    while (locks > 0)
-    {
-        if (g_serverLocks.compare_exchange_weak(locks, locks - 1))
-        {
-            UnlockModule();
-            break;
-        }
-    }
-    return S_OK;
 }
 
 } // namespace kestrow

@@ -1,42 +1,19 @@
-// The sender class Class1, its class factory and the module's lock count.
+// The sender class Class1.
 #pragma once
 
+#include "ComObject.h"
 #include "Desktop.h"
-#include "Errors.h"
 #include "Talbrook.h"
-
-#include <atomic>
-#include <string>
 
 namespace kestrow
 {
 
-// Objects and locks that keep the library loaded: every live Class1, every live class factory and every
-// LockServer(TRUE) holds one.
-void LockModule();
-void UnlockModule();
-LONG ModuleLockCount();
-
-// The type information of _Class1 from the type library embedded in this module, loaded on first use and
-// kept for the module's life. The caller gets its own reference.
-HRESULT GetClass1TypeInfo(ITypeInfo** info);
-// Drops the kept type information; for the module's unloading only.
-void ReleaseClass1TypeInfo();
-
-// The full path of the module (DLL or program) this code is linked into.
-HRESULT GetThisModulePath(std::wstring& path);
-
 // Types a text into the open conversation window by posting keyboard messages to its input pane.
-class Class1 final : public _Class1
+class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class1>
 {
   public:
     // Makes a new object working on the given desktop and hands out the interface asked for.
     static HRESULT Create(Desktop& desktop, REFIID riid, void** ppv);
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
@@ -67,44 +44,15 @@ class Class1 final : public _Class1
     static constexpr UINT kMaxTextLength = 32767;
 
   private:
-    explicit Class1(Desktop& desktop);
-    ~Class1();
-    Class1(const Class1&) = delete;
-    Class1& operator=(const Class1&) = delete;
+    friend ComObject;
+    explicit Class1(Desktop& desktop) : m_desktop(desktop) {}
+    ~Class1() = default;
 
     HRESULT TypeText(BSTR text, bool send, bool keepFocus);
     void BringPaneForward(HWND hInput);
     HRESULT Post(HWND hwnd, UINT message, WPARAM wParam, bool wide);
-    HRESULT InvokeSendText(const DISPPARAMS& params, EXCEPINFO* pExcepInfo, UINT* puArgErr);
 
-    std::atomic<ULONG> m_refs{1};
     Desktop& m_desktop;
 };
-
-// The class factory of Class1: every creation yields a new, independent object on the system desktop.
-class Class1Factory final : public IClassFactory
-{
-  public:
-    static HRESULT Create(REFIID riid, void** ppv);
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
-
-    // IClassFactory
-    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) override;
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL fLock) override;
-
-  private:
-    Class1Factory();
-    ~Class1Factory();
-    Class1Factory(const Class1Factory&) = delete;
-    Class1Factory& operator=(const Class1Factory&) = delete;
-
-    std::atomic<ULONG> m_refs{1};
-};
-
-using common::HresultFromCaughtException;
 
 } // namespace kestrow

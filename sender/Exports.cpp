@@ -1,9 +1,10 @@
 // The entry points of Kestrow.dll.
 
-#include "Class1.h"
-#include "Registration.h"
+#include "Class1Factory.h"
 #include "Errors.h"
-#include "Unique.h"
+#include "Registration.h"
+#include "Server.h"
+#include "Talbrook.h"
 
 using namespace kestrow;
 
@@ -33,10 +34,7 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
     {
         return Class1Factory::Create(riid, ppv);
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 STDAPI DllRegisterServer()
@@ -47,10 +45,7 @@ STDAPI DllRegisterServer()
         RETURN_IF_FAILED(GetThisModulePath(path));
         return RegisterServer(path.c_str());
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
 
 STDAPI DllUnregisterServer()
@@ -59,8 +54,5 @@ STDAPI DllUnregisterServer()
     {
         return UnregisterServer();
     }
-    catch (...)
-    {
-        return HresultFromCaughtException();
-    }
+    CATCH_RETURN()
 }
