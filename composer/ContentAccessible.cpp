@@ -79,15 +79,13 @@ class ContentAccessible final : public IAccessible
     {
         if (!ppv)
             return E_POINTER;
-        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-            IsEqualIID(riid, IID_IAccessible))
-        {
-            *ppv = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
+        const bool known = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
+                           IsEqualIID(riid, IID_IAccessible);
+        *ppv = known ? static_cast<IAccessible*>(this) : nullptr;
+        if (!known)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
     ULONG STDMETHODCALLTYPE Release() override
@@ -112,8 +110,12 @@ class ContentAccessible final : public IAccessible
             *ppTInfo = nullptr;
         return E_NOTIMPL;
     }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
     {
         return E_NOTIMPL;
     }
@@ -165,7 +167,8 @@ class ContentAccessible final : public IAccessible
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
     {
-        return Text(varChild, pszDefaultAction, &ContentItem::defaultAction, &IAccessible::get_accDefaultAction);
+        return Text(varChild, pszDefaultAction, &ContentItem::defaultAction,
+                    &IAccessible::get_accDefaultAction);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT varChild, BSTR* pszValue) override
     {
@@ -182,28 +185,13 @@ class ContentAccessible final : public IAccessible
 
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT varChild, VARIANT* pvarRole) override
     {
-        if (!pvarRole)
-            return E_POINTER;
-        ::VariantInit(pvarRole);
-        return Guarded([&]() -> HRESULT {
-            const ChildRef child = Resolve(varChild);
-            if (child.kind != ChildRef::Kind::Item)
-                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->get_accRole(id, pvarRole); });
-            *pvarRole = ChildVariant(Content()->Item(child.index).role);
-            return S_OK;
-        });
+        return Number(varChild, pvarRole, &IAccessible::get_accRole,
+                      [](const ContentItem& item) { return item.role; });
     }
 
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT varChild, VARIANT* pvarState) override
     {
-        if (!pvarState)
-            return E_POINTER;
-        ::VariantInit(pvarState);
-        return Guarded([&]() -> HRESULT {
-            const ChildRef child = Resolve(varChild);
-            if (child.kind != ChildRef::Kind::Item)
-                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->get_accState(id, pvarState); });
-            const ContentItem item = Content()->Item(child.index);
+        return Number(varChild, pvarState, &IAccessible::get_accState, [](const ContentItem& item) {
             LONG state = 0;
             if (item.invisible)
                 state |= STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN;
@@ -211,8 +199,7 @@ class ContentAccessible final : public IAccessible
                 state |= STATE_SYSTEM_UNAVAILABLE;
             if (item.role == ROLE_SYSTEM_LINK)
                 state |= STATE_SYSTEM_LINKED;
-            *pvarState = ChildVariant(state);
-            return S_OK;
+            return state;
         });
     }
 
@@ -263,7 +250,8 @@ class ContentAccessible final : public IAccessible
         if (child.kind == ChildRef::Kind::Item)
             return DISP_E_MEMBERNOTFOUND; // the items take neither focus nor selection
         return Guarded([&]() -> HRESULT {
-            return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->accSelect(flagsSelect, id); });
+            return Delegate(
+                child, [&](IAccessible* object, VARIANT id) { return object->accSelect(flagsSelect, id); });
         });
     }
 
@@ -304,7 +292,8 @@ class ContentAccessible final : public IAccessible
                                                                   : -1;
             if (start.kind == ChildRef::Kind::Self)
             {
-                // The container's own neighbours are the system's; its children are the items, then the windows.
+                // The container's own neighbours are the system's; its children are the items, then the
+                // windows.
                 if (navDir == NAVDIR_FIRSTCHILD)
                     return count > 0 ? Found(0, pvarEndUpAt) : S_FALSE;
                 if (navDir == NAVDIR_LASTCHILD)
@@ -319,8 +308,9 @@ class ContentAccessible final : public IAccessible
             case NAVDIR_DOWN:
             case NAVDIR_LEFT:
             case NAVDIR_RIGHT:
-                return start.kind == ChildRef::Kind::Item ? Found(Nearest(*content, start.index, navDir), pvarEndUpAt)
-                                                          : S_FALSE;
+                return start.kind == ChildRef::Kind::Item
+                           ? Found(Nearest(*content, start.index, navDir), pvarEndUpAt)
+                           : S_FALSE;
             default: return E_INVALIDARG; // FIRSTCHILD and LASTCHILD of a child: it has none here
             }
         });
@@ -348,7 +338,8 @@ class ContentAccessible final : public IAccessible
                 if (windows[j] == window)
                 {
                     pvarChild->vt = VT_DISPATCH;
-                    return ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
+                    return ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_WINDOW),
+                                                        IID_IDispatch,
                                                         reinterpret_cast<void**>(&pvarChild->pdispVal));
                 }
             const int item = content->ItemAt(at);
@@ -364,7 +355,8 @@ class ContentAccessible final : public IAccessible
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
             if (child.kind != ChildRef::Kind::Item)
-                return Delegate(child, [&](IAccessible* object, VARIANT id) { return object->accDoDefaultAction(id); });
+                return Delegate(
+                    child, [&](IAccessible* object, VARIANT id) { return object->accDoDefaultAction(id); });
             return ::PostMessageW(m_hwnd, kDefaultActionMessage, static_cast<WPARAM>(child.index), 0)
                        ? S_OK
                        : HRESULT_FROM_WIN32(::GetLastError());
@@ -378,7 +370,10 @@ class ContentAccessible final : public IAccessible
     ~ContentAccessible() = default;
 
     // The content is looked up at every call, so an object that outlives its window answers nothing.
-    WindowlessContent* Content() const { return ::IsWindow(m_hwnd) ? WindowlessContent::Of(m_hwnd) : nullptr; }
+    WindowlessContent* Content() const
+    {
+        return ::IsWindow(m_hwnd) ? WindowlessContent::Of(m_hwnd) : nullptr;
+    }
 
     // The container's real child windows, in their order.
     std::vector<HWND> ChildWindows() const
@@ -413,9 +408,9 @@ class ContentAccessible final : public IAccessible
         if (child.kind != ChildRef::Kind::Window)
             return E_INVALIDARG;
         common::ComPtr<IAccessible> object;
-        const HRESULT hr =
-            ::AccessibleObjectFromWindow(ChildWindows()[static_cast<size_t>(child.index)],
-                                         static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible, object.put_void());
+        const HRESULT hr = ::AccessibleObjectFromWindow(ChildWindows()[static_cast<size_t>(child.index)],
+                                                        static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                        object.put_void());
         if (FAILED(hr))
             return hr;
         return call(object.get(), kSelf);
@@ -438,8 +433,28 @@ class ContentAccessible final : public IAccessible
         return Guarded([&]() -> HRESULT {
             const ChildRef child = Resolve(varChild);
             if (child.kind != ChildRef::Kind::Item)
-                return Delegate(child, [&](IAccessible* object, VARIANT id) { return (object->*standard)(id, out); });
+                return Delegate(
+                    child, [&](IAccessible* object, VARIANT id) { return (object->*standard)(id, out); });
             return field ? ReturnString(Content()->Item(child.index).*field, out) : S_FALSE;
+        });
+    }
+
+    // A number property: an item's from the content, anything else's from the system.
+    template <class ItemValue>
+    HRESULT Number(const VARIANT& varChild, VARIANT* out,
+                   HRESULT (STDMETHODCALLTYPE IAccessible::*standard)(VARIANT, VARIANT*),
+                   ItemValue&& value) const
+    {
+        if (!out)
+            return E_POINTER;
+        ::VariantInit(out);
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            if (child.kind != ChildRef::Kind::Item)
+                return Delegate(
+                    child, [&](IAccessible* object, VARIANT id) { return (object->*standard)(id, out); });
+            *out = ChildVariant(value(Content()->Item(child.index)));
+            return S_OK;
         });
     }
 

@@ -17,8 +17,10 @@ constexpr int kTwipsPerPoint = 20;
 constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
 constexpr int kDefaultFontHundredthsOfPoint = 800;
 
-common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL, bool italic = false,
-                    bool underline = false, bool strikeOut = false)
+} // namespace
+
+common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight, bool italic,
+                            bool underline, bool strikeOut)
 {
     LOGFONTW font{};
     font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0);
@@ -32,8 +34,6 @@ common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weig
     wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
     return common::UniqueFont(::CreateFontIndirectW(&font));
 }
-
-} // namespace
 
 ControlFonts ControlFonts::Make()
 {
@@ -56,9 +56,10 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
     const RECT place{x, y, x + Twips::ToPixelsX(row.width), y + Twips::ToPixelsY(row.height)};
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
-        HWND hwnd = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                                      place.right - place.left, place.bottom - place.top, parent,
-                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
+        HWND hwnd =
+            ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
         if (hwnd && font)
             ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return hwnd;

@@ -19,6 +19,10 @@ struct ControlFonts
     static ControlFonts Make();
 };
 
+// A font of a face and size in hundredths of a point, at the screen's DPI.
+common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL,
+                            bool italic = false, bool underline = false, bool strikeOut = false);
+
 // Creates the window of one control of the table inside parent, visible, at its twips place, with its font: a
 // text field, a frame, a push button or the scroll bar (minimum, maximum and value set).
 HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts);

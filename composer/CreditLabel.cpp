@@ -42,13 +42,9 @@ void CreditLabel::Paint(HDC dc, const RECT& dirty) const
 // A label reports the press of the button.
 void CreditLabel::Mouse(const MSG& mouse)
 {
-    if (mouse.message == WM_LBUTTONDOWN && ItemAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)}) == 0)
+    if (mouse.message == WM_LBUTTONDOWN &&
+        ItemAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)}) == 0)
         DoDefaultAction(0);
-}
-
-int CreditLabel::ItemAt(POINT at) const
-{
-    return ::PtInRect(&m_place, at) ? 0 : -1;
 }
 
 ContentItem CreditLabel::Item(int index) const

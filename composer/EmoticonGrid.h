@@ -1,4 +1,5 @@
-// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut and name of each picture.
+// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut and name of each
+// picture.
 #pragma once
 
 namespace vestrel

@@ -133,21 +133,6 @@ void EmoticonPalette::Paint(HDC dc, const RECT& dirty) const
     }
 }
 
-// Where cells overlap by their one-pixel edge, the image of the higher index lies on top, as the later of
-// two sibling windows would.
-int EmoticonPalette::ItemAt(POINT at) const
-{
-    for (int k = Grid::kImageCount - 1; k >= 0; --k)
-    {
-        if (!m_visible[static_cast<size_t>(k)])
-            continue;
-        const RECT cell = Place(k);
-        if (::PtInRect(&cell, at))
-            return k;
-    }
-    return -1;
-}
-
 ContentItem EmoticonPalette::Item(int index) const
 {
     ContentItem item;
@@ -218,9 +203,10 @@ void EmoticonPalette::AddTips()
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&classes);
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_frame, GWLP_HINSTANCE));
-    m_tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                               ::GetAncestor(m_frame, GA_ROOT), nullptr, instance, nullptr);
+    m_tips =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          ::GetAncestor(m_frame, GA_ROOT), nullptr, instance, nullptr);
     if (!m_tips)
         return;
     for (int k = 0; k < Grid::kImageCount; ++k)

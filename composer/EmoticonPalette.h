@@ -16,9 +16,9 @@
 namespace vestrel
 {
 
-// The 79 pictures as windowless items of their frame: their Tops, the visible band, currentRow and ScrollIcons,
-// the decoded pictures, the tooltip that names their shortcuts, and press and release. A click, or the default
-// action "Insert", calls the form's Image1_Click with the picture's index.
+// The 79 pictures as windowless items of their frame: their Tops, the visible band, currentRow and
+// ScrollIcons, the decoded pictures, the tooltip that names their shortcuts, and press and release. A click,
+// or the default action "Insert", calls the form's Image1_Click with the picture's index.
 class EmoticonPalette final : public WindowlessContent
 {
   public:
@@ -61,7 +61,6 @@ class EmoticonPalette final : public WindowlessContent
 
     void Paint(HDC dc, const RECT& dirty) const override;
     void Mouse(const MSG& mouse) override;
-    int ItemAt(POINT at) const override;
     int ItemCount() const override { return EmoticonGrid::kImageCount; }
     ContentItem Item(int index) const override;
     void DoDefaultAction(int index) override;

@@ -1,7 +1,6 @@
 #include "Form1.h"
 
 #include "ContentAccessible.h"
-#include "Errors.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
 #include "Frame.h"
@@ -9,10 +8,6 @@
 #include "Twips.h"
 #include "WindowThunk.h"
 
-#include <commctrl.h>
-#include <windowsx.h>
-
-#include <algorithm>
 #include <string>
 
 namespace vestrel
@@ -26,12 +21,6 @@ constexpr const wchar_t* kNickCommand = L"/nick ";
 std::wstring Reversed(const std::wstring& text)
 {
     return std::wstring(text.rbegin(), text.rend());
-}
-
-BOOL CALLBACK TellSysColorChange(HWND child, LPARAM)
-{
-    ::SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-    return TRUE;
 }
 
 } // namespace
@@ -62,12 +51,13 @@ bool Form1::Create()
         wc.cbSize = sizeof wc;
         wc.lpfnWndProc = WindowProc;
         wc.hInstance = m_services.instance;
-        wc.hIcon = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
-                                                   IMAGE_ICON, ::GetSystemMetrics(SM_CXICON),
-                                                   ::GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-        wc.hIconSm = static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
-                                                     IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                     ::GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+        const auto icon = [this](int width, int height) {
+            return static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
+                                                   IMAGE_ICON, ::GetSystemMetrics(width),
+                                                   ::GetSystemMetrics(height), LR_DEFAULTCOLOR));
+        };
+        wc.hIcon = icon(SM_CXICON, SM_CYICON);
+        wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
         wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         // The form's background is white whatever the colour scheme.
         wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
@@ -99,7 +89,7 @@ void Form1::Show()
     const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
     ::SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_shown = true;
-    m_focus.Remember(m_txtHidden.hwnd());
+    m_dialog.Remember(m_txtHidden.hwnd());
     ::ShowWindow(m_hwnd, SW_SHOW);
     ::UpdateWindow(m_hwnd);
     // The lowest tab index: the unseen field, so the placeholder stays until the user reaches the name field.
@@ -128,8 +118,8 @@ bool Form1::Form_Load()
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
     ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
-    SetOuterHeight(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
-    SetOuterWidth(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    SetOuterSide(SB_VERT, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    SetOuterSide(SB_HORZ, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(),
                          POINT{Twips::ToPixelsX(kLabel18Left), Twips::ToPixelsY(kLabel18Top)});
@@ -154,25 +144,19 @@ void Form1::LoadEmoticons()
     ::EnableWindow(m_VScroll1, FALSE);
 }
 
-// The outer size is what is fixed: a taller title bar or wider border leaves a smaller client area.
-void Form1::SetOuterHeight(double twips)
+// The outer size is what is fixed: a taller title bar or wider border leaves a smaller client area. Setting a
+// side to the size it has changes nothing.
+void Form1::SetOuterSide(int side, double twips)
 {
     RECT outer{};
     ::GetWindowRect(m_hwnd, &outer);
-    if (outer.bottom - outer.top == Twips::ToPixelsY(twips))
+    SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    LONG& length = side == SB_VERT ? size.cy : size.cx;
+    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips) : Twips::ToPixelsX(twips);
+    if (length == pixels)
         return;
-    ::SetWindowPos(m_hwnd, nullptr, 0, 0, outer.right - outer.left, Twips::ToPixelsY(twips),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Form1::SetOuterWidth(double twips)
-{
-    RECT outer{};
-    ::GetWindowRect(m_hwnd, &outer);
-    if (outer.right - outer.left == Twips::ToPixelsX(twips))
-        return;
-    ::SetWindowPos(m_hwnd, nullptr, 0, 0, Twips::ToPixelsX(twips), outer.bottom - outer.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    length = pixels;
+    ::SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form1::cmdSet_Click()
@@ -284,15 +268,13 @@ int Form1::ShowMessage(const std::wstring& text, const std::wstring& title, UINT
 
 std::wstring Form1::LoadResString(UINT id) const
 {
-    const wchar_t* text = nullptr;
-    const int length = ::LoadStringW(m_services.instance, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+    return LoadStringResource(m_services.instance, id);
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return common::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
-                                                                                 lParam);
+                                                                                lParam);
 }
 
 LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
@@ -305,10 +287,11 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         return OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_ACTIVATE: m_focus.OnActivate(m_hwnd, LOWORD(wParam)); return 0;
-    case WM_SETFOCUS: m_focus.Restore(); return 0;
-    case WM_SYSCOLORCHANGE: return OnSysColorChange();
-    case DM_GETDEFID: return OnGetDefId();
+    case WM_ACTIVATE: m_dialog.OnActivate(m_hwnd, LOWORD(wParam)); return 0;
+    case WM_SETFOCUS: m_dialog.Restore(); return 0;
+    // Label1 and the frames take the new system colours at their next paint.
+    case WM_SYSCOLORCHANGE: return DialogBehaviour::OnSysColorChange(m_hwnd);
+    case DM_GETDEFID: return DialogBehaviour::DefaultId(m_hwnd);
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: {
         RECT client{};
@@ -429,28 +412,6 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
     if (message == WM_CTLCOLORBTN)
         return reinterpret_cast<LRESULT>(m_white.get());
     return ::DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
-}
-
-// Enter on a focused push button clicks it, as in a dialog; elsewhere Enter does nothing.
-LRESULT Form1::OnGetDefId()
-{
-    HWND focus = ::GetFocus();
-    if (focus && ::IsChild(m_hwnd, focus))
-    {
-        const int id = ::GetDlgCtrlID(focus);
-        if (id == kCmdSetId || FindStyleButton(id))
-            return MAKELRESULT(id, DC_HASDEFID);
-    }
-    return 0;
-}
-
-// Only top-level windows hear of a colour-scheme change: tell the controls, then repaint everything, so
-// Label1 and the frames take the new system colours.
-LRESULT Form1::OnSysColorChange()
-{
-    ::EnumChildWindows(m_hwnd, TellSysColorChange, 0);
-    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
-    return 0;
 }
 
 LRESULT Form1::OnDestroy()

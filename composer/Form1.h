@@ -3,7 +3,7 @@
 
 #include "ControlFactory.h"
 #include "CreditLabel.h"
-#include "DialogFocus.h"
+#include "DialogBehaviour.h"
 #include "EmoticonPalette.h"
 #include "Form1Services.h"
 #include "Form1Texts.h"
@@ -48,7 +48,8 @@ class Form1
     void cmdItalic_Click() { StyleButton_Click(kCmdItalicId); }
     void cmdUnderline_Click() { StyleButton_Click(kCmdUnderlineId); }
     void cmdStrike_Click() { StyleButton_Click(kCmdStrikeId); }
-    // A colour swatch, Label1 ... Label16 by index from 0: its code at the caret; the focus stays where it is.
+    // A colour swatch, Label1 ... Label16 by index from 0: its code at the caret; the focus stays where it
+    // is.
     void Label_Click(int index);
     void Image1_Click(short index);
     void VScroll1_Change();
@@ -87,8 +88,6 @@ class Form1
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
-    LRESULT OnGetDefId();
-    LRESULT OnSysColorChange();
     LRESULT OnPaint();
     LRESULT OnDestroy();
 
@@ -96,8 +95,8 @@ class Form1
     HWND CreateControl(const ControlRow& row);
     HWND ContainerWindow(Container container) const;
     HWND ContainerOf(int id) const;
-    void SetOuterHeight(double twips);
-    void SetOuterWidth(double twips);
+    // Sets the outer height (SB_VERT) or width (SB_HORZ) of the window.
+    void SetOuterSide(int side, double twips);
     // Shows a modal message box through the window's services; before the window is shown it has no owner.
     void ReportSendFailure(HRESULT hr);
     int ShowMessage(const std::wstring& text, const std::wstring& title, UINT style);
@@ -106,7 +105,7 @@ class Form1
     Form1Services m_services;
     HWND m_hwnd = nullptr;
     bool m_shown = false;
-    DialogFocus m_focus;
+    DialogBehaviour m_dialog;
 
     // Window-level variables; currentRow and emoticonsEnabled belong to the emoticon palette.
     std::int32_t m_cursorPos = 0;

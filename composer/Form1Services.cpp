@@ -20,6 +20,13 @@ Form1Services Form1Services::Shipped(HINSTANCE instance)
     return services;
 }
 
+std::wstring LoadStringResource(HINSTANCE instance, UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
 std::wstring Form1Services::EmoticonFolder() const
 {
     return emoticonFolder.empty() ? ProgramFolder() : emoticonFolder;

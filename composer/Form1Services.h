@@ -29,4 +29,7 @@ struct Form1Services
     static Form1Services Shipped(HINSTANCE instance);
 };
 
+// A string of a module's string table; empty when there is none.
+std::wstring LoadStringResource(HINSTANCE instance, UINT id);
+
 } // namespace vestrel

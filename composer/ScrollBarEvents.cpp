@@ -15,7 +15,9 @@ ScrollBarEvent TranslateScrollBar(HWND bar, WORD code, int step)
     if (!::GetScrollInfo(bar, SB_CTL, &info))
         return ScrollBarEvent::None;
     const int value = info.nPos;
-    const auto moveTo = [&](int next) { ::SetScrollPos(bar, SB_CTL, std::clamp(next, info.nMin, info.nMax), TRUE); };
+    const auto moveTo = [&](int next) {
+        ::SetScrollPos(bar, SB_CTL, std::clamp(next, info.nMin, info.nMax), TRUE);
+    };
     const auto change = [&](int next) {
         next = std::clamp(next, info.nMin, info.nMax);
         if (next == value)

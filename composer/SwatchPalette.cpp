@@ -52,19 +52,6 @@ void SwatchPalette::Mouse(const MSG& mouse)
         DoDefaultAction(index);
 }
 
-// Where neighbours overlap on their shared border line, the later of the table lies on top, as the later of
-// two sibling windows would.
-int SwatchPalette::ItemAt(POINT at) const
-{
-    for (int i = ItemCount() - 1; i >= 0; --i)
-    {
-        const RECT place = Place(i);
-        if (::PtInRect(&place, at))
-            return i;
-    }
-    return -1;
-}
-
 ContentItem SwatchPalette::Item(int index) const
 {
     ContentItem item;

@@ -47,8 +47,8 @@ constexpr std::array<Swatch, 16> kSwatches{{
     {L"Label16", 1800, 240, false, RGB(0, 128, 128), L"\u00B7$10", L"Teal"},
 }};
 
-// The swatches as windowless items of their frame: their places, painting, hit-testing and clicks. A click, or
-// the default action "Insert", calls the form's handler of that swatch with its index (0 for Label1).
+// The swatches as windowless items of their frame: their places, painting, hit-testing and clicks. A click,
+// or the default action "Insert", calls the form's handler of that swatch with its index (0 for Label1).
 class SwatchPalette final : public WindowlessContent
 {
   public:
@@ -59,7 +59,6 @@ class SwatchPalette final : public WindowlessContent
 
     void Paint(HDC dc, const RECT& dirty) const override;
     void Mouse(const MSG& mouse) override;
-    int ItemAt(POINT at) const override;
     int ItemCount() const override { return static_cast<int>(kSwatches.size()); }
     ContentItem Item(int index) const override;
     void DoDefaultAction(int index) override;

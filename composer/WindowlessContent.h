@@ -1,4 +1,5 @@
-// What a container window draws itself: items without windows of their own (swatches, pictures, a credit line).
+// What a container window draws itself: items without windows of their own (swatches, pictures, a credit
+// line).
 #pragma once
 
 #include <windows.h>
@@ -21,8 +22,8 @@ struct ContentItem
 };
 
 // One family of windowless items inside a container window. The container draws them at its paint, hands them
-// its mouse messages, and describes them to assistive technology (ContentAccessible); it knows nothing else of
-// them. Items are numbered from 0 in the family's own order.
+// its mouse messages, and describes them to assistive technology (ContentAccessible); it knows nothing else
+// of them. Items are numbered from 0 in the family's own order.
 class WindowlessContent
 {
   public:
@@ -30,8 +31,18 @@ class WindowlessContent
     virtual void Paint(HDC dc, const RECT& dirty) const = 0;
     // One mouse message of the container, its point in the container's client coordinates.
     virtual void Mouse(const MSG& mouse) = 0;
-    // The item a click at a point of the container's client area lands on; -1 for none.
-    virtual int ItemAt(POINT at) const = 0;
+    // The item a click at a point of the container's client area lands on; -1 for none. Where visible items
+    // overlap, the later one lies on top, as the later of two sibling windows would.
+    virtual int ItemAt(POINT at) const
+    {
+        for (int i = ItemCount() - 1; i >= 0; --i)
+        {
+            const ContentItem item = Item(i);
+            if (!item.invisible && ::PtInRect(&item.place, at))
+                return i;
+        }
+        return -1;
+    }
     virtual int ItemCount() const = 0;
     virtual ContentItem Item(int index) const = 0;
     // Runs exactly what a click on the item runs.

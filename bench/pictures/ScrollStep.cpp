@@ -1,6 +1,6 @@
 // Times one step of the emoticon grid in a shown main window and counts the repaints it causes: the frame's
-// paints, and the cells of the band's pictures that lie in what they repaint. Usage: ScrollStep [folder holding the emoticons folder]
-// (default: this program's folder).
+// paints, and the cells of the band's pictures that lie in what they repaint. Usage: ScrollStep [folder
+// holding the emoticons folder] (default: this program's folder).
 #include "EmoticonGrid.h"
 #include "Form1.h"
 #include "Twips.h"
@@ -99,7 +99,8 @@ int wmain(int argc, wchar_t** argv)
             const long picturesBefore = g_picturePaints;
             const long frameBefore = g_framePaints;
             const double start = NowMs();
-            ::SendMessageW(form.hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(form.VScroll1()));
+            ::SendMessageW(form.hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0),
+                           reinterpret_cast<LPARAM>(form.VScroll1()));
             Drain(); // anything the step left for later counts too
             steps.push_back(NowMs() - start);
             picturePaints += g_picturePaints - picturesBefore;

@@ -398,8 +398,7 @@ template <class T> class Held
 
 VARIANT ChildId(long id)
 {
-    VARIANT v;
-    ::VariantInit(&v);
+    VARIANT v{};
     v.vt = VT_I4;
     v.lVal = id;
     return v;
@@ -430,7 +429,8 @@ std::string DescribeAccessible(IAccessible* acc, long id)
     json.Num("id", id);
     BSTR text = nullptr;
     const HRESULT named = acc->get_accName(child, &text);
-    json.Str("name", TakeBstr(text)).Num("name_hr", static_cast<long long>(static_cast<unsigned long>(named)));
+    json.Str("name", TakeBstr(text))
+        .Num("name_hr", static_cast<long long>(static_cast<unsigned long>(named)));
     text = nullptr;
     acc->get_accDescription(child, &text);
     json.Str("description", TakeBstr(text));
@@ -478,7 +478,9 @@ std::string DescribeChildren(HWND hwnd)
     std::string children;
     for (long id = 1; id <= count; ++id)
         children += (children.empty() ? "" : ",") + DescribeAccessible(acc.p, id);
-    return Json().Num("count", count).Raw("self", DescribeAccessible(acc.p, CHILDID_SELF))
+    return Json()
+        .Num("count", count)
+        .Raw("self", DescribeAccessible(acc.p, CHILDID_SELF))
         .Raw("children", "[" + children + "]")
         .Text();
 }
@@ -515,16 +517,19 @@ void Walk(HWND hwnd, int depth, std::string& items, std::string& windows)
 
 long NavigationArg(const std::wstring& word)
 {
-    const std::pair<const wchar_t*, long> names[] = {
-        {L"up", NAVDIR_UP},     {L"down", NAVDIR_DOWN},   {L"left", NAVDIR_LEFT},       {L"right", NAVDIR_RIGHT},
-        {L"next", NAVDIR_NEXT}, {L"previous", NAVDIR_PREVIOUS}, {L"first", NAVDIR_FIRSTCHILD},
-        {L"last", NAVDIR_LASTCHILD}};
+    const std::pair<const wchar_t*, long> names[] = {{L"up", NAVDIR_UP},
+                                                     {L"down", NAVDIR_DOWN},
+                                                     {L"left", NAVDIR_LEFT},
+                                                     {L"right", NAVDIR_RIGHT},
+                                                     {L"next", NAVDIR_NEXT},
+                                                     {L"previous", NAVDIR_PREVIOUS},
+                                                     {L"first", NAVDIR_FIRSTCHILD},
+                                                     {L"last", NAVDIR_LASTCHILD}};
     for (const auto& [name, value] : names)
         if (word == name)
             return value;
     throw UsageError{"not a direction: " + Utf8(word)};
 }
-
 
 struct Command
 {
@@ -730,7 +735,10 @@ const std::vector<Command>& Commands()
              Held<IAccessible> acc;
              ClientObject(WindowArg(a, 1), acc);
              const HRESULT hr = acc.p->accDoDefaultAction(ChildId(ParseNumber(Arg(a, 2))));
-             return Json().Bool("ok", hr == S_OK).Num("hr", static_cast<long long>(static_cast<unsigned long>(hr))).Text();
+             return Json()
+                 .Bool("ok", hr == S_OK)
+                 .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Text();
          }},
         {L"accnav", "accnav <hwnd> <child-id> <up|down|left|right|next|previous|first|last>: accNavigate",
          [](const Args& a) {
@@ -738,7 +746,8 @@ const std::vector<Command>& Commands()
              ClientObject(WindowArg(a, 1), acc);
              VARIANT end;
              ::VariantInit(&end);
-             const HRESULT hr = acc.p->accNavigate(NavigationArg(Arg(a, 3)), ChildId(ParseNumber(Arg(a, 2))), &end);
+             const HRESULT hr =
+                 acc.p->accNavigate(NavigationArg(Arg(a, 3)), ChildId(ParseNumber(Arg(a, 2))), &end);
              const long found = hr == S_OK && end.vt == VT_I4 ? end.lVal : hr == S_OK ? -1 : 0;
              ::VariantClear(&end);
              return Json().Num("id", found).Text();

@@ -59,12 +59,7 @@ class ComposerFixture : public ::testing::Test
     }
 
     // A string of the program's string table.
-    static std::wstring ResString(UINT id)
-    {
-        const wchar_t* text = nullptr;
-        const int length = ::LoadStringW(::GetModuleHandleW(nullptr), id, reinterpret_cast<wchar_t*>(&text), 0);
-        return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-    }
+    static std::wstring ResString(UINT id) { return LoadStringResource(::GetModuleHandleW(nullptr), id); }
 
     // Label18 as assistive technology reads it: the first child of the form's client object.
     AccessibleChild Label18() const { return AccessibleReader(form->hwnd()).Child(1); }

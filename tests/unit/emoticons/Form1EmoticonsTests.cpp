@@ -132,7 +132,8 @@ class EmoticonPalette : public ::testing::Test
     // What the scroll bar tells the form when it is clicked.
     void Arrow(WORD code)
     {
-        ::SendMessageW(form->hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(form->VScroll1()));
+        ::SendMessageW(form->hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0),
+                       reinterpret_cast<LPARAM>(form->VScroll1()));
     }
     // The bar's value set from outside, then its Change event: ScrollIcons with that value.
     void ChangeTo(int value)
