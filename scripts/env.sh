@@ -30,6 +30,25 @@ winpath() {
     echo "Z:${path//\//\\}"
 }
 
+# Makes the Wine prefix $WINEPREFIX when it does not exist yet (32-bit, windows unmanaged), as every test
+# expects it; end-to-end tests that need fresh prefixes make their template with it too.
+make_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        if ! wineboot -i >"$WINEPREFIX/wineboot.log" 2>&1; then
+            echo "making the Wine prefix $WINEPREFIX failed (wineboot -i); its output:" >&2
+            tail -n 40 "$WINEPREFIX/wineboot.log" >&2
+            return 1
+        fi
+        wineserver -w
+    fi
+    # Without a window manager, managed windows stall on every hide; keep them unmanaged.
+    if ! grep -q '"Managed"="N"' "$WINEPREFIX/user.reg" 2>/dev/null; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+        wineserver -w
+    fi
+}
+
 # Registers the built sender machine-wide in the project's prefix, as regsvr32 from an elevated prompt does.
 register_sender() {
     if ! wine regsvr32 /s "$(winpath "$DIST_DIR/Kestrow.dll")" </dev/null >/dev/null 2>&1; then

@@ -2,7 +2,9 @@
 
 #include "DispatchArguments.h"
 #include "Errors.h"
+#include "Foreground.h"
 #include "Module1.h"
+#include "SendLock.h"
 #include "Server.h"
 #include "Unique.h"
 
@@ -127,27 +129,34 @@ HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VAR
 }
 
 // Finds the conversation window and its input pane, brings the pane forward, posts one character message
-// per code unit of the text, then optionally Enter, and optionally gives the foreground back.
+// per code unit of the text, then optionally Enter, and optionally gives the foreground back; all of it while
+// holding the send lock, so no other caller's keys come between.
 HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
 {
     Module1& module = ApartmentModule();
     module = Module1{};
 
+    SendLock lock(m_desktop);
+    RETURN_IF_FAILED(lock.Acquire());
+
     module.hConversation = m_desktop.FindTopLevel("imwindowclass");
     if (!module.hConversation)
     {
-        m_desktop.ShowMessage(kNoConversationText, kErrorTitle, MB_ICONINFORMATION);
+        // The box waits for the user; other callers need not wait for it too.
+        lock.Release();
+        Tell(kNoConversationText);
         return S_OK;
     }
     module.hInput = m_desktop.FindChild(module.hConversation, "DirectUIHWND");
     if (!module.hInput)
     {
         // Without a pane there is nothing to bring forward or to post to; say so rather than type nowhere.
-        m_desktop.ShowMessage(kNoInputText, kErrorTitle, MB_ICONINFORMATION);
+        lock.Release();
+        Tell(kNoInputText);
         return S_OK;
     }
     module.hPrevious = m_desktop.Foreground();
-    BringPaneForward(module.hInput);
+    BringPaneForward(m_desktop, module.hInput);
 
     // The length must fit the 16-bit position; a longer text fails before anything is posted.
     const UINT length = ::SysStringLen(text);
@@ -160,10 +169,13 @@ HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
         module.charIndex = static_cast<std::int16_t>(position);
         const wchar_t unit = text[position - 1];
         const AnsiCode ansi = m_desktop.ToAnsi(unit);
-        // A character the code page lacks would arrive as its default character or a look-alike; post it as
-        // itself through the Unicode function instead.
-        const HRESULT hr = ansi.exact ? Post(module.hInput, WM_CHAR, static_cast<WPARAM>(ansi.code), false)
-                                      : Post(module.hInput, WM_CHAR, static_cast<WPARAM>(unit), true);
+        // A one-byte code is posted as it is. A character the code page lacks would arrive as its default
+        // character or a look-alike, and a two-byte code would arrive as another character (the system
+        // unpacks a posted WM_CHAR low byte first): both are posted as themselves through the Unicode
+        // function, which hands an ANSI window the character's bytes in order.
+        const HRESULT hr = ansi.exact && ansi.bytes == 1
+                               ? Post(module.hInput, WM_CHAR, static_cast<WPARAM>(ansi.code), false)
+                               : Post(module.hInput, WM_CHAR, static_cast<WPARAM>(unit), true);
         RETURN_IF_FAILED(hr);
     }
     if (send)
@@ -172,45 +184,15 @@ HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
         RETURN_IF_FAILED(Post(module.hInput, WM_KEYUP, VK_RETURN, false));
     }
     if (!keepFocus)
-        m_desktop.SetForeground(module.hPrevious);
+        GiveForegroundBack(m_desktop, module.hPrevious);
     return S_OK;
 }
 
-// The pane is a child window: the foreground is always its top-level ancestor, so accept either. Where the
-// system will not bring a child forward (it refuses anything but a top-level window on some platforms), the
-// conversation window is asked for in the same attempt. The wait is bounded; posting needs no foreground, so
-// at the bound the call carries on.
-void Class1::BringPaneForward(HWND hInput)
+// The box is owned by the calling thread's active window, so it is modal to the caller's window: the
+// window is disabled until the box is closed, and a second press cannot stack another box behind it.
+void Class1::Tell(const wchar_t* text)
 {
-    const HWND topLevel = m_desktop.TopLevelOf(hInput);
-    const auto isForward = [&] {
-        const HWND foreground = m_desktop.Foreground();
-        return foreground == hInput || (topLevel && foreground == topLevel);
-    };
-    const ULONGLONG start = m_desktop.Milliseconds();
-    ULONGLONG asked = start;
-    bool first = true;
-    for (;;)
-    {
-        // The move is asynchronous: asking again at every check restarts it before it can settle, so the
-        // request is repeated only now and then.
-        const ULONGLONG now = m_desktop.Milliseconds();
-        if (first || now - asked >= kForegroundAskAgainMs)
-        {
-            first = false;
-            asked = now;
-            m_desktop.SetForeground(hInput);
-            if (isForward())
-                return;
-            if (topLevel && topLevel != hInput)
-                m_desktop.SetForeground(topLevel);
-        }
-        if (isForward())
-            return;
-        if (m_desktop.Milliseconds() - start >= kForegroundWaitMs)
-            return;
-        m_desktop.Wait(kForegroundRetryMs);
-    }
+    m_desktop.ShowMessage(m_desktop.ActiveWindow(), text, kErrorTitle, MB_ICONINFORMATION);
 }
 
 // Posts one message, retrying it while the receiving queue refuses it (a thread's posted-message queue is

@@ -33,10 +33,6 @@ class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class
     static constexpr const wchar_t* kNoInputText =
         L"The conversation window has no text input to type into. Nothing was typed.";
     static constexpr const wchar_t* kErrorTitle = L"Error:";
-    // How long the pane is given to come to the foreground, and the pause between two attempts.
-    static constexpr DWORD kForegroundWaitMs = 1000;
-    static constexpr DWORD kForegroundRetryMs = 10;
-    static constexpr DWORD kForegroundAskAgainMs = 250;
     // How long one refused message is retried before the call gives up, and the pause between two tries.
     static constexpr DWORD kPostGiveUpMs = 5000;
     static constexpr DWORD kPostRetryMs = 10;
@@ -49,7 +45,7 @@ class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class
     ~Class1() = default;
 
     HRESULT TypeText(BSTR text, bool send, bool keepFocus);
-    void BringPaneForward(HWND hInput);
+    void Tell(const wchar_t* text);
     HRESULT Post(HWND hwnd, UINT message, WPARAM wParam, bool wide);
 
     Desktop& m_desktop;

@@ -34,6 +34,7 @@ AnsiCode AnsiCodeOf(UINT codePage, wchar_t unit)
         result.code = static_cast<std::int16_t>(static_cast<std::uint16_t>(lead << 8 | trail));
     else
         return result;
+    result.bytes = count;
 
     if (count == 2 && !::IsDBCSLeadByteEx(codePage, lead))
         return result;
@@ -41,6 +42,13 @@ AnsiCode AnsiCodeOf(UINT codePage, wchar_t unit)
     result.exact =
         ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, bytes, count, back, 2) == 1 && back[0] == unit;
     return result;
+}
+
+SystemDesktop::SystemDesktop(const wchar_t* sendLockName)
+    : m_sendLock(::CreateMutexW(nullptr, FALSE, sendLockName))
+{
+    if (!m_sendLock)
+        m_sendLockError = ::GetLastError();
 }
 
 HWND SystemDesktop::FindTopLevel(const char* className)
@@ -66,6 +74,16 @@ void SystemDesktop::SetForeground(HWND hwnd)
 HWND SystemDesktop::TopLevelOf(HWND hwnd)
 {
     return ::GetAncestor(hwnd, GA_ROOT);
+}
+
+bool SystemDesktop::IsWindow(HWND hwnd)
+{
+    return ::IsWindow(hwnd) != FALSE;
+}
+
+HWND SystemDesktop::ActiveWindow()
+{
+    return ::GetActiveWindow();
 }
 
 DWORD SystemDesktop::PostAnsi(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -105,9 +123,39 @@ void SystemDesktop::Wait(DWORD milliseconds)
     }
 }
 
-void SystemDesktop::ShowMessage(const wchar_t* text, const wchar_t* title, UINT style)
+// Another thread may send this one a message while it waits (the caller's window being activated or
+// deactivated by a send on another thread, a cross-thread query); answering it keeps that thread, and so
+// the lock's holder, from waiting on this one. Posted messages and input stay queued for the caller.
+LockWait SystemDesktop::WaitForSendLock(DWORD milliseconds)
 {
-    ::MessageBoxW(nullptr, text, title, style);
+    if (!m_sendLock)
+        return {LockWait::Failed, m_sendLockError};
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    const HANDLE lock = m_sendLock.get();
+    switch (::MsgWaitForMultipleObjectsEx(1, &lock, milliseconds, QS_SENDMESSAGE, 0))
+    {
+    case WAIT_OBJECT_0: return {LockWait::Acquired};
+    case WAIT_ABANDONED_0: return {LockWait::TakenOver};
+    case WAIT_OBJECT_0 + 1:
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        return {LockWait::NotYet};
+    case WAIT_TIMEOUT: return {LockWait::NotYet};
+    default: {
+        const DWORD error = ::GetLastError();
+        return {LockWait::Failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE};
+    }
+    }
+}
+
+void SystemDesktop::ReleaseSendLock()
+{
+    ::ReleaseMutex(m_sendLock.get());
+}
+
+void SystemDesktop::ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style)
+{
+    ::MessageBoxW(owner, text, title, style);
 }
 
 AnsiCode SystemDesktop::ToAnsi(wchar_t unit)
@@ -117,7 +165,7 @@ AnsiCode SystemDesktop::ToAnsi(wchar_t unit)
 
 Desktop& TheSystemDesktop()
 {
-    static SystemDesktop desktop;
+    static SystemDesktop desktop(kSendLockName);
     return desktop;
 }
 

@@ -37,13 +37,14 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
     CATCH_RETURN()
 }
 
+// Registers the class for every user of the machine.
 STDAPI DllRegisterServer()
 {
     try
     {
         std::wstring path;
         RETURN_IF_FAILED(GetThisModulePath(path));
-        return RegisterServer(path.c_str());
+        return RegisterServer(RegistrationRoot::Machine, path.c_str());
     }
     CATCH_RETURN()
 }
@@ -52,7 +53,24 @@ STDAPI DllUnregisterServer()
 {
     try
     {
-        return UnregisterServer();
+        return UnregisterServer(RegistrationRoot::Machine);
+    }
+    CATCH_RETURN()
+}
+
+// regsvr32 /n /i:user registers the class for the current user only, /u /n /i:user removes that again; with
+// no command line it acts for the machine, as DllRegisterServer and DllUnregisterServer do.
+STDAPI DllInstall(BOOL bInstall, LPCWSTR pszCmdLine)
+{
+    try
+    {
+        RegistrationRoot root = RegistrationRoot::Machine;
+        RETURN_IF_FAILED(RootFromInstallCommand(pszCmdLine, &root));
+        if (!bInstall)
+            return UnregisterServer(root);
+        std::wstring path;
+        RETURN_IF_FAILED(GetThisModulePath(path));
+        return RegisterServer(root, path.c_str());
     }
     CATCH_RETURN()
 }

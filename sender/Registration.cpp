@@ -1,12 +1,14 @@
 #include "Registration.h"
 
+#include "RegistryChange.h"
 #include "Talbrook.h"
+#include "Errors.h"
 #include "Unique.h"
 
 #include <string>
+#include <vector>
 
 using common::ComPtr;
-using common::UniqueRegKey;
 
 namespace kestrow
 {
@@ -14,8 +16,9 @@ namespace kestrow
 namespace
 {
 
-// One value to write under HKEY_CLASSES_ROOT. In keys and data, {clsid}, {libid} and {path} stand for the
-// class identifier, the type library identifier and the DLL's path. A null valueName is the key's default.
+// One value of the registration. In keys and data, {clsid}, {iid} and {libid} stand for the identifiers of
+// the class, the interface and the type library, {path} for the DLL's path. An empty valueName is the
+// key's default value. Keys are below the classes key of the root.
 struct RegistryRow
 {
     const wchar_t* key;
@@ -23,23 +26,38 @@ struct RegistryRow
     const wchar_t* data;
 };
 
-// Parents come before their children, so deleting in reverse order empties a key before it goes.
+// Parents come before their children, so that removing the keys in reverse order empties a key before it
+// goes. The type library's and the interface's keys are the ones the system's type-library registration
+// writes (the interface is marshalled by the automation marshaller); writing them from this table lets the
+// same rows serve both roots and a failed registration put them back.
 constexpr RegistryRow kRows[] = {
-    {L"CLSID\\{clsid}", nullptr, L"Class1"},
-    {L"CLSID\\{clsid}\\InprocServer32", nullptr, L"{path}"},
+    {L"CLSID\\{clsid}", L"", L"Class1"},
+    {L"CLSID\\{clsid}\\InprocServer32", L"", L"{path}"},
     {L"CLSID\\{clsid}\\InprocServer32", L"ThreadingModel", L"Apartment"},
-    {L"CLSID\\{clsid}\\ProgID", nullptr, L"Talbrook.Class1"},
-    {L"CLSID\\{clsid}\\VersionIndependentProgID", nullptr, L"Talbrook.Class1"},
-    {L"CLSID\\{clsid}\\TypeLib", nullptr, L"{libid}"},
-    {L"CLSID\\{clsid}\\Version", nullptr, L"1.0"},
-    {L"Talbrook.Class1", nullptr, L"Class1"},
-    {L"Talbrook.Class1\\CLSID", nullptr, L"{clsid}"},
+    {L"CLSID\\{clsid}\\ProgID", L"", L"Talbrook.Class1"},
+    {L"CLSID\\{clsid}\\VersionIndependentProgID", L"", L"Talbrook.Class1"},
+    {L"CLSID\\{clsid}\\TypeLib", L"", L"{libid}"},
+    {L"CLSID\\{clsid}\\Version", L"", L"1.0"},
+    {L"Talbrook.Class1", L"", L"Class1"},
+    {L"Talbrook.Class1\\CLSID", L"", L"{clsid}"},
+    {L"TypeLib\\{libid}\\8.0", L"", L"Talbrook"},
+    {L"TypeLib\\{libid}\\8.0\\FLAGS", L"", L"0"},
+    {L"TypeLib\\{libid}\\8.0\\0\\win32", L"", L"{path}"},
+    {L"Interface\\{iid}", L"", L"_Class1"},
+    {L"Interface\\{iid}\\ProxyStubClsid", L"", L"{00020424-0000-0000-C000-000000000046}"},
+    {L"Interface\\{iid}\\ProxyStubClsid32", L"", L"{00020424-0000-0000-C000-000000000046}"},
+    {L"Interface\\{iid}\\TypeLib", L"", L"{libid}"},
+    {L"Interface\\{iid}\\TypeLib", L"Version", L"8.0"},
 };
 
-// The type library's version and locale, as the IDL declares them.
-constexpr WORD kLibraryMajor = 8;
-constexpr WORD kLibraryMinor = 0;
-constexpr LCID kLibraryLocale = 0;
+// The classes key of either root, below the root's own key; emptied parents are removed up to kKeepFrom.
+constexpr const wchar_t* kClassesKey = L"Software\\Classes\\";
+constexpr const wchar_t* kKeepFrom = L"Software";
+
+HKEY BaseOf(RegistrationRoot root)
+{
+    return root == RegistrationRoot::User ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
+}
 
 std::wstring GuidText(REFGUID guid)
 {
@@ -49,16 +67,17 @@ std::wstring GuidText(REFGUID guid)
 }
 
 // Replaces the placeholders of one table entry.
-std::wstring Expand(const wchar_t* pattern, const wchar_t* modulePath)
+std::wstring Expand(const wchar_t* pattern, const std::wstring& modulePath)
 {
     static const std::wstring clsid = GuidText(CLSID_Class1);
+    static const std::wstring iid = GuidText(IID__Class1);
     static const std::wstring libid = GuidText(LIBID_Talbrook);
     std::wstring text = pattern;
     const struct
     {
         const wchar_t* name;
-        std::wstring value;
-    } placeholders[] = {{L"{clsid}", clsid}, {L"{libid}", libid}, {L"{path}", modulePath ? modulePath : L""}};
+        const std::wstring& value;
+    } placeholders[] = {{L"{clsid}", clsid}, {L"{iid}", iid}, {L"{libid}", libid}, {L"{path}", modulePath}};
     for (const auto& placeholder : placeholders)
     {
         const std::wstring name = placeholder.name;
@@ -69,77 +88,51 @@ std::wstring Expand(const wchar_t* pattern, const wchar_t* modulePath)
     return text;
 }
 
-HRESULT WriteRow(const RegistryRow& row, const wchar_t* modulePath)
-{
-    const std::wstring key = Expand(row.key, modulePath);
-    const std::wstring data = Expand(row.data, modulePath);
-    common::UniqueRegKey handle;
-    LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_SET_VALUE, nullptr, handle.put(), nullptr);
-    if (status != ERROR_SUCCESS)
-        return HRESULT_FROM_WIN32(status);
-    status =
-        ::RegSetValueExW(handle.get(), row.valueName, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                         static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-    return HRESULT_FROM_WIN32(status);
-}
-
-bool IsGone(LSTATUS status)
-{
-    return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND;
-}
-
 } // namespace
 
-HRESULT RegisterServer(const wchar_t* modulePath)
+HRESULT RegisterServer(RegistrationRoot root, const wchar_t* modulePath)
 {
     if (!modulePath)
         return E_POINTER;
-    HRESULT hr = S_OK;
+    if (!*modulePath)
+        return E_INVALIDARG;
+    // The registration points COM at this file for the type library: it must load from there before anything
+    // is written (a path too long for the type-library loader fails here).
+    {
+        ComPtr<ITypeLib> library;
+        RETURN_IF_FAILED(::LoadTypeLibEx(modulePath, REGKIND_NONE, library.put()));
+    }
+    RegistryChange change(BaseOf(root));
     for (const RegistryRow& row : kRows)
-    {
-        hr = WriteRow(row, modulePath);
-        if (FAILED(hr))
-            break;
-    }
-    if (SUCCEEDED(hr))
-    {
-        // Registering the type library also registers _Class1 for the automation marshaller.
-        common::ComPtr<ITypeLib> library;
-        hr = ::LoadTypeLibEx(modulePath, REGKIND_NONE, library.put());
-        // The function takes a writable string, though it only reads it.
-        std::wstring path = modulePath;
-        if (SUCCEEDED(hr))
-            hr = ::RegisterTypeLib(library.get(), &path[0], nullptr);
-    }
-    if (FAILED(hr))
-        UnregisterServer();
-    return hr;
+        RETURN_IF_FAILED(change.Write(
+            {kClassesKey + Expand(row.key, modulePath), row.valueName, Expand(row.data, modulePath)}));
+    change.Keep();
+    return S_OK;
 }
 
-HRESULT UnregisterServer()
+HRESULT UnregisterServer(RegistrationRoot root)
 {
-    HRESULT result = S_OK;
+    std::vector<std::wstring> keys;
     for (size_t i = ARRAYSIZE(kRows); i-- > 0;)
     {
-        const std::wstring key = Expand(kRows[i].key, nullptr);
-        const LSTATUS status = ::RegDeleteTreeW(HKEY_CLASSES_ROOT, key.c_str());
-        if (status != ERROR_SUCCESS && !IsGone(status) && SUCCEEDED(result))
-            result = HRESULT_FROM_WIN32(status);
+        std::wstring key = kClassesKey + Expand(kRows[i].key, std::wstring());
+        if (keys.empty() || keys.back() != key)
+            keys.push_back(std::move(key));
     }
-    // A type library that is not registered is already unregistered. The system reports that case with an
-    // error of its own choosing, so look for the library's version key first.
-    const std::wstring versionKey = L"TypeLib\\" + GuidText(LIBID_Talbrook) + L"\\8.0";
-    {
-        common::UniqueRegKey version;
-        if (IsGone(::RegOpenKeyExW(HKEY_CLASSES_ROOT, versionKey.c_str(), 0, KEY_READ, version.put())))
-            return result;
-    }
-    const HRESULT hr =
-        ::UnRegisterTypeLib(LIBID_Talbrook, kLibraryMajor, kLibraryMinor, kLibraryLocale, SYS_WIN32);
-    if (FAILED(hr) && SUCCEEDED(result))
-        result = hr;
-    return result;
+    return DeleteKeysAndEmptyParents(BaseOf(root), keys, kKeepFrom);
+}
+
+HRESULT RootFromInstallCommand(const wchar_t* commandLine, RegistrationRoot* root)
+{
+    if (!root)
+        return E_POINTER;
+    if (!commandLine || !*commandLine)
+        *root = RegistrationRoot::Machine;
+    else if (::CompareStringOrdinal(commandLine, -1, L"user", -1, TRUE) == CSTR_EQUAL)
+        *root = RegistrationRoot::User;
+    else
+        return E_INVALIDARG;
+    return S_OK;
 }
 
 } // namespace kestrow

@@ -5,7 +5,9 @@ Each test class launches Vestrel once and walks through its steps in order (the 
 whole file needs only a few launches. Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build.
 """
 
+import shutil
 import sys
+import tempfile
 import time
 import unittest
 from pathlib import Path
@@ -284,23 +286,26 @@ class Set(VestrelCase):
         self.assertEqual(self.app.text(), name)
 
 
-class UnregisteredLibrary(unittest.TestCase):
-    """Without the sender registered, Vestrel says so and ends without showing its window."""
+class MissingLibrary(unittest.TestCase):
+    """Without Kestrow.dll beside it, Vestrel says so and ends without showing its window."""
 
     def tearDown(self):
         close_boxes()
         harness.stop_all()
-        harness.register_kestrow()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def test_the_error_box_and_no_window(self):
-        harness.unregister_kestrow()
-        proc = harness.start(CONFIG.dist / "Vestrel.exe")
+        # A copy of the program with its pictures and without its sender; nothing is registered either way.
+        self.folder = Path(tempfile.mkdtemp(prefix="no-sender-"))
+        shutil.copy2(CONFIG.dist / "Vestrel.exe", self.folder / "Vestrel.exe")
+        shutil.copytree(CONFIG.dist / "emoticons", self.folder / "emoticons")
+        proc = harness.start(self.folder / "Vestrel.exe")
         box = probe().wait_msgbox(20000)
         self.assertIsNotNone(box)
         self.assertEqual(box["title"], "Error:")
         self.assertEqual(box["icon"], "error")
         self.assertIn("conversation sender could not be created", box["text"])
-        self.assertIn("0x80040154", box["text"])
+        self.assertRegex(box["text"], r"0x[0-9A-Fa-f]{8}")
         for window in probe().list(FORM_CLASS):
             self.assertFalse(probe().info(harness.hwnd_of(window["hwnd"]))["visible"])
         probe().press(box["hwnd"], IDOK)

@@ -159,7 +159,9 @@ class MissingPictures(unittest.TestCase):
     def setUpClass(cls):
         harness.register_kestrow()
         cls.folder = Path(tempfile.mkdtemp(prefix="vestrel-nopictures-"))
-        shutil.copy2(CONFIG.dist / "Vestrel.exe", cls.folder / "Vestrel.exe")
+        # The program and the sender it carries beside it, without the pictures.
+        for name in ("Vestrel.exe", "Kestrow.dll"):
+            shutil.copy2(CONFIG.dist / name, cls.folder / name)
         cls.app = Vestrel(cls.folder / "Vestrel.exe")
 
     @classmethod

@@ -767,6 +767,30 @@ const std::vector<Command>& Commands()
              return Json().Handle("object_window", window).Raw("child", DescribeAccessible(acc.p, id)).Text();
          }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
+        // Named events let a test start programs' steps at the same moment: each program opens the event by
+        // name (whoever comes first creates it) and waits for it or sets it.
+        {L"setevent", "setevent <name>: sets a named manual-reset event (made if it does not exist yet)",
+         [](const Args& a) {
+             const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, Arg(a, 1).c_str());
+             if (!event)
+                 return Json().Str("error", L"CreateEvent failed").Text();
+             const bool set = ::SetEvent(event) != FALSE;
+             ::CloseHandle(event);
+             return Json().Bool("ok", set).Text();
+         }},
+        {L"waitevent", "waitevent <name> <timeout-ms>: waits until a named manual-reset event is set",
+         [](const Args& a) {
+             const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, Arg(a, 1).c_str());
+             if (!event)
+                 return Json().Str("error", L"CreateEvent failed").Text();
+             const DWORD start = ::GetTickCount();
+             const DWORD result = ::WaitForSingleObject(event, static_cast<DWORD>(ParseNumber(Arg(a, 2))));
+             ::CloseHandle(event);
+             return Json()
+                 .Bool("signalled", result == WAIT_OBJECT_0)
+                 .Num("waited_ms", ::GetTickCount() - start)
+                 .Text();
+         }},
     };
     return commands;
 }

@@ -7,6 +7,8 @@ probe's commands. Everything a test script needs is importable from here.
 from .config import CONFIG, REPO, configure, main  # noqa: F401
 from .geometry import Rect, hexh, hwnd_of  # noqa: F401
 from .messenger import MARK_MESSAGE, RECEIVED_COUNT_MESSAGE, Messenger, Window, chars_of  # noqa: F401
+from .prefix import FreshPrefix  # noqa: F401
+from . import registry  # noqa: F401
 from .probe import Probe, ProbeError, close_boxes, close_probe, probe  # noqa: F401
 from .testcase import TestCase  # noqa: F401
 from .waiting import assert_eventually, wait_until  # noqa: F401

@@ -3,13 +3,21 @@
 // Creates Class1 by its class identifier for the interface _Class1 on a single-threaded apartment and calls
 // SendText through slot 7 of the interface's virtual table, as the composer does.
 //
-// Usage: SlotClient [text] [--send N] [--keep N] [--own-window]
+// Usage: SlotClient [text] [--send N] [--keep N] [--own-window] [--calls N] [--ready-event NAME]
+//                   [--go-event NAME]
+//        SlotClient --hold-window [--ready-event NAME]
 //   text: --text UTF8 | --text-file FILE (UTF-8, taken whole) | --repeat CODE COUNT | --null (a null BSTR)
 //   --send N, --keep N   the two flags as 16-bit values (default -1, true)
 //   --own-window         first opens a window of its own and makes it the foreground window, as a program
 //                        calling the sender from its main window would be
+//   --calls N            calls SendText N times in a row (default 1)
+//   --ready-event NAME   sets this named event once ready to call (or, with --hold-window, once in front)
+//   --go-event NAME      then waits for this named event before the first call
+//   --hold-window        calls nothing: opens its window in front and answers its messages until ended, as
+//                        another program's window (a console's) would
 // Prints one JSON line:
-// {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...}
+// {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...,
+//  "foreground_each":[...],"acp":N,...}; hr is the first failure of the calls, or their success.
 #include "Talbrook.h"
 #include "Unique.h"
 
@@ -108,6 +116,12 @@ HWND OpenOwnWindow()
     return hwnd;
 }
 
+// A named manual-reset event, made by whichever program opens it first.
+common::UniqueHandle NamedEvent(const std::wstring& name)
+{
+    return common::UniqueHandle(name.empty() ? nullptr : ::CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -119,6 +133,10 @@ int wmain(int argc, wchar_t** argv)
     VARIANT_BOOL send = VARIANT_TRUE;
     VARIANT_BOOL keep = VARIANT_TRUE;
     bool ownWindow = false;
+    bool holdWindow = false;
+    long calls = 1;
+    std::wstring readyName;
+    std::wstring goName;
     for (int i = 1; i < argc; ++i)
     {
         const std::wstring arg = argv[i];
@@ -146,11 +164,34 @@ int wmain(int argc, wchar_t** argv)
             keep = static_cast<VARIANT_BOOL>(std::wcstol(argv[++i], nullptr, 0));
         else if (arg == L"--own-window")
             ownWindow = true;
+        else if (arg == L"--hold-window")
+            holdWindow = true;
+        else if (arg == L"--calls" && i + 1 < argc)
+            calls = std::wcstol(argv[++i], nullptr, 0);
+        else if (arg == L"--ready-event" && i + 1 < argc)
+            readyName = argv[++i];
+        else if (arg == L"--go-event" && i + 1 < argc)
+            goName = argv[++i];
         else
         {
             Print("{\"error\":\"bad arguments\"}");
             return 2;
         }
+    }
+
+    const common::UniqueHandle ready = NamedEvent(readyName);
+    if (holdWindow)
+    {
+        const HWND own = OpenOwnWindow();
+        if (ready)
+            ::SetEvent(ready.get());
+        MSG msg;
+        while (::IsWindow(own) && ::GetMessageW(&msg, nullptr, 0, 0) > 0)
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        return 0;
     }
 
     common::ComPtr<_Class1> sender;
@@ -163,6 +204,14 @@ int wmain(int argc, wchar_t** argv)
     }
 
     const HWND own = ownWindow ? OpenOwnWindow() : nullptr;
+    const common::UniqueHandle go = NamedEvent(goName);
+    if (ready)
+        ::SetEvent(ready.get());
+    if (go && ::WaitForSingleObject(go.get(), 60000) != WAIT_OBJECT_0)
+    {
+        Print("{\"error\":\"the go event was never set\"}");
+        return 4;
+    }
     const HWND before = ::GetForegroundWindow();
 
     // Slot 7: the first method after the three of IUnknown and the four of IDispatch.
@@ -170,7 +219,15 @@ int wmain(int argc, wchar_t** argv)
     SendTextSlot slot = (*reinterpret_cast<SendTextSlot**>(sender.get()))[7];
     common::Bstr command(text);
     BSTR argument = nullText ? nullptr : command.get();
-    const HRESULT hr = slot(sender.get(), &argument, &send, &keep);
+    HRESULT hr = S_OK;
+    std::string each;
+    for (long call = 0; call < calls; ++call)
+    {
+        const HRESULT result = slot(sender.get(), &argument, &send, &keep);
+        if (SUCCEEDED(hr))
+            hr = result;
+        each += (each.empty() ? "" : ",") + Handle(::GetForegroundWindow());
+    }
 
     if (own)
         Pump(100);
@@ -178,6 +235,7 @@ int wmain(int argc, wchar_t** argv)
     Print("{\"create\":" + Hex(static_cast<unsigned long>(created)) +
           ",\"hr\":" + Hex(static_cast<unsigned long>(hr)) + ",\"own\":" + Handle(own) +
           ",\"foreground_before\":" + Handle(before) + ",\"foreground_after\":" + Handle(after) +
+          ",\"foreground_each\":[" + each + "],\"acp\":" + std::to_string(::GetACP()) +
           ",\"length\":" + std::to_string(nullText ? 0 : text.size()) +
           ",\"untouched\":" + (argument == (nullText ? nullptr : command.get()) ? "true" : "false") + "}");
     sender.reset();

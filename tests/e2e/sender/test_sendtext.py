@@ -4,7 +4,6 @@ Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build, --clie
 --vbs (sendtext.vbs).
 """
 
-import json
 import sys
 import tempfile
 from pathlib import Path
@@ -12,23 +11,14 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
 from harness import CONFIG, Messenger, probe, xdo  # noqa: E402
+from slotclient import (ENTER, IDOK, NO_CONVERSATION, ansi_codes, chars, parse_client,  # noqa: E402
+                        slot_client, start_slot_client)
 
-NO_CONVERSATION = "A conversation window needs to be open before setting text."
-IDOK = 1
 CTL_E_OVERFLOW = 0x800A0006
 REGDB_E_CLASSNOTREG = 0x80040154
 NICK = "/nick \u00b7$4Sam"
 # The codes of the example, under code page 1252: the middle dot is 183.
 NICK_CODES = [47, 110, 105, 99, 107, 32, 183, 36, 52, 83, 97, 109]
-ENTER = [("WM_KEYDOWN", 13, 0), ("WM_KEYUP", 13, 0)]
-
-
-def chars(codes):
-    return [("WM_CHAR", code, 0) for code in codes]
-
-
-def ansi_codes(text):
-    return [text[i].encode("cp1252")[0] for i in range(len(text))]
 
 
 def foreground_note(result):
@@ -41,33 +31,6 @@ def foreground_note(result):
     except harness.ProbeError:
         cls = "(gone)"
     return f"the foreground after the call is {hex(hwnd)} of class {cls!r} (#32769 is the desktop)"
-
-
-def client_path():
-    return CONFIG.options.get("client") or str(CONFIG.bin / "SlotClient.exe")
-
-
-def parse_client(output):
-    lines = [line for line in output.splitlines() if line.startswith("{")]
-    if not lines:
-        raise AssertionError(f"SlotClient printed nothing usable: {output!r}")
-    answer = json.loads(lines[-1])
-    for key in ("create", "hr"):
-        if key in answer:
-            answer[key] = int(answer[key], 16)
-    for key in ("own", "foreground_before", "foreground_after"):
-        if key in answer:
-            answer[key] = harness.hwnd_of(answer[key])
-    return answer
-
-
-def slot_client(*args, timeout=120):
-    done = harness.run(client_path(), *args, timeout=timeout)
-    return parse_client(done.stdout)
-
-
-def start_slot_client(*args):
-    return harness.start(client_path(), *args, capture=True)
 
 
 def vbs(case, timeout=60):

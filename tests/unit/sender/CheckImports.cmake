@@ -1,4 +1,4 @@
-# Fails unless the DLL imports system DLLs only and exports exactly the four undecorated COM entry points.
+# Fails unless the DLL imports system DLLs only and exports exactly its undecorated COM entry points.
 cmake_minimum_required(VERSION 3.20)
 # Run as: cmake -DOBJDUMP=<objdump> -DFILE=<dll> -P CheckImports.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${FILE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
@@ -33,7 +33,7 @@ foreach(entry IN LISTS entries)
     list(APPEND exports "${name}")
 endforeach()
 list(SORT exports)
-set(expected DllCanUnloadNow DllGetClassObject DllRegisterServer DllUnregisterServer)
+set(expected DllCanUnloadNow DllGetClassObject DllInstall DllRegisterServer DllUnregisterServer)
 if(NOT exports STREQUAL expected)
     message(FATAL_ERROR "${FILE} exports '${exports}', expected '${expected}'")
 endif()

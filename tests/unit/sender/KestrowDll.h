@@ -14,6 +14,7 @@ struct KestrowDll
     using CanUnloadNow = HRESULT(STDAPICALLTYPE*)();
     using GetClassObject = HRESULT(STDAPICALLTYPE*)(REFCLSID, REFIID, void**);
     using RegisterFunction = HRESULT(STDAPICALLTYPE*)();
+    using InstallFunction = HRESULT(STDAPICALLTYPE*)(BOOL, LPCWSTR);
 
     // The DLL the build copies beside the test program.
     static std::wstring PathBesideTests()
@@ -35,7 +36,8 @@ struct KestrowDll
         getClassObject = Export<GetClassObject>("DllGetClassObject");
         registerServer = Export<RegisterFunction>("DllRegisterServer");
         unregisterServer = Export<RegisterFunction>("DllUnregisterServer");
-        return canUnloadNow && getClassObject && registerServer && unregisterServer;
+        install = Export<InstallFunction>("DllInstall");
+        return canUnloadNow && getClassObject && registerServer && unregisterServer && install;
     }
 
     // An export of the loaded DLL as the function type it has. The detour through void (*)() is the cast
@@ -51,6 +53,7 @@ struct KestrowDll
     GetClassObject getClassObject = nullptr;
     RegisterFunction registerServer = nullptr;
     RegisterFunction unregisterServer = nullptr;
+    InstallFunction install = nullptr;
 };
 
 } // namespace kestrow::testing

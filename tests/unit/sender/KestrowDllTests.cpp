@@ -9,6 +9,7 @@
 #include <olectl.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using common::Bstr;
@@ -279,6 +280,66 @@ TEST_F(KestrowDllTest, KeepFocusFalseGivesTheForegroundBack)
 
     EXPECT_EQ(Typed(CodesOf(L"Sam"), true), g_received);
     EXPECT_EQ(mainWindow.get(), ::GetForegroundWindow());
+}
+
+// The box of a missing conversation window, as another thread sees it while it is open: its owner, and
+// whether the owner takes input meanwhile. The box is then closed.
+struct OpenBox
+{
+    HWND owner = nullptr;
+    bool ownerEnabled = true;
+    bool found = false;
+};
+
+BOOL CALLBACK FindDialog(HWND hwnd, LPARAM lParam)
+{
+    wchar_t name[16] = {};
+    ::GetClassNameW(hwnd, name, 16);
+    if (std::wstring(name) != L"#32770" || !::IsWindowVisible(hwnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hwnd;
+    return FALSE;
+}
+
+TEST_F(KestrowDllTest, TheBoxOfAMissingConversationIsOwnedByTheCallersActiveWindow)
+{
+    RegisterClassOnce(L"KestrowTestsMain", ::DefWindowProcW);
+    mainWindow.reset(::CreateWindowExW(0, L"KestrowTestsMain", L"main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                       0, 300, 200, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr));
+    ASSERT_TRUE(mainWindow);
+    ::SetActiveWindow(mainWindow.get());
+    Pump();
+    ASSERT_EQ(mainWindow.get(), ::GetActiveWindow());
+    ASSERT_EQ(nullptr, ::FindWindowA("imwindowclass", nullptr));
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+
+    const DWORD caller = ::GetCurrentThreadId();
+    OpenBox box;
+    std::thread watcher([&] {
+        HWND dialog = nullptr;
+        const ULONGLONG start = ::GetTickCount64();
+        while (!dialog && ::GetTickCount64() - start < 20000)
+        {
+            ::EnumThreadWindows(caller, FindDialog, reinterpret_cast<LPARAM>(&dialog));
+            if (!dialog)
+                ::Sleep(20);
+        }
+        if (!dialog)
+            return;
+        box.found = true;
+        box.owner = ::GetWindow(dialog, GW_OWNER);
+        box.ownerEnabled = ::IsWindowEnabled(box.owner) != FALSE;
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const HRESULT hr = CallSlot7(sender.get(), L"/nick Sam", VARIANT_TRUE, VARIANT_TRUE);
+    watcher.join();
+
+    EXPECT_EQ(S_OK, hr);
+    ASSERT_TRUE(box.found);
+    EXPECT_EQ(mainWindow.get(), box.owner);
+    EXPECT_FALSE(box.ownerEnabled);
+    EXPECT_TRUE(::IsWindowEnabled(mainWindow.get()));
 }
 
 TEST_F(KestrowDllTest, CharacterTheCodePageLacksArrivesAsItself)

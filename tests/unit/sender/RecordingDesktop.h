@@ -43,9 +43,12 @@ inline std::ostream& operator<<(std::ostream& out, const PostedMessage& posted)
 // One message box as SendText showed it.
 struct ShownMessage
 {
+    HWND owner;
     std::wstring text;
     std::wstring title;
     UINT style;
+    // Whether the send lock was held while the box waited for the user.
+    bool underLock;
 };
 
 // What SetForegroundWindow does with a child window.
@@ -85,6 +88,16 @@ class RecordingDesktop final : public Desktop
     UINT codePage = 1252;
     // Decides whether a post goes through: returns ERROR_SUCCESS or the error to refuse it with.
     std::function<DWORD(const PostedMessage&, ULONGLONG now)> queue;
+    // The calling thread's active window.
+    HWND active = nullptr;
+    // Runs after every wait, once the clock has moved: a test moves the foreground here.
+    std::function<void()> afterWait;
+    // The send lock: another caller holds it until this time; a wait for it is woken this often by a message
+    // sent to the thread (0: never); how a successful wait ends; or the error it fails with.
+    ULONGLONG sendLockFreeAt = 0;
+    DWORD sendLockWakeEveryMs = 0;
+    LockWait::Outcome sendLockOutcome = LockWait::Acquired;
+    DWORD sendLockError = ERROR_SUCCESS;
 
     // ---- what a test reads ----
     std::vector<PostedMessage> posted;
@@ -94,17 +107,30 @@ class RecordingDesktop final : public Desktop
     ULONGLONG now = 0;
     ULONGLONG firstRefusalAt = 0;
     ULONGLONG lastRefusalAt = 0;
+    // The times each wait for the send lock asked for, whether it is held now, and what happened without it.
+    std::vector<DWORD> sendLockWaits;
+    bool sendLockHeld = false;
+    int sendLockReleases = 0;
+    int unlockedFinds = 0;
+    int unlockedPosts = 0;
+    int unlockedForegroundRequests = 0;
 
     // ---- Desktop ----
-    HWND FindTopLevel(const char* className) override { return Find(nullptr, className); }
+    HWND FindTopLevel(const char* className) override
+    {
+        unlockedFinds += !sendLockHeld;
+        return Find(nullptr, className);
+    }
     HWND FindChild(HWND parent, const char* className) override
     {
+        unlockedFinds += !sendLockHeld;
         return parent ? Find(parent, className) : nullptr;
     }
     HWND Foreground() override { return foreground; }
     void SetForeground(HWND hwnd) override
     {
         foregroundRequests.push_back(hwnd);
+        unlockedForegroundRequests += !sendLockHeld;
         if (!hwnd || foregroundRule == ForegroundRule::Refuse || foregroundRefusals-- > 0)
             return;
         if (foregroundRule == ForegroundRule::TopLevelOnly && TopLevelOf(hwnd) != hwnd)
@@ -126,11 +152,39 @@ class RecordingDesktop final : public Desktop
     {
         return Post({hwnd, message, wParam, lParam, true});
     }
+    bool IsWindow(HWND hwnd) override { return Lookup(hwnd) != nullptr; }
+    HWND ActiveWindow() override { return active; }
     ULONGLONG Milliseconds() override { return now; }
-    void Wait(DWORD milliseconds) override { now += milliseconds; }
-    void ShowMessage(const wchar_t* text, const wchar_t* title, UINT style) override
+    void Wait(DWORD milliseconds) override
     {
-        shown.push_back({text ? text : L"", title ? title : L"", style});
+        now += milliseconds;
+        if (afterWait)
+            afterWait();
+    }
+    LockWait WaitForSendLock(DWORD milliseconds) override
+    {
+        sendLockWaits.push_back(milliseconds);
+        if (sendLockError != ERROR_SUCCESS)
+            return {LockWait::Failed, sendLockError};
+        ULONGLONG step = sendLockFreeAt > now ? sendLockFreeAt - now : 0;
+        if (step > milliseconds)
+            step = milliseconds;
+        if (sendLockWakeEveryMs && step > sendLockWakeEveryMs)
+            step = sendLockWakeEveryMs;
+        now += step;
+        if (now < sendLockFreeAt)
+            return {LockWait::NotYet};
+        sendLockHeld = true;
+        return {sendLockOutcome};
+    }
+    void ReleaseSendLock() override
+    {
+        sendLockHeld = false;
+        ++sendLockReleases;
+    }
+    void ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) override
+    {
+        shown.push_back({owner, text ? text : L"", title ? title : L"", style, sendLockHeld});
     }
     AnsiCode ToAnsi(wchar_t unit) override { return AnsiCodeOf(codePage, unit); }
 
@@ -166,6 +220,7 @@ class RecordingDesktop final : public Desktop
 
     DWORD Post(const PostedMessage& message)
     {
+        unlockedPosts += !sendLockHeld;
         const DWORD error = queue ? queue(message, now) : ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
         {

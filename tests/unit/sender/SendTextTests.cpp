@@ -1,7 +1,9 @@
 // SendText against the recording desktop: what is posted, in which order, and which window ends in front.
 
 #include "Class1.h"
+#include "Foreground.h"
 #include "Module1.h"
+#include "SendLock.h"
 #include "RecordingDesktop.h"
 #include "Unique.h"
 
@@ -9,6 +11,7 @@
 
 #include <olectl.h>
 
+#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,12 +42,6 @@ std::vector<Code> CodesOf(const std::wstring& asciiText)
     return codes;
 }
 
-// A code sign-widened to wParam, as a negative double-byte code arrives.
-WPARAM Widened(int code)
-{
-    return static_cast<WPARAM>(static_cast<LONG>(code));
-}
-
 } // namespace
 
 // A desktop with the program's own window in front and, once opened, a conversation window with its pane.
@@ -55,6 +52,7 @@ class SendText : public ::testing::Test
     {
         mainWindow = desktop.AddTopLevel("VestrelMainWindow");
         desktop.foreground = mainWindow;
+        desktop.active = mainWindow;
         ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, sender.put_void()));
     }
 
@@ -165,12 +163,38 @@ const TypingCase kTypingCases[] = {
      false,
      false},
     {"QuestionMarkIsItsOwnCode", L"?", VARIANT_FALSE, VARIANT_TRUE, 1252, {{63}}, false, false},
-    {"DoubleByteCodeIsLeadTimes256PlusTrailSignWidened",
-     L"\u3042\uFF71a",
+    // The system unpacks a posted WM_CHAR low byte first: a two-byte code posted through the ANSI function
+    // would arrive as another character.
+    {"TwoByteCharactersOfCodePage932ArePostedAsThemselvesOneByteCodesStay",
+     L"\u3042\uFF71a\u6F22\u0416\u00B7",
      VARIANT_FALSE,
      VARIANT_TRUE,
      932,
-     {{Widened(static_cast<short>(0x82A0))}, {0xB1}, {97}},
+     {{0x3042, true}, {0xB1}, {97}, {0x6F22, true}, {0x0416, true}, {0xB7, true}},
+     false,
+     false},
+    {"TwoByteCharactersOfCodePage936ArePostedAsThemselves",
+     L"\u6F22a\u0416",
+     VARIANT_FALSE,
+     VARIANT_TRUE,
+     936,
+     {{0x6F22, true}, {97}, {0x0416, true}},
+     false,
+     false},
+    {"TwoByteCharactersOfCodePage949ArePostedAsThemselves",
+     L"\uAC00\u6F22z",
+     VARIANT_FALSE,
+     VARIANT_TRUE,
+     949,
+     {{0xAC00, true}, {0x6F22, true}, {122}},
+     false,
+     false},
+    {"TwoByteCharactersOfCodePage950ArePostedAsThemselves",
+     L"\u6F22!",
+     VARIANT_FALSE,
+     VARIANT_TRUE,
+     950,
+     {{0x6F22, true}, {33}},
      false,
      false},
 };
@@ -188,6 +212,9 @@ TEST_F(SendText, WithoutAConversationWindowShowsOneMessageAndPostsNothing)
     EXPECT_EQ(L"A conversation window needs to be open before setting text.", desktop.shown[0].text);
     EXPECT_EQ(L"Error:", desktop.shown[0].title);
     EXPECT_EQ(64u, desktop.shown[0].style);
+    // Owned by the caller's window, so it is modal to it; and no other caller waits while the user reads it.
+    EXPECT_EQ(mainWindow, desktop.shown[0].owner);
+    EXPECT_FALSE(desktop.shown[0].underLock);
     EXPECT_TRUE(desktop.posted.empty());
     EXPECT_TRUE(desktop.foregroundRequests.empty());
     EXPECT_EQ(mainWindow, desktop.foreground);
@@ -203,9 +230,21 @@ TEST_F(SendText, WithoutAnInputPaneSaysSoAndPostsNothing)
     EXPECT_EQ(kestrow::Class1::kNoInputText, desktop.shown[0].text);
     EXPECT_EQ(L"Error:", desktop.shown[0].title);
     EXPECT_EQ(static_cast<UINT>(MB_ICONINFORMATION | MB_OK), desktop.shown[0].style);
+    EXPECT_EQ(mainWindow, desktop.shown[0].owner);
+    EXPECT_FALSE(desktop.shown[0].underLock);
     EXPECT_TRUE(desktop.posted.empty());
     EXPECT_TRUE(desktop.foregroundRequests.empty());
     EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+TEST_F(SendText, ACallerWithoutAnActiveWindowGetsABoxWithoutAnOwner)
+{
+    desktop.active = nullptr;
+
+    EXPECT_EQ(S_OK, Send(L"/nick Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    ASSERT_EQ(1u, desktop.shown.size());
+    EXPECT_EQ(nullptr, desktop.shown[0].owner);
 }
 
 TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
@@ -277,7 +316,7 @@ TEST_F(SendText, ForegroundWaitAsksAgainOnlyNowAndThenUntilThePaneComesForward)
     EXPECT_EQ(S_OK, Send(L"a", VARIANT_TRUE, VARIANT_TRUE));
 
     EXPECT_EQ((std::vector<HWND>{pane, conversation, pane, conversation}), desktop.foregroundRequests);
-    EXPECT_EQ(kestrow::Class1::kForegroundAskAgainMs, desktop.now);
+    EXPECT_EQ(kestrow::kForegroundAskAgainMs, desktop.now);
     EXPECT_EQ(conversation, desktop.foreground);
 }
 
@@ -288,11 +327,165 @@ TEST_F(SendText, ForegroundWaitEndsAtItsBoundAndTheTextIsPostedAnyway)
 
     EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
 
-    EXPECT_GE(desktop.now, kestrow::Class1::kForegroundWaitMs);
-    EXPECT_LT(desktop.now, kestrow::Class1::kForegroundWaitMs + 2 * kestrow::Class1::kForegroundRetryMs);
+    EXPECT_GE(desktop.now, kestrow::kForegroundWaitMs);
+    EXPECT_LT(desktop.now, kestrow::kForegroundWaitMs + 2 * kestrow::kForegroundRetryMs);
     EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
     EXPECT_EQ(mainWindow, desktop.foreground);
 }
+
+// ---- giving the foreground back ----
+
+TEST_F(SendText, GiveBackReturnsOnceThePreviousWindowHasStayedInFront)
+{
+    OpenConversation();
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_GE(desktop.now, kestrow::kGiveBackSteadyMs);
+    EXPECT_LT(desktop.now, kestrow::kGiveBackSteadyMs + 2 * kestrow::kForegroundRetryMs);
+}
+
+// The pane's own activation may still be settling: the previous window comes to the front, then loses it.
+TEST_F(SendText, GiveBackAsksAgainWhenTheForegroundDriftsAway)
+{
+    OpenConversation();
+    std::vector<ULONGLONG> driftedAt;
+    desktop.afterWait = [&] {
+        if (desktop.now == 100 || desktop.now == 400)
+        {
+            desktop.foreground = conversation;
+            driftedAt.push_back(desktop.now);
+        }
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ((std::vector<ULONGLONG>{100, 400}), driftedAt);
+    // Asked at the start, again 250 ms later while the conversation was in front, and again after the
+    // second drift, 250 ms after the last request.
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow, mainWindow, mainWindow}), desktop.foregroundRequests);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_GE(desktop.now, 500 + kestrow::kGiveBackSteadyMs);
+    EXPECT_LT(desktop.now, kestrow::kGiveBackWaitMs);
+}
+
+TEST_F(SendText, GiveBackStopsAtItsBoundWhenThePreviousWindowNeverStays)
+{
+    OpenConversation();
+    desktop.afterWait = [&] { desktop.foreground = conversation; };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(kestrow::kGiveBackWaitMs, desktop.now);
+    const std::vector<HWND> asks(1 + kestrow::kGiveBackWaitMs / kestrow::kGiveBackAskAgainMs, mainWindow);
+    EXPECT_EQ(asks,
+              std::vector<HWND>(desktop.foregroundRequests.begin() + 1, desktop.foregroundRequests.end()));
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+}
+
+TEST_F(SendText, GiveBackSkipsAPreviousWindowThatIsGoneOrNone)
+{
+    OpenConversation();
+    const HWND gone = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x7770));
+    for (const HWND previous : {gone, HWND{}})
+    {
+        desktop.foreground = previous;
+        desktop.foregroundRequests.clear();
+
+        EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+        EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+        EXPECT_EQ(conversation, desktop.foreground);
+    }
+}
+
+// ---- one send at a time ----
+
+TEST_F(SendText, HoldsTheSendLockFromLookingForTheWindowToTheGiveBack)
+{
+    OpenConversation();
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(0, desktop.unlockedFinds);
+    EXPECT_EQ(0, desktop.unlockedPosts);
+    EXPECT_EQ(0, desktop.unlockedForegroundRequests);
+    EXPECT_FALSE(desktop.sendLockHeld);
+    EXPECT_EQ(1, desktop.sendLockReleases);
+}
+
+TEST_F(SendText, WaitsForAnotherCallersSendToEndThenTypes)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 20000;
+    desktop.sendLockWakeEveryMs = 3000;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(20000u, desktop.now);
+    EXPECT_EQ(0, desktop.unlockedPosts);
+    EXPECT_FALSE(desktop.sendLockHeld);
+}
+
+TEST_F(SendText, SendLockWaitGivesUpAtItsBoundWithNothingPosted)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 10 * kestrow::SendLock::kWaitMs;
+    // Messages sent to the thread wake the wait now and then; the bound still counts from the start.
+    desktop.sendLockWakeEveryMs = 7000;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(kestrow::SendLock::kWaitMs, desktop.now);
+    ASSERT_GT(desktop.sendLockWaits.size(), 1u);
+    EXPECT_EQ(kestrow::SendLock::kWaitMs, desktop.sendLockWaits[0]);
+    EXPECT_EQ(kestrow::SendLock::kWaitMs - 7000, desktop.sendLockWaits[1]);
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_EQ(0, desktop.sendLockReleases);
+}
+
+TEST_F(SendText, ALockWhoseHolderEndedIsTakenOver)
+{
+    OpenConversation();
+    desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(1, desktop.sendLockReleases);
+}
+
+TEST_F(SendText, ALockThatCannotBeHadFailsTheCallWithNothingPosted)
+{
+    OpenConversation();
+    desktop.sendLockError = ERROR_ACCESS_DENIED;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_TRUE(desktop.shown.empty());
+}
+
+TEST_F(SendText, TheLockIsLetGoWhenTheTextIsTooLong)
+{
+    OpenConversation();
+    Bstr command(std::wstring(32768, L'a'));
+
+    EXPECT_EQ(CTL_E_OVERFLOW, Send(command, VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_FALSE(desktop.sendLockHeld);
+    EXPECT_EQ(1, desktop.sendLockReleases);
+}
+
+// ---- refused posts ----
 
 TEST_F(SendText, RefusedPostsAreRetriedUntilEveryMessageIsPostedOnceInOrder)
 {

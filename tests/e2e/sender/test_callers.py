@@ -1,0 +1,154 @@
+"""The sender as its callers meet it: two programs sending at the same moment, a caller whose foreground
+window belongs to another program, Set in Vestrel with no conversation window open, and a caller whose ANSI
+code page is double-byte.
+
+Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build and --client (SlotClient.exe).
+"""
+
+import os
+import sys
+import tempfile
+import uuid
+from contextlib import contextmanager
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+import harness  # noqa: E402
+from harness import Messenger, probe, xdo  # noqa: E402
+from harness.vestrel import CMD_SET, TXT_NICKNAME  # noqa: E402
+from slotclient import (ENTER, IDOK, NO_CONVERSATION, ansi_codes, chars, client_path,  # noqa: E402
+                        parse_client, slot_client, start_slot_client)
+
+HOLDER_CLASS = "SlotClientWindow"
+
+
+def event_name(what):
+    """A name of this run's own for a named event."""
+    return f"KestrowE2E.{what}.{os.getpid()}.{uuid.uuid4().hex[:8]}"
+
+
+def shape(events):
+    """The key messages as runs of equal ones ("A x5000", "Enter down"), short enough to read in a failure."""
+    runs = []
+    for name, w, _ in events:
+        token = chr(w) if name == "WM_CHAR" else f"Enter {'down' if name == 'WM_KEYDOWN' else 'up'}"
+        if runs and runs[-1][0] == token:
+            runs[-1][1] += 1
+        else:
+            runs.append([token, 1])
+    return [token if count == 1 else f"{token} x{count}" for token, count in runs]
+
+
+@contextmanager
+def code_page(locale):
+    """Programs started inside run with this locale; Wine takes the ANSI code page from LC_ALL and LANG."""
+    saved = {name: os.environ.get(name) for name in ("LC_ALL", "LANG")}
+    os.environ.update(LC_ALL=locale, LANG=locale)
+    try:
+        yield
+    finally:
+        for name, value in saved.items():
+            if value is None:
+                os.environ.pop(name, None)
+            else:
+                os.environ[name] = value
+
+
+class CallersTestCase(harness.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        harness.register_kestrow()
+
+
+class TwoProgramsAtOnce(CallersTestCase):
+    def test_long_texts_sent_at_the_same_moment_each_arrive_whole_with_their_enter(self):
+        texts = ["/nick " + "A" * 5000, "/nick " + "B" * 5000]
+        go = event_name("go")
+        with tempfile.TemporaryDirectory() as folder, Messenger() as m:
+            callers = []
+            for number, text in enumerate(texts):
+                path = Path(folder) / f"text{number}.txt"
+                path.write_text(text, encoding="utf-8")
+                ready = event_name(f"ready{number}")
+                callers.append((ready, start_slot_client("--text-file", harness.winpath(path),
+                                                         "--ready-event", ready, "--go-event", go)))
+            # Both have made their object and wait; then both call at once.
+            for ready, _ in callers:
+                self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            probe().call("setevent", go)
+            results = [parse_client(harness.finish(proc, 120).stdout) for _, proc in callers]
+            self.assertEqual([r["hr"] for r in results], [0, 0])
+
+            events = m.settle(timeout=120)
+            first, second = (chars(ansi_codes(text)) + ENTER for text in texts)
+            got = shape(events)
+            self.assertTrue(got in (shape(first + second), shape(second + first)),
+                            f"the texts did not arrive one after the other: {len(got)} runs, {got[:16]}...")
+            self.assertEqual(sorted(m.nicks()), [text[6:] for text in texts])
+            self.assertEqual([line[:40] for line in m.lines() if line.startswith("MSG")], [])
+
+
+class AnotherProgramsWindowInFront(CallersTestCase):
+    def test_it_is_in_front_again_after_each_of_ten_calls_without_keep_focus(self):
+        ready = event_name("holder")
+        with Messenger() as m:
+            # Another program's window in front, as a console's is when a script runs from it.
+            holder_proc = harness.start(client_path(), "--hold-window", "--ready-event", ready)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            holder = probe().find(HOLDER_CLASS)
+            self.assertIsNotNone(holder)
+            xdo.click_rect(probe().client(holder))
+            harness.wait_until(lambda: probe().foreground()["hwnd"] == holder, timeout=10)
+
+            result = slot_client("--text", "/nick Sam", "--keep", 0, "--calls", 10)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertEqual(result["foreground_before"], holder)
+            self.assertEqual(result["foreground_each"], [holder] * 10)
+            self.assertEqual(probe().foreground()["hwnd"], holder)
+            self.assertEqual(m.settle(), (chars(ansi_codes("/nick Sam")) + ENTER) * 10)
+            harness.stop(holder_proc)
+
+
+class SetInVestrelWithoutAConversation(CallersTestCase):
+    def test_the_box_is_owned_by_vestrels_window_which_is_disabled_until_the_box_closes(self):
+        self.assertIsNone(probe().find("imwindowclass"))
+        app = harness.Vestrel()
+        app.click(TXT_NICKNAME, fx=0.95)
+        harness.wait_until(lambda: app.text() == "", timeout=5)
+        xdo.type("Sam")
+        harness.wait_until(lambda: app.text() == "Sam", timeout=5)
+
+        app.click(CMD_SET)
+        box = probe().wait_msgbox(20000)
+
+        self.assertIsNotNone(box, "no message box")
+        self.assertEqual(box["text"], NO_CONVERSATION)
+        self.assertEqual(box["count"], 1)
+        self.assertEqual(box["owner"], app.hwnd)
+        self.assertFalse(probe().info(app.hwnd)["enabled"])
+        probe().press(box["hwnd"], IDOK)
+        harness.wait_until(lambda: probe().msgbox() is None, timeout=10)
+        harness.assert_eventually(self, lambda: probe().info(app.hwnd)["enabled"], True, timeout=10)
+
+
+class DoubleByteCodePage(CallersTestCase):
+    def test_a_name_of_two_byte_characters_arrives_exactly_under_code_page_932_then_enter(self):
+        name = "\u6f22\u5b57\u0416\u30ab\u30ca\u00b7\u00e9"
+        text = "/nick " + name
+        with tempfile.TemporaryDirectory() as folder, code_page("ja_JP.UTF-8"), Messenger() as m:
+            path = Path(folder) / "text.txt"
+            path.write_text(text, encoding="utf-8")
+            result = slot_client("--text-file", harness.winpath(path))
+
+            self.assertEqual(result["acp"], 932)
+            self.assertEqual(result["hr"], 0)
+            events = m.settle()
+            self.assertEqual(harness.chars_of(events), text)
+            self.assertEqual(events[len(text):], ENTER)
+            m.wait_line("NICK ")
+            self.assertEqual(m.nicks(), [name])
+
+
+if __name__ == "__main__":
+    harness.main(options=("client",))
