@@ -177,7 +177,9 @@ class MissingPicturesReadUnavailable(ReaderCase):
     @classmethod
     def setUpClass(cls):
         cls.folder = Path(tempfile.mkdtemp(prefix="vestrel-reader-"))
-        shutil.copy2(CONFIG.dist / "Vestrel.exe", cls.folder / "Vestrel.exe")
+        # The program and the sender it carries beside it, without the pictures.
+        for name in ("Vestrel.exe", "Kestrow.dll"):
+            shutil.copy2(CONFIG.dist / name, cls.folder / name)
         cls.exe = cls.folder / "Vestrel.exe"
         super().setUpClass()
 
