@@ -31,12 +31,6 @@ EmoticonPalette::EmoticonPalette(const std::wstring& folder, std::function<void(
     }
 }
 
-EmoticonPalette::~EmoticonPalette()
-{
-    if (m_tips)
-        ::DestroyWindow(m_tips);
-}
-
 HRESULT EmoticonPalette::TakePictures()
 {
     // Any failure abandons the rest: the pictures before the failing file stay, the others stay empty.

@@ -27,7 +27,8 @@ class EmoticonPalette final : public WindowlessContent
     EmoticonPalette(const std::wstring& folder, std::function<void(short index)> click);
     EmoticonPalette(const EmoticonPalette&) = delete;
     EmoticonPalette& operator=(const EmoticonPalette&) = delete;
-    ~EmoticonPalette();
+    // The tooltip belongs to the frame's top-level window and goes with it.
+    ~EmoticonPalette() = default;
 
     // The frame that holds the pictures: they are drawn on it and their tooltip belongs to it.
     void SetFrame(HWND frame) { m_frame = frame; }
@@ -56,8 +57,6 @@ class EmoticonPalette final : public WindowlessContent
     bool HasPicture(int k) const { return m_image1[static_cast<size_t>(k)].HasPicture(); }
     // The pixel rectangle of Image1(k) in the frame.
     RECT Place(int k) const;
-    // The tooltip window, made when the pointer first comes over the grid of a complete load.
-    HWND Tips() const { return m_tips; }
 
     void Paint(HDC dc, const RECT& dirty) const override;
     void Mouse(const MSG& mouse) override;
