@@ -5,44 +5,133 @@ namespace vestrel
 namespace
 {
 
-// One shortcut per picture, in the order of the picture files (file n shows the entry at n - 1).
-constexpr const wchar_t* kShortcuts[EmoticonGrid::kImageCount] = {
-    L":)",    L":D",   L":O",    // row 1
-    L":P",    L";)",   L":-#",   // row 2
-    L"(H)",   L"8-|",  L"<:o)",  // row 3
-    L"(brb)", L"^o)",  L":-S",   // row 4
-    L"*-)",   L":-|",  L"8-)",   // row 5
-    L":^)",   L":-(",  L":'(",   // row 6
-    L"|-)",   L":-*",  L":-$",   // row 7
-    L":@",    L"+o(",  L"8o|",   // row 8
-    L"(a)",   L"(6)",  L"(co)",  // row 9
-    L":-[",   L"(^)",  L"(pi)",  // row 10
-    L"(pl)",  L"(||)", L"(b)",   // row 11
-    L"(d)",   L"(c)",  L"(l)",   // row 12
-    L"(u)",   L"(k)",  L"(g)",   // row 13
-    L"(e)",   L"(f)",  L"(w)",   // row 14
-    L"(y)",   L"(n)",  L"(t)",   // row 15
-    L"(i)",   L"(yn)", L"(z)",   // row 16
-    L"(x)",   L"({)",  L"(})",   // row 17
-    L"(m)",   L"(h5)", L"(mp)",  // row 18
-    L"(&)",   L"(@)",  L"(tu)",  // row 19
-    L"(p)",   L"(~)",  L"(8)",   // row 20
-    L"(o)",   L"(ci)", L"(ip)",  // row 21
-    L"(#)",   L"(r)",  L"(s)",   // row 22
-    L"(*)",   L"(st)", L"(li)",  // row 23
-    L"(um)",  L"(sn)", L"(bah)", // row 24
-    L"(%)",   L"(?)",  L"(xx)",  // row 25
-    L"(au)",  L"(ap)", L"(mo)",  // row 26
-    L"(so)",                     // row 27
+// One picture per entry, in the order of the picture files (file n shows the entry at n - 1): the shortcut a
+// click inserts, and the name of what the picture shows, which assistive technology and the tooltips read.
+struct Picture
+{
+    const wchar_t* shortcut;
+    const wchar_t* name;
+};
+
+constexpr Picture kPictures[EmoticonGrid::kImageCount] = {
+    // row 1
+    {L":)", L"Smile"},
+    {L":D", L"Big smile"},
+    {L":O", L"Surprised"},
+    // row 2
+    {L":P", L"Tongue out"},
+    {L";)", L"Wink"},
+    {L":-#", L"Don't tell anyone"},
+    // row 3
+    {L"(H)", L"Sunglasses"},
+    {L"8-|", L"Nerd"},
+    {L"<:o)", L"Party"},
+    // row 4
+    {L"(brb)", L"Be right back"},
+    {L"^o)", L"Sarcastic"},
+    {L":-S", L"Confused"},
+    // row 5
+    {L"*-)", L"Thinking"},
+    {L":-|", L"Disappointed"},
+    {L"8-)", L"Eye-rolling"},
+    // row 6
+    {L":^)", L"I don't know"},
+    {L":-(", L"Sad"},
+    {L":'(", L"Crying"},
+    // row 7
+    {L"|-)", L"Sleepy"},
+    {L":-*", L"Secret telling"},
+    {L":-$", L"Embarrassed"},
+    // row 8
+    {L":@", L"Angry"},
+    {L"+o(", L"Sick"},
+    {L"8o|", L"Baring teeth"},
+    // row 9
+    {L"(a)", L"Angel"},
+    {L"(6)", L"Devil"},
+    {L"(co)", L"Computer"},
+    // row 10
+    {L":-[", L"Bat"},
+    {L"(^)", L"Birthday cake"},
+    {L"(pi)", L"Pizza"},
+    // row 11
+    {L"(pl)", L"Plate"},
+    {L"(||)", L"Bowl"},
+    {L"(b)", L"Beer mug"},
+    // row 12
+    {L"(d)", L"Cocktail glass"},
+    {L"(c)", L"Coffee cup"},
+    {L"(l)", L"Red heart"},
+    // row 13
+    {L"(u)", L"Broken heart"},
+    {L"(k)", L"Red lips"},
+    {L"(g)", L"Gift with a bow"},
+    // row 14
+    {L"(e)", L"Email"},
+    {L"(f)", L"Red rose"},
+    {L"(w)", L"Wilted rose"},
+    // row 15
+    {L"(y)", L"Thumbs up"},
+    {L"(n)", L"Thumbs down"},
+    {L"(t)", L"Telephone"},
+    // row 16
+    {L"(i)", L"Light bulb"},
+    {L"(yn)", L"Fingers crossed"},
+    {L"(z)", L"Boy"},
+    // row 17
+    {L"(x)", L"Girl"},
+    {L"({)", L"Boy hug"},
+    {L"(})", L"Girl hug"},
+    // row 18
+    {L"(m)", L"Conversation"},
+    {L"(h5)", L"High five"},
+    {L"(mp)", L"Mobile phone"},
+    // row 19
+    {L"(&)", L"Dog face"},
+    {L"(@)", L"Cat face"},
+    {L"(tu)", L"Turtle"},
+    // row 20
+    {L"(p)", L"Camera"},
+    {L"(~)", L"Filmstrip"},
+    {L"(8)", L"Note"},
+    // row 21
+    {L"(o)", L"Clock"},
+    {L"(ci)", L"Cigarette"},
+    {L"(ip)", L"Island with a palm tree"},
+    // row 22
+    {L"(#)", L"Sun"},
+    {L"(r)", L"Rainbow"},
+    {L"(s)", L"Sleeping half-moon"},
+    // row 23
+    {L"(*)", L"Star"},
+    {L"(st)", L"Stormy cloud"},
+    {L"(li)", L"Lightning"},
+    // row 24
+    {L"(um)", L"Umbrella"},
+    {L"(sn)", L"Snail"},
+    {L"(bah)", L"Black sheep"},
+    // row 25
+    {L"(%)", L"Handcuffs"},
+    {L"(?)", L"Question"},
+    {L"(xx)", L"Game pad"},
+    // row 26
+    {L"(au)", L"Car"},
+    {L"(ap)", L"Airplane"},
+    {L"(mo)", L"Money"},
+    // row 27
+    {L"(so)", L"Soccer ball"},
 };
 
 } // namespace
 
 const wchar_t* EmoticonGrid::Shortcut(int image)
 {
-    if (image < 0 || image >= kImageCount)
-        return nullptr;
-    return kShortcuts[image];
+    return image < 0 || image >= kImageCount ? nullptr : kPictures[image].shortcut;
+}
+
+const wchar_t* EmoticonGrid::Name(int image)
+{
+    return image < 0 || image >= kImageCount ? nullptr : kPictures[image].name;
 }
 
 } // namespace vestrel

@@ -1,4 +1,5 @@
-// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut of each picture.
+// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut and name of each
+// picture.
 #pragma once
 
 namespace vestrel
@@ -64,6 +65,8 @@ class EmoticonGrid
 
     // The shortcut text a click on the picture inserts; nullptr for an index outside the grid.
     static const wchar_t* Shortcut(int image);
+    // The name of what the picture shows ("Smile"); nullptr for an index outside the grid.
+    static const wchar_t* Name(int image);
 };
 
 } // namespace vestrel

@@ -1,6 +1,8 @@
 #include "Frame.h"
 
+#include "ContentAccessible.h"
 #include "Unique.h"
+#include "WindowlessContent.h"
 
 #include <string>
 #include <vector>
@@ -87,9 +89,19 @@ void Frame::Paint(HWND hwnd, HDC dc)
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
         ::TextOutW(dc, kCaptionIndent + kCaptionGap, 0, caption.c_str(), static_cast<int>(caption.size()));
     }
-    // The lightweight controls inside stand on the frame, as child windows would.
-    ::SendMessageW(::GetParent(hwnd), kPaintContent, reinterpret_cast<WPARAM>(dc),
-                   reinterpret_cast<LPARAM>(hwnd));
+    // The windowless items inside stand on the frame, as child windows would.
+    if (const WindowlessContent* content = WindowlessContent::Of(hwnd))
+    {
+        RECT dirty{};
+        if (::GetClipBox(dc, &dirty) == ERROR)
+            dirty = area;
+        content->Paint(dc, dirty);
+    }
+}
+
+void Frame::SetContent(HWND frame, WindowlessContent* content)
+{
+    WindowlessContent::Attach(frame, content);
 }
 
 // Composes the part that needs painting off screen and puts it on the screen in one copy, so the cells the
@@ -135,13 +147,17 @@ LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return result;
     }
     case WM_SYSCOLORCHANGE: ::InvalidateRect(hwnd, nullptr, TRUE); return 0;
+    // Whatever sits in a frame stands on the frame's colour.
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
     // The frame only holds its children; the window above it handles what they report.
     case WM_COMMAND:
     case WM_NOTIFY:
     case WM_VSCROLL:
     case WM_HSCROLL:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORLISTBOX:
@@ -155,12 +171,16 @@ LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     case WM_MBUTTONDOWN:
     case WM_MBUTTONUP:
     case WM_CAPTURECHANGED: {
-        MSG mouse{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}};
-        ::SendMessageW(::GetParent(hwnd), kMouseContent, reinterpret_cast<WPARAM>(&mouse),
-                       reinterpret_cast<LPARAM>(hwnd));
+        if (WindowlessContent* content = WindowlessContent::Of(hwnd))
+            content->Mouse(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
         break;
     }
-    case WM_NCDESTROY: ::RemovePropW(hwnd, L"VestrelFrameFont"); break;
+    case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam);
+    case kDefaultActionMessage: return RunDefaultAction(hwnd, wParam);
+    case WM_NCDESTROY:
+        ::RemovePropW(hwnd, L"VestrelFrameFont");
+        WindowlessContent::Attach(hwnd, nullptr);
+        break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }

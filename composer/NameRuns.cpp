@@ -1,7 +1,7 @@
 #include "NameRuns.h"
 
 #include "EmoticonGrid.h"
-#include "Layout.h"
+#include "SwatchPalette.h"
 
 #include <algorithm>
 #include <array>

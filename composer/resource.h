@@ -39,13 +39,7 @@ enum ControlId : int
     kVScroll1Id,
     kTxtHiddenId,
     kTxtHidden2Id,
-    kLabel18Id,
-    // Label1 ... Label16 take kLabel1Id + 0 ... + 15.
-    kLabel1Id = 200,
 };
-
-// Image1(0) ... Image1(78): lightweight controls without windows, so without identifiers.
-constexpr int kImage1Count = 79;
 
 } // namespace vestrel
 #endif

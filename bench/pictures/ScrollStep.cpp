@@ -1,7 +1,9 @@
-// Times one step of the emoticon grid in a shown main window and counts the repaints it causes: the pictures
-// that paint and the frame's own paints. Usage: ScrollStep [folder holding the emoticons folder]
-// (default: this program's folder).
+// Times one step of the emoticon grid in a shown main window and counts the repaints it causes: the frame's
+// paints, and the cells of the band's pictures that lie in what they repaint. Usage: ScrollStep [folder
+// holding the emoticons folder] (default: this program's folder).
+#include "EmoticonGrid.h"
 #include "Form1.h"
+#include "Twips.h"
 
 #include <commctrl.h>
 
@@ -24,11 +26,31 @@ double NowMs()
 }
 
 long g_framePaints = 0;
+long g_picturePaints = 0;
+
+// The cells of the band, where the nine pictures in view stand, in pixels of the frame.
+RECT BandCell(int row, int column)
+{
+    using Grid = EmoticonGrid;
+    const int left = Twips::ToPixelsX(Grid::kFirstLeft + Grid::kColumnPitch * column);
+    const int top = Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * row);
+    return RECT{left, top, left + Twips::ToPixelsX(Grid::kCellSize), top + Twips::ToPixelsY(Grid::kCellSize)};
+}
 
 LRESULT CALLBACK CountFramePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
-    if (message == WM_PAINT)
+    RECT area{};
+    if (message == WM_PAINT && ::GetUpdateRect(hwnd, &area, FALSE))
+    {
         ++g_framePaints;
+        for (int row = 0; row < EmoticonGrid::kRowsShown; ++row)
+            for (int column = 0; column < EmoticonGrid::kColumns; ++column)
+            {
+                const RECT cell = BandCell(row, column);
+                RECT overlap{};
+                g_picturePaints += ::IntersectRect(&overlap, &cell, &area) ? 1 : 0;
+            }
+    }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
@@ -48,18 +70,20 @@ int wmain(int argc, wchar_t** argv)
 {
     common::ComApartment com(COINIT_APARTMENTTHREADED);
     Form1Services services = Form1Services::Shipped(::GetModuleHandleW(nullptr));
-    services.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
+    bool told = false;
+    services.messageBox = [&told](HWND, const std::wstring& text, const std::wstring&, UINT) {
         std::fwprintf(stderr, L"message: %ls\n", text.c_str());
+        told = true;
         return IDOK;
     };
     services.closed = nullptr;
-    Form1 form(std::move(services));
     if (argc > 1)
-        form.programFolder = argv[1];
+        services.emoticonFolder = argv[1];
+    Form1 form(std::move(services));
     if (!form.Create())
         return 1;
-    if (form.emoticonsEnabled != VARIANT_TRUE)
-        return 2;
+    if (told)
+        return 2; // the pictures did not load
     form.Show();
     Drain();
     ::SetWindowSubclass(form.fIcons(), CountFramePaints, 1, 0);
@@ -72,13 +96,14 @@ int wmain(int argc, wchar_t** argv)
         for (int i = 0; i < 24; ++i)
         {
             Drain();
-            const long picturesBefore = form.image1Paints;
+            const long picturesBefore = g_picturePaints;
             const long frameBefore = g_framePaints;
             const double start = NowMs();
-            form.VScroll1_Message(code);
+            ::SendMessageW(form.hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0),
+                           reinterpret_cast<LPARAM>(form.VScroll1()));
             Drain(); // anything the step left for later counts too
             steps.push_back(NowMs() - start);
-            picturePaints += form.image1Paints - picturesBefore;
+            picturePaints += g_picturePaints - picturesBefore;
             framePaints += g_framePaints - frameBefore;
         }
     }

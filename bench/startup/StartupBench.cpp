@@ -2,7 +2,9 @@
 // CreateProcess until the program shows a window and waits idle for input; then reads its private memory and
 // closes it. Prints the median of each, the ratio of every program to the first (the floor), and the memory.
 //
-// Usage: StartupBench.exe [--runs N] FLOOR.exe PROGRAM.exe [MORE.exe ...]
+// Usage: StartupBench.exe [--runs N] [--target RATIO] [--memory KIB] FLOOR.exe PROGRAM.exe [MORE.exe ...]
+// The target is the ratio of PROGRAM to the floor aimed at (default 1.10); with --memory the private memory
+// of PROGRAM is also held against the floor's (within KIB).
 #include <windows.h>
 #include <psapi.h>
 
@@ -147,11 +149,17 @@ std::wstring NameOf(const std::wstring& path)
 int wmain(int argc, wchar_t** argv)
 {
     int runs = 10;
+    double target = 1.10;
+    double memoryMargin = -1; // KiB; negative: not checked
     std::vector<std::wstring> programs;
     for (int i = 1; i < argc; ++i)
     {
         if (std::wcscmp(argv[i], L"--runs") == 0 && i + 1 < argc)
             runs = std::max(1, _wtoi(argv[++i]));
+        else if (std::wcscmp(argv[i], L"--target") == 0 && i + 1 < argc)
+            target = _wtof(argv[++i]);
+        else if (std::wcscmp(argv[i], L"--memory") == 0 && i + 1 < argc)
+            memoryMargin = _wtof(argv[++i]);
         else
             programs.push_back(argv[i]);
     }
@@ -184,7 +192,6 @@ int wmain(int argc, wchar_t** argv)
         }
 
     const double floor = Median(times[0]);
-    const double target = 1.10;
     std::wprintf(L"start-up to an idle, shown window: median of %d launches each, interleaved\n", runs);
     for (size_t p = 0; p < programs.size(); ++p)
     {
@@ -197,5 +204,12 @@ int wmain(int argc, wchar_t** argv)
     const double ratio = Median(times[1]) / floor;
     std::wprintf(L"  ratio of %ls to the floor: %.3f (target at most %.2f: %ls)\n",
                  NameOf(programs[1]).c_str(), ratio, target, ratio <= target ? L"met" : L"not met");
+    if (memoryMargin >= 0)
+    {
+        const double more = (static_cast<double>(memory[1]) - static_cast<double>(memory[0])) / 1024.0;
+        std::wprintf(L"  private memory of %ls beyond the floor: %.0f KiB (target at most %.0f KiB: %ls)\n",
+                     NameOf(programs[1]).c_str(), more, memoryMargin,
+                     more <= memoryMargin ? L"met" : L"not met");
+    }
     return 0;
 }

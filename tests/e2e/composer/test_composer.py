@@ -14,7 +14,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import CONFIG, Messenger, close_boxes, probe, xdo  # noqa: E402
+from harness import CONFIG, Messenger, accessible, close_boxes, probe, xdo  # noqa: E402
 from harness.vestrel import (CMD_BOLD, CMD_ITALIC, CMD_SET, CMD_STRIKE, CMD_UNDERLINE, F_FS,  # noqa: E402
                              FORM_CLASS, LABEL1, LABEL18, PLACEHOLDER, TXT_HIDDEN, TXT_HIDDEN2,
                              TXT_NICKNAME, VSCROLL1)
@@ -22,12 +22,6 @@ from harness.vestrel import (CMD_BOLD, CMD_ITALIC, CMD_SET, CMD_STRIKE, CMD_UNDE
 BLANK = "Your nickname cannot be blank."
 NO_CONVERSATION = "A conversation window needs to be open before setting text."
 IDOK = 1
-
-# The swatches and Label18 have no windows of their own. Sent to the form with a label's id, this registered
-# message answers its place in pixels of its container (fColour, or the form for Label18): left and top for
-# 0, right and bottom for 1; and this one the code unit of Label18's caption at an index, -1 beyond it.
-LABEL_RECT = "VestrelLabelRect"
-LABEL18_TEXT = "VestrelLabel18Text"
 
 STYLE_CODES = {CMD_BOLD: "(!FB)", CMD_ITALIC: "(!FI)", CMD_UNDERLINE: "(!FU)", CMD_STRIKE: "(!FS)"}
 # Label1 ... Label16 and their colour numbers.
@@ -43,20 +37,17 @@ def swatch_code(index):
 
 
 class Vestrel(harness.Vestrel):
-    """Vestrel with the places of its windowless controls, which the form answers through registered messages."""
+    """Vestrel with its windowless controls as assistive technology reads them: the swatches are the first
+    children of fColour's client object, Label18 the first child of the form's."""
+
+    def label(self, control_id):
+        if control_id == LABEL18:
+            return accessible.children(self.hwnd)[0]
+        return accessible.children(self.frames[1])[control_id - LABEL1]
 
     def label_rect(self, control_id):
-        """The screen rectangle of a swatch or of Label18, from the form's answer and its container's client
-        area."""
-        frame = probe().client(self.hwnd if control_id == LABEL18 else self.frames[1])
-
-        def corner(which):
-            value = probe().sendreg(self.hwnd, LABEL_RECT, control_id, which) & 0xFFFFFFFF
-            x, y = value & 0xFFFF, value >> 16
-            return x - 0x10000 if x & 0x8000 else x, y - 0x10000 if y & 0x8000 else y
-
-        (left, top), (right, bottom) = corner(0), corner(1)
-        return harness.Rect(frame.left + left, frame.top + top, frame.left + right, frame.top + bottom)
+        """The screen rectangle of a swatch or of Label18."""
+        return self.label(control_id).rect
 
     def rect(self, control_id):
         if LABEL1 <= control_id < LABEL1 + 16 or control_id == LABEL18:
@@ -64,13 +55,7 @@ class Vestrel(harness.Vestrel):
         return super().rect(control_id)
 
     def label18_text(self):
-        text = ""
-        while len(text) < 256:
-            unit = probe().sendreg(self.hwnd, LABEL18_TEXT, len(text)) & 0xFFFFFFFF
-            if unit == 0xFFFFFFFF:
-                break
-            text += chr(unit)
-        return text
+        return self.label(LABEL18).name
 
 
 class VestrelCase(unittest.TestCase):

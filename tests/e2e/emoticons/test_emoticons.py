@@ -14,11 +14,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import CONFIG, Messenger, close_boxes, probe, xdo  # noqa: E402
+from harness import CONFIG, Messenger, accessible, close_boxes, probe, xdo  # noqa: E402
 from harness.vestrel import CMD_SET, FORM_CLASS, TXT_HIDDEN, TXT_NICKNAME  # noqa: E402
 
 IDOK = 1
-IMAGE1_STATE = "VestrelImage1State"  # sent to the form with k: what Image1(k) shows and where
 WS_DISABLED = 0x08000000
 
 SHORTCUTS = [
@@ -32,24 +31,19 @@ SHORTCUTS = [
 
 
 class Vestrel(harness.Vestrel):
-    """Vestrel with what its images show, which the form answers through a registered message."""
+    """Vestrel with what its images show, as assistive technology reads them: the first 79 children of the
+    client object of fIcons."""
 
     def __init__(self, exe=None):
         super().__init__(exe, wait=False)
 
     def images(self):
-        """Image1(0..78) by index: visible flag, whether it has a picture, and screen rectangle. The images have
-        no windows of their own; the form answers for each through its registered message."""
-        frame = probe().client(self.icons)
-        size = int(375 * frame.width / 2055 + 0.5)
+        """Image1(0..78) by index: visible flag, whether its picture is there to use, and screen rectangle."""
         found = {}
-        for k in range(79):
-            state = probe().sendreg(self.hwnd, IMAGE1_STATE, k) & 0xFFFFFFFF
-            low, high = state & 0xFFFF, state >> 16
-            left = frame.left + (low >> 2)
-            top = frame.top + (high - 0x10000 if high & 0x8000 else high)
-            found[k] = {"visible": bool(low & 1), "picture": bool(low & 2),
-                        "rect": {"left": left, "top": top, "right": left + size, "bottom": top + size}}
+        for k, item in enumerate(accessible.children(self.icons)[:79]):
+            found[k] = {"visible": not item.invisible, "picture": not item.unavailable,
+                        "rect": {"left": item.rect.left, "top": item.rect.top, "right": item.rect.right,
+                                 "bottom": item.rect.bottom}}
         return found
 
     def visible(self):

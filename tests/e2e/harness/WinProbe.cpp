@@ -6,6 +6,8 @@
 // group words) and answers each with one line, so a test pays the start-up of a Windows program once.
 // The commands are listed in kCommands below and in the harness module's documentation.
 #include <windows.h>
+#include <commctrl.h>
+#include <oleacc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -137,6 +139,46 @@ std::wstring ClassOf(HWND hwnd)
 }
 
 // The text a window reports through WM_GETTEXT, which also works across processes (edit controls, panes).
+// The texts of a list-view control's items, one a line. The control may live in another process, which reads
+// and writes the item through a pointer of its own: the item and its text buffer are lent in that process.
+std::wstring ListItems(HWND list)
+{
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(list, &process);
+    const HANDLE owner =
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, process);
+    if (!owner)
+        throw UsageError{"cannot open the process of the list"};
+    constexpr int kTextLength = 1024;
+    BYTE* lent = static_cast<BYTE*>(::VirtualAllocEx(
+        owner, nullptr, sizeof(LVITEMW) + kTextLength * sizeof(wchar_t), MEM_COMMIT, PAGE_READWRITE));
+    std::wstring items;
+    if (lent)
+    {
+        DWORD_PTR count = 0;
+        ::SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 3000, &count);
+        for (DWORD_PTR i = 0; i < count; ++i)
+        {
+            LVITEMW item{};
+            item.mask = LVIF_TEXT;
+            item.pszText = reinterpret_cast<wchar_t*>(lent + sizeof(LVITEMW));
+            item.cchTextMax = kTextLength;
+            wchar_t text[kTextLength] = {};
+            DWORD_PTR copied = 0;
+            if (!::WriteProcessMemory(owner, lent, &item, sizeof item, nullptr) ||
+                !::SendMessageTimeoutW(list, LVM_GETITEMTEXTW, i, reinterpret_cast<LPARAM>(lent),
+                                       SMTO_ABORTIFHUNG, 3000, &copied) ||
+                !::ReadProcessMemory(owner, item.pszText, text, sizeof text - sizeof(wchar_t), nullptr))
+                break;
+            items += text;
+            items += L"\n";
+        }
+        ::VirtualFreeEx(owner, lent, 0, MEM_RELEASE);
+    }
+    ::CloseHandle(owner);
+    return items;
+}
+
 std::wstring TextOf(HWND hwnd)
 {
     DWORD_PTR length = 0;
@@ -378,6 +420,158 @@ const wchar_t* OptionalArg(const Args& args, size_t index)
     return index < args.size() && args[index] != L"-" ? args[index].c_str() : nullptr;
 }
 
+// --- What assistive technology reads (Microsoft Active Accessibility) ---
+
+// Owner of one interface pointer of the probe's own.
+template <class T> class Held
+{
+  public:
+    Held() = default;
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held()
+    {
+        if (p)
+            p->Release();
+    }
+    T* p = nullptr;
+};
+
+VARIANT ChildId(long id)
+{
+    VARIANT v{};
+    v.vt = VT_I4;
+    v.lVal = id;
+    return v;
+}
+
+std::wstring TakeBstr(BSTR text)
+{
+    std::wstring value = text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+    ::SysFreeString(text);
+    return value;
+}
+
+// The client object of a window, as a screen reader asks for it.
+void ClientObject(HWND hwnd, Held<IAccessible>& acc)
+{
+    const HRESULT hr = ::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                    reinterpret_cast<void**>(&acc.p));
+    if (FAILED(hr) || !acc.p)
+        throw UsageError{"no accessible object for the window"};
+}
+
+// One child (or the object itself, id 0): name, description, role, state, default action, screen location;
+// for a child with an object of its own, the window of that object.
+std::string DescribeAccessible(IAccessible* acc, long id)
+{
+    const VARIANT child = ChildId(id);
+    Json json;
+    json.Num("id", id);
+    BSTR text = nullptr;
+    const HRESULT named = acc->get_accName(child, &text);
+    json.Str("name", TakeBstr(text))
+        .Num("name_hr", static_cast<long long>(static_cast<unsigned long>(named)));
+    text = nullptr;
+    acc->get_accDescription(child, &text);
+    json.Str("description", TakeBstr(text));
+    text = nullptr;
+    acc->get_accDefaultAction(child, &text);
+    json.Str("action", TakeBstr(text));
+    VARIANT value;
+    ::VariantInit(&value);
+    json.Num("role", acc->get_accRole(child, &value) == S_OK && value.vt == VT_I4 ? value.lVal : -1);
+    ::VariantClear(&value);
+    const bool stated = acc->get_accState(child, &value) == S_OK && value.vt == VT_I4;
+    const long state = stated ? value.lVal : 0;
+    ::VariantClear(&value);
+    json.Num("state", state)
+        .Bool("invisible", (state & STATE_SYSTEM_INVISIBLE) != 0)
+        .Bool("unavailable", (state & STATE_SYSTEM_UNAVAILABLE) != 0);
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    if (acc->accLocation(&x, &y, &cx, &cy, child) == S_OK)
+        json.Rect("location", RECT{x, y, x + cx, y + cy});
+    else
+        json.Raw("location", "null");
+    HWND window = nullptr;
+    if (id != CHILDID_SELF)
+    {
+        IDispatch* dispatch = nullptr;
+        if (acc->get_accChild(child, &dispatch) == S_OK && dispatch)
+        {
+            Held<IAccessible> own;
+            if (SUCCEEDED(dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p))))
+                ::WindowFromAccessibleObject(own.p, &window);
+            dispatch->Release();
+        }
+    }
+    json.Handle("window", window);
+    return json.Text();
+}
+
+// Every child of a window's client object.
+std::string DescribeChildren(HWND hwnd)
+{
+    Held<IAccessible> acc;
+    ClientObject(hwnd, acc);
+    LONG count = 0;
+    acc.p->get_accChildCount(&count);
+    std::string children;
+    for (long id = 1; id <= count; ++id)
+        children += (children.empty() ? "" : ",") + DescribeAccessible(acc.p, id);
+    return Json()
+        .Num("count", count)
+        .Raw("self", DescribeAccessible(acc.p, CHILDID_SELF))
+        .Raw("children", "[" + children + "]")
+        .Text();
+}
+
+// A screen reader's walk from a window down: the simple children of its client object, then the same for the
+// window of every child that has an object of its own. Each item names the window whose object holds it.
+void Walk(HWND hwnd, int depth, std::string& items, std::string& windows)
+{
+    Held<IAccessible> acc;
+    ClientObject(hwnd, acc);
+    windows += (windows.empty() ? "" : ",") + Json::HandleText(hwnd);
+    LONG count = 0;
+    acc.p->get_accChildCount(&count);
+    for (long id = 1; id <= count; ++id)
+    {
+        IDispatch* dispatch = nullptr;
+        const HRESULT hr = acc.p->get_accChild(ChildId(id), &dispatch);
+        if (hr == S_OK && dispatch)
+        {
+            HWND child = nullptr;
+            Held<IAccessible> own;
+            if (SUCCEEDED(dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p))))
+                ::WindowFromAccessibleObject(own.p, &child);
+            dispatch->Release();
+            if (child && child != hwnd && depth < 8)
+                Walk(child, depth + 1, items, windows);
+            continue;
+        }
+        std::string item = DescribeAccessible(acc.p, id);
+        item.insert(1, "\"container\":" + Json::HandleText(hwnd) + ",");
+        items += (items.empty() ? "" : ",") + item;
+    }
+}
+
+long NavigationArg(const std::wstring& word)
+{
+    const std::pair<const wchar_t*, long> names[] = {{L"up", NAVDIR_UP},
+                                                     {L"down", NAVDIR_DOWN},
+                                                     {L"left", NAVDIR_LEFT},
+                                                     {L"right", NAVDIR_RIGHT},
+                                                     {L"next", NAVDIR_NEXT},
+                                                     {L"previous", NAVDIR_PREVIOUS},
+                                                     {L"first", NAVDIR_FIRSTCHILD},
+                                                     {L"last", NAVDIR_LASTCHILD}};
+    for (const auto& [name, value] : names)
+        if (word == name)
+            return value;
+    throw UsageError{"not a direction: " + Utf8(word)};
+}
+
 struct Command
 {
     const wchar_t* name;
@@ -412,6 +606,8 @@ const std::vector<Command>& Commands()
          [](const Args& a) { return Json::RectText(ClientScreenRect(WindowArg(a, 1))); }},
         {L"text", "text <hwnd>: the window's text (WM_GETTEXT)",
          [](const Args& a) { return Json().Str("text", TextOf(WindowArg(a, 1))).Text(); }},
+        {L"items", "items <hwnd>: the texts of a list-view control's items, one a line",
+         [](const Args& a) { return Json().Str("items", ListItems(WindowArg(a, 1))).Text(); }},
         {L"child", "child <hwnd> <control-id>: the descendant with that id (direct children first)",
          [](const Args& a) {
              return Json().Handle("hwnd", FindDescendantById(WindowArg(a, 1), ParseNumber(Arg(a, 2)))).Text();
@@ -568,6 +764,51 @@ const std::vector<Command>& Commands()
                  .Num("dpi", dpi)
                  .Text();
          }},
+        {L"acc", "acc <hwnd>: the window's client object and its children (name, role, state, location)",
+         [](const Args& a) { return DescribeChildren(WindowArg(a, 1)); }},
+        {L"accwalk", "accwalk <hwnd>: the simple children of every client object from that window down",
+         [](const Args& a) {
+             std::string items;
+             std::string windows;
+             Walk(WindowArg(a, 1), 0, items, windows);
+             return Json().Raw("items", "[" + items + "]").Raw("windows", "[" + windows + "]").Text();
+         }},
+        {L"accdo", "accdo <hwnd> <child-id>: accDoDefaultAction on a child of the window's client object",
+         [](const Args& a) {
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             const HRESULT hr = acc.p->accDoDefaultAction(ChildId(ParseNumber(Arg(a, 2))));
+             return Json()
+                 .Bool("ok", hr == S_OK)
+                 .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Text();
+         }},
+        {L"accnav", "accnav <hwnd> <child-id> <up|down|left|right|next|previous|first|last>: accNavigate",
+         [](const Args& a) {
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             VARIANT end;
+             ::VariantInit(&end);
+             const HRESULT hr =
+                 acc.p->accNavigate(NavigationArg(Arg(a, 3)), ChildId(ParseNumber(Arg(a, 2))), &end);
+             const long found = hr == S_OK && end.vt == VT_I4 ? end.lVal : hr == S_OK ? -1 : 0;
+             ::VariantClear(&end);
+             return Json().Num("id", found).Text();
+         }},
+        {L"accpoint", "accpoint <x> <y>: AccessibleObjectFromPoint: the object's window and the child there",
+         [](const Args& a) {
+             Held<IAccessible> acc;
+             VARIANT child;
+             ::VariantInit(&child);
+             const POINT at{ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2))};
+             if (FAILED(::AccessibleObjectFromPoint(at, &acc.p, &child)) || !acc.p)
+                 throw UsageError{"no accessible object there"};
+             HWND window = nullptr;
+             ::WindowFromAccessibleObject(acc.p, &window);
+             const long id = child.vt == VT_I4 ? child.lVal : 0;
+             ::VariantClear(&child);
+             return Json().Handle("object_window", window).Raw("child", DescribeAccessible(acc.p, id)).Text();
+         }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
         // Named events let a test start programs' steps at the same moment: each program opens the event by
         // name (whoever comes first creates it) and waits for it or sets it.
@@ -709,7 +950,19 @@ void Usage()
 
 } // namespace
 
+int Main(int argc, wchar_t** argv);
+
 int wmain(int argc, wchar_t** argv)
+{
+    // Accessibility asks other processes through COM.
+    const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const int status = Main(argc, argv);
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+    return status;
+}
+
+int Main(int argc, wchar_t** argv)
 {
     if (argc < 2)
     {

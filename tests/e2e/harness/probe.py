@@ -105,6 +105,10 @@ class Probe:
     def text(self, hwnd):
         return self.call("text", hwnd)["text"]
 
+    def items(self, hwnd):
+        """The texts of a list-view control's items."""
+        return self.call("items", hwnd)["items"].splitlines()
+
     def child(self, hwnd, control_id):
         return hwnd_of(self.call("child", hwnd, control_id)["hwnd"])
 

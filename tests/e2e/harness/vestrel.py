@@ -10,7 +10,8 @@ from .xinput import xdo
 FORM_CLASS = "VestrelForm1"
 PLACEHOLDER = "Enter your Nick Name here."
 
-# Control identifiers (composer/resource.h).
+# Control identifiers (composer/resource.h). LABEL18 and LABEL1 (+ 0 ... 15) have none there: they name the
+# windowless Label18 and swatches, which the tests find through accessibility.
 TXT_NICKNAME, F_FS, CMD_BOLD, CMD_ITALIC, CMD_UNDERLINE, CMD_STRIKE, F_COLOUR, CMD_SET, F_ICONS, VSCROLL1, \
     TXT_HIDDEN, TXT_HIDDEN2, LABEL18 = range(100, 113)
 LABEL1 = 200

@@ -1,4 +1,4 @@
-"""What the install tests share: the product's files, the sender's registry keys, and Vestrel typing a name."""
+"""What the install tests share: the product's files, the sender's keys, and Vestrel typing a name."""
 
 import sys
 from pathlib import Path
@@ -33,7 +33,8 @@ def version():
 def files_in(folder):
     """Every file below a folder, as relative paths with forward slashes, sorted."""
     folder = Path(folder)
-    return sorted(str(path.relative_to(folder)).replace("\\", "/") for path in folder.rglob("*") if path.is_file())
+    return sorted(str(path.relative_to(folder)).replace("\\", "/")
+                  for path in folder.rglob("*") if path.is_file())
 
 
 def snapshot(key):

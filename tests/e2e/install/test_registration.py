@@ -2,8 +2,8 @@
 machine's under the user's root; and a failed registration from a too-long path that leaves a working one
 working. Each test runs in a fresh Wine prefix.
 
-Wine's HKEY_CLASSES_ROOT does not merge HKCU\\Software\\Classes, so a script cannot be shown creating the class
-from the per-user keys here: the keys are compared instead.
+Wine's HKEY_CLASSES_ROOT does not merge HKCU\\Software\\Classes, so a script cannot be shown creating the
+class from the per-user keys here: the keys are compared instead.
 """
 
 import shutil

@@ -4,12 +4,15 @@ user deleted by hand, and a setup started while Vestrel runs. Each test runs in 
 """
 
 import os
+import re
+import subprocess
+import tempfile
 from pathlib import Path
 
-from product import (CLSID, IDCANCEL, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
+from product import (CLSID, IDCANCEL, IDOK, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
                      set_nick, snapshot, version)
 
-from harness import FreshPrefix, Messenger, Vestrel, probe, registry, winpath
+from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath
 
 # Folder names beyond ASCII reach Wine's programs through a UTF-8 locale of the host.
 os.environ["LC_ALL"] = "C.UTF-8"
@@ -34,6 +37,25 @@ def uninstall_values():
     return values
 
 
+def older_setup(folder):
+    """A setup of an earlier version, 0.99, whose install has one file more (OldPart.txt): the same script
+    with its generated definitions changed, made with the same makensis."""
+    generated = (package_dir() / "Generated.nsh").read_text()
+    generated = re.sub(r'!define VERSION "[^"]*"', '!define VERSION "0.99"', generated)
+    readme = re.search(r'File "([^"]*ReadMe.txt)"', generated).group(1)
+    generated = generated.replace("!macro InstallFiles\n", f'!macro InstallFiles\n    SetOutPath "$INSTDIR"\n'
+                                  f'    File "/oname=OldPart.txt" "{readme}"\n', 1)
+    generated = generated.replace("!macro DeleteFiles\n",
+                                  '!macro DeleteFiles\n    Delete "$INSTDIR\\OldPart.txt"\n', 1)
+    definitions = Path(folder) / "Generated.nsh"
+    definitions.write_text(generated)
+    setup = Path(folder) / "Vestrel-0.99-setup.exe"
+    subprocess.run(["makensis", "-V1", f"-DGENERATED={definitions}", f"-DOUTFILE={setup}",
+                    str(REPO / "tools" / "installer" / "Vestrel.nsi")], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+    return setup
+
+
 def quoted(text):
     """A string as reg export writes it."""
     return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
@@ -50,9 +72,9 @@ class Setup(harness.TestCase):
         self.shortcut = self.home / "AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Vestrel.lnk"
         self.setup_exe = package_dir() / f"Vestrel-{version()}-setup.exe"
 
-    def run_setup(self, *args):
+    def run_setup(self, *args, setup=None):
         """Runs the setup to its end; its exit code. Through cmd, so that /D= reaches it unquoted."""
-        line = " ".join([winpath(self.setup_exe), *args])
+        line = " ".join([winpath(setup or self.setup_exe), *args])
         return harness.run("cmd", "/c", line, timeout=300).returncode
 
     def uninstall(self, folder):
@@ -105,6 +127,20 @@ class Setup(harness.TestCase):
         machine_after = snapshot(r"HKLM\Software")
         self.assertEqual(machine_after, machine_before, changed(machine_before, machine_after))
 
+    def test_setup_over_an_earlier_version_leaves_nothing_of_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            self.assertEqual(self.run_setup("/S", setup=older_setup(folder)), 0)
+        self.assertEqual(files_in(self.install), sorted(INSTALLED + ["OldPart.txt"]))
+        self.assertEqual(uninstall_values().get("DisplayVersion"), quoted("0.99"))
+        self.assertEqual(self.run_setup("/S"), 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        self.assertEqual(uninstall_values().get("DisplayVersion"), quoted(version()))
+        where = windows_path(self.install, self.prefix)
+        self.assertEqual(registry.value(USER_CLASS_SERVER), where + "\\Kestrow.dll")
+        entries = [key for key, lines in registry.keys(registry.export(UNINSTALL_PARENT)).items()
+                   if '"DisplayName"="Vestrel"' in lines]
+        self.assertEqual(len(entries), 1, entries)
+
     def test_a_folder_with_spaces_and_letters_beyond_ascii(self):
         folder = self.home / "Mes Outils ü 漢字 Ж"
         where = windows_path(folder, self.prefix)
@@ -130,6 +166,27 @@ class Setup(harness.TestCase):
         # The registration goes too, though the sender that would have removed it is gone.
         user_after = snapshot(r"HKCU\Software")
         self.assertEqual(user_after, user_before, changed(user_before, user_after))
+
+    def test_the_uninstallers_log_names_the_files_of_the_users_own_that_it_keeps(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        (self.install / "notes.txt").write_text("the user's own\n")
+        harness.start(self.install / "Uninstall.exe")
+        # Its window's title names the page: "Vestrel <version> Uninstall: Confirmation" first.
+        title = f"Vestrel {version()} Uninstall"
+        dialog = harness.wait_until(
+            lambda: next((harness.hwnd_of(w["hwnd"]) for w in probe().list("#32770")
+                          if w["text"].startswith(title) and w["visible"]), None),
+            timeout=30, message=f"no window {title!r}")
+        probe().press(dialog, IDOK)
+        harness.wait_until(lambda: not registry.exists(UNINSTALL_KEY), timeout=120, interval=0.5,
+                           message="the uninstaller did not remove its entry")
+        log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
+        kept = f"Kept {windows_path(self.install, self.prefix)}\\notes.txt: the setup did not install it."
+        harness.assert_eventually(self, lambda: kept in probe().items(log), True, timeout=10)
+        self.assertEqual(files_in(self.install), ["notes.txt"])
+        probe().press(dialog, IDOK)
+        harness.wait_until(lambda: all(harness.hwnd_of(w["hwnd"]) != dialog for w in probe().list("#32770")),
+                           timeout=20, message="the uninstaller's window did not close")
 
     def test_setup_while_vestrel_runs_says_so_and_a_cancel_leaves_the_install_working(self):
         self.assertEqual(self.run_setup("/S"), 0)

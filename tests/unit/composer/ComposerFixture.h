@@ -1,6 +1,7 @@
 // A hidden Form1 with a recording sender and a recording message box, for the composer's unit tests.
 #pragma once
 
+#include "AccessibleReader.h"
 #include "Form1.h"
 #include "RecordingSender.h"
 
@@ -20,8 +21,6 @@ class ComposerFixture : public ::testing::Test
     void SetUp() override
     {
         form = std::make_unique<Form1>(Services());
-        // The pictures the program ships, so the window loads as it does beside them.
-        form->programFolder = VESTREL_COMPOSER_DIR;
         ASSERT_TRUE(form->Create());
         ASSERT_TRUE(messages.empty()) << messages[0].text;
     }
@@ -47,6 +46,8 @@ class ComposerFixture : public ::testing::Test
             return IDOK;
         };
         services.closed = [] {};
+        // The pictures the program ships, so the window loads as it does beside them.
+        services.emoticonFolder = VESTREL_COMPOSER_DIR;
         return services;
     }
 
@@ -56,6 +57,13 @@ class ComposerFixture : public ::testing::Test
         ::GetWindowTextW(hwnd, text, 256);
         return text;
     }
+
+    // A string of the program's string table.
+    static std::wstring ResString(UINT id) { return LoadStringResource(::GetModuleHandleW(nullptr), id); }
+
+    // Label18 as assistive technology reads it: the first child of the form's client object.
+    AccessibleChild Label18() const { return AccessibleReader(form->hwnd()).Child(1); }
+    RECT Label18Rect() const { return AccessibleReader(form->hwnd()).PlaceOf(1); }
 
     // The name field's text and caret, as a user would leave them.
     void Type(const std::wstring& text, int selStart, int selLength = 0)

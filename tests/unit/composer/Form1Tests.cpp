@@ -1,4 +1,5 @@
 #include "ComposerFixture.h"
+#include "Twips.h"
 #include "Errors.h"
 #include "StartupFailure.h"
 
@@ -18,10 +19,11 @@ RECT WindowRectIn(HWND hwnd, HWND container)
     return place;
 }
 
-// A click on a swatch: the press and release of the button on fColour, this far inside the swatch.
-void ClickSwatch(const Form1& form, int id, int dx = 2, int dy = 2)
+// A click on a swatch (by index, 0 for Label1): the press and release of the button on fColour, this far
+// inside the swatch.
+void ClickSwatch(const Form1& form, int index, int dx = 2, int dy = 2)
 {
-    const RECT place = form.SwatchRect(id);
+    const RECT place = SwatchPalette::Place(index);
     const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
     ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
@@ -73,15 +75,15 @@ TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
     EXPECT_EQ(WindowText(form->fColour()), L"Colours");
     EXPECT_EQ(WindowText(form->cmdSet()), L"Set");
     EXPECT_EQ(WindowText(form->fIcons()), L"Emoticons");
-    EXPECT_EQ(form->Label18Caption(), form->LoadResString(IDS_CREDIT));
-    EXPECT_FALSE(form->LoadResString(IDS_CREDIT).empty());
+    EXPECT_EQ(Label18().name, ResString(IDS_CREDIT));
+    EXPECT_FALSE(ResString(IDS_CREDIT).empty());
 }
 
 TEST_F(ComposerFixture, LoadCreatesTheSenderFirstAndOnce)
 {
     EXPECT_EQ(senderCreations, 1);
     EXPECT_EQ(titleWhenSenderCreated, L"");
-    EXPECT_EQ(form->sender.get(), static_cast<_Class1*>(&sender));
+    EXPECT_GT(sender.count(), 0u) << "the window holds the sender";
 }
 
 TEST_F(ComposerFixture, LoadSetsTheOuterSizeFromTheStringTable)
@@ -99,7 +101,11 @@ TEST_F(ComposerFixture, LoadSetsTheOuterSizeFromTheStringTable)
 
 TEST_F(ComposerFixture, LoadSetsTheFirstGridRow)
 {
-    EXPECT_EQ(form->currentRow, 1);
+    // The band shows grid rows 1 to 3: the first picture is the first visible one.
+    const AccessibleReader icons(form->fIcons());
+    EXPECT_FALSE(icons.Child(1).Invisible());
+    EXPECT_FALSE(icons.Child(9).Invisible());
+    EXPECT_TRUE(icons.Child(10).Invisible());
 }
 
 TEST_F(ComposerFixture, LoadLeavesTheWindowHidden)
@@ -121,17 +127,24 @@ TEST_F(ComposerFixture, WindowHasAFixedDialogBorderWithACloseBoxOnly)
 
 TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 {
-    const RECT place = form->Label18Rect();
+    const RECT place = Label18Rect();
     EXPECT_EQ(place.left, Twips::ToPixelsX(3240));
     EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
     EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
-    // Exactly the extent of the caption in the credit font.
+    // Exactly the extent of the caption in the credit font: Verdana, 8.25 points, regular.
+    LOGFONTW credit{};
+    credit.lfHeight = -Twips::ToPixelsY(165);
+    credit.lfWeight = FW_NORMAL;
+    credit.lfCharSet = DEFAULT_CHARSET;
+    credit.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    wcscpy_s(credit.lfFaceName, L"Verdana");
+    const common::UniqueFont font(::CreateFontIndirectW(&credit));
+    const std::wstring caption = ResString(IDS_CREDIT);
     common::WindowDc screen(form->hwnd());
-    HGDIOBJ old = ::SelectObject(screen.get(), form->Label18Font());
+    HGDIOBJ old = ::SelectObject(screen.get(), font.get());
     SIZE extent{};
     TEXTMETRICW metrics{};
-    ::GetTextExtentPoint32W(screen.get(), form->Label18Caption().c_str(),
-                            static_cast<int>(form->Label18Caption().size()), &extent);
+    ::GetTextExtentPoint32W(screen.get(), caption.c_str(), static_cast<int>(caption.size()), &extent);
     ::GetTextMetricsW(screen.get(), &metrics);
     ::SelectObject(screen.get(), old);
     EXPECT_EQ(place.right - place.left, extent.cx);
@@ -140,7 +153,7 @@ TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 
 TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
 {
-    const RECT place = form->Label18Rect();
+    const RECT place = Label18Rect();
     common::WindowDc screen(form->hwnd());
     RECT client{};
     ::GetClientRect(form->hwnd(), &client);
@@ -215,45 +228,37 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
     for (const ControlRow& row : kControls)
     {
         SCOPED_TRACE(::testing::Message() << "control id " << row.id);
-        if (row.kind == ControlKind::AutoLabel)
-        {
-            // Label18 has no window: the form draws it at its place.
-            EXPECT_EQ(form->Label18Rect().left, Twips::ToPixelsX(row.left));
-            EXPECT_EQ(form->Label18Rect().top, Twips::ToPixelsY(row.top));
-            EXPECT_EQ(form->Control(row.id), nullptr);
-            continue;
-        }
-        if (row.kind == ControlKind::Swatch)
-        {
-            // A swatch has no window: its frame draws it at its place.
-            const RECT place = form->SwatchRect(row.id);
-            EXPECT_EQ(place.left, Twips::ToPixelsX(row.left));
-            EXPECT_EQ(place.top, Twips::ToPixelsY(row.top));
-            EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
-            EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
-            EXPECT_EQ(form->Control(row.id), nullptr);
-            continue;
-        }
         HWND control = form->Control(row.id);
         ASSERT_TRUE(control);
         const RECT place = WindowRectIn(control, ::GetParent(control));
         EXPECT_EQ(place.left, Twips::ToPixelsX(row.left));
         EXPECT_EQ(place.top, Twips::ToPixelsY(row.top));
-        if (row.kind != ControlKind::AutoLabel)
-        {
-            EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
-            EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
-        }
+        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
+        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
         EXPECT_TRUE(::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE);
         EXPECT_TRUE(::IsWindowEnabled(control));
     }
+    // A swatch has no window: its frame draws it at its place, which assistive technology reads.
+    const AccessibleReader colours(form->fColour());
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+    {
+        SCOPED_TRACE(::testing::Message() << "swatch " << i + 1);
+        const RECT place = colours.PlaceOf(static_cast<LONG>(i + 1));
+        EXPECT_EQ(place.left, Twips::ToPixelsX(kSwatches[i].left));
+        EXPECT_EQ(place.top, Twips::ToPixelsY(kSwatches[i].top));
+        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(255));
+        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(255));
+    }
+    // Nor has Label18: the form draws it at its place.
+    EXPECT_EQ(Label18Rect().left, Twips::ToPixelsX(3240));
+    EXPECT_EQ(Label18Rect().top, Twips::ToPixelsY(2610));
 }
 
 TEST_F(ComposerFixture, NeighbouringSwatchesShareOneBorderLine)
 {
-    const RECT label1 = form->SwatchRect(kLabel1Id + 0);
-    const RECT label2 = form->SwatchRect(kLabel1Id + 1);
-    const RECT label15 = form->SwatchRect(kLabel1Id + 14);
+    const RECT label1 = SwatchPalette::Place(0);
+    const RECT label2 = SwatchPalette::Place(1);
+    const RECT label15 = SwatchPalette::Place(14);
     EXPECT_EQ(label2.left, label1.right - 1);
     EXPECT_EQ(label15.top, label1.bottom - 1);
     // One line in the window-frame colour runs round each swatch, and the shared one between neighbours.
@@ -301,11 +306,6 @@ TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
         EXPECT_EQ(info.lfUnderline, e.underline);
         EXPECT_EQ(info.lfStrikeOut, e.strikeOut);
     }
-    const HFONT credit = form->Label18Font();
-    LOGFONTW info{};
-    ASSERT_TRUE(::GetObjectW(credit, sizeof info, &info));
-    EXPECT_STREQ(info.lfFaceName, L"Verdana");
-    EXPECT_EQ(info.lfWeight, FW_NORMAL);
 }
 
 TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
@@ -313,7 +313,7 @@ TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
     const FramePicture frame(form->fColour());
     for (size_t i = 0; i < kSwatches.size(); ++i)
     {
-        const RECT place = form->SwatchRect(kSwatches[i].id);
+        const RECT place = SwatchPalette::Place(static_cast<int>(i));
         const COLORREF shown = frame.At((place.left + place.right) / 2, (place.top + place.bottom) / 2);
         if (kSwatches[i].systemWindowColour)
             EXPECT_EQ(shown, ::GetSysColor(COLOR_WINDOW));
@@ -415,20 +415,21 @@ TEST_F(ComposerFixture, BoldOnTheNeverFocusedPlaceholderKeepsThePlaceholderWords
 
 TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
 {
-    for (const Swatch& swatch : kSwatches)
+    for (size_t i = 0; i < kSwatches.size(); ++i)
     {
+        const Swatch& swatch = kSwatches[i];
         Type(L"Sam", 3);
         ::SetFocus(form->txtHidden());
-        ClickSwatch(*form, swatch.id);
-        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + swatch.code) << swatch.name;
-        EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.name;
+        ClickSwatch(*form, static_cast<int>(i));
+        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + swatch.code) << swatch.control;
+        EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.control;
     }
 }
 
 TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGoesInFront)
 {
     ::SetFocus(form->txtHidden());
-    ClickSwatch(*form, kLabel1Id);
+    ClickSwatch(*form, 0);
     EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0Enter your Nick Name here.");
     EXPECT_EQ(::GetFocus(), form->txtHidden());
 }
@@ -440,19 +441,19 @@ TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
     // The swatches have no windows: a click on one leaves the focus where it was.
     form->Show();
     ::SetFocus(form->txtNickName().hwnd());
-    ClickSwatch(*form, kLabel1Id + 15);
+    ClickSwatch(*form, 15);
     EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
 }
 
 TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOrNone)
 {
     form->txtNickName().SetText(L"");
-    const RECT label1 = form->SwatchRect(kLabel1Id);
+    const RECT label1 = SwatchPalette::Place(0);
     // The line Label1 and Label2 share belongs to Label2, the later of the two.
-    ClickSwatch(*form, kLabel1Id, label1.right - 1 - label1.left, 5);
+    ClickSwatch(*form, 0, label1.right - 1 - label1.left, 5);
     EXPECT_EQ(form->txtNickName().Text(), kSwatches[1].code);
     form->txtNickName().SetText(L"");
-    ClickSwatch(*form, kLabel1Id, -3, 5); // left of the swatches, on the frame
+    ClickSwatch(*form, 0, -3, 5); // left of the swatches, on the frame
     EXPECT_EQ(form->txtNickName().Text(), L"");
 }
 
@@ -460,20 +461,20 @@ TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOr
 
 TEST_F(ComposerFixture, Label18ClickShowsTheAboutBox)
 {
-    const RECT place = form->Label18Rect();
+    const RECT place = Label18Rect();
     ::SendMessageW(form->hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(place.left + 2, place.top + 2));
     ::SendMessageW(form->hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(place.left + 2, place.top + 2));
     ASSERT_EQ(messages.size(), 1u);
     const std::wstring stars(37, L'*');
     EXPECT_EQ(messages[0].text, stars + L"\r\n" + stars + L"\r\n*\r\n*                " +
-                                    form->LoadResString(IDS_CREDIT) + L"\r\n*\r\n" + stars + L"\r\n" + stars);
+                                    ResString(IDS_CREDIT) + L"\r\n*\r\n" + stars + L"\r\n" + stars);
     EXPECT_EQ(messages[0].title, L"About:");
     EXPECT_EQ(messages[0].style, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
 }
 
 TEST_F(ComposerFixture, ClickBesideLabel18ShowsNothing)
 {
-    const RECT place = form->Label18Rect();
+    const RECT place = Label18Rect();
     for (const POINT at : {POINT{place.left - 3, place.top + 2}, POINT{place.right + 1, place.top + 2},
                            POINT{place.left + 2, place.top - 2}})
     {
@@ -616,7 +617,7 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
 
     COLORREF label1Colour = 0;
     {
-        const RECT label1 = form->SwatchRect(kLabel1Id);
+        const RECT label1 = SwatchPalette::Place(0);
         const FramePicture colours(form->fColour());
         label1Colour = colours.At(label1.left + 5, label1.top + 5);
     }

@@ -26,7 +26,6 @@ TEST_P(InsertAtCursorTable, PutsTheCodeAtTheCaretAndTheCaretAfterIt)
     EXPECT_EQ(form->txtNickName().Text(), c.after);
     EXPECT_EQ(form->txtNickName().SelStart(), c.caretAfter);
     EXPECT_EQ(form->txtNickName().SelLength(), 0);
-    EXPECT_EQ(form->cursorPos, c.selStart);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,9 +1,12 @@
 // The emoticon palette inside a real, hidden main window: loading from folders the tests make, clicking the
-// pictures, and scrolling the grid through the scroll bar.
+// pictures, and scrolling the grid through the scroll bar. What the tests read of the pictures they read as
+// assistive technology does.
+#include "AccessibleReader.h"
 #include "EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
 #include "RecordingSender.h"
+#include "Twips.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 using vestrel::EmoticonGrid;
 using vestrel::Form1;
 using vestrel::Form1Services;
+using vestrel::testing::AccessibleReader;
 using vestrel::testing::EmoticonFolder;
 
 namespace
@@ -40,8 +44,8 @@ class EmoticonPalette : public ::testing::Test
             messages.push_back({owner, text, title, style});
             return IDOK;
         };
+        services.emoticonFolder = folder.root();
         form = std::make_unique<Form1>(std::move(services));
-        form->programFolder = folder.root();
         ASSERT_TRUE(form->Create());
     }
     void OpenWithAllPictures()
@@ -50,23 +54,68 @@ class EmoticonPalette : public ::testing::Test
         Open(m_folder);
     }
 
+    AccessibleReader Pictures() const { return AccessibleReader(form->fIcons()); }
     std::vector<int> VisibleImages() const
     {
+        const AccessibleReader pictures = Pictures();
         std::vector<int> visible;
         for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
-            if (form->image1Visible[k])
+            if (!pictures.Child(k + 1).Invisible())
                 visible.push_back(k);
         return visible;
     }
-    int LoadedPictures() const
+    // The pictures are unavailable until a complete load has set emoticonsEnabled.
+    bool EmoticonsEnabled() const { return !Pictures().Child(1).Unavailable(); }
+    // The grid row at the top of the band: the row of the first visible picture.
+    short CurrentRow() const
+    {
+        const std::vector<int> visible = VisibleImages();
+        return visible.empty() ? short(0) : static_cast<short>(visible.front() / EmoticonGrid::kColumns + 1);
+    }
+    // Which pictures a palette loading the same folder holds.
+    static std::vector<bool> LoadedFrom(const EmoticonFolder& folder)
+    {
+        vestrel::EmoticonPalette palette(folder.root(), nullptr);
+        palette.TakePictures();
+        std::vector<bool> loaded;
+        for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
+            loaded.push_back(palette.HasPicture(k));
+        return loaded;
+    }
+    int LoadedPictures() const { return LoadedPictures(m_folder); }
+    static int LoadedPictures(const EmoticonFolder& folder)
     {
         int loaded = 0;
-        for (const vestrel::ImageControl& image : form->Image1)
-            loaded += image.HasPicture();
+        for (bool has : LoadedFrom(folder))
+            loaded += has;
         return loaded;
     }
     // The place of an image inside the frame, in pixels.
-    RECT PlaceOf(int k) const { return form->Image1Rect(k); }
+    RECT PlaceOf(int k) const { return Pictures().PlaceOf(k + 1); }
+    // Whether image k stands at a Top in twips of the frame.
+    bool TopIs(int k, int twips) const { return PlaceOf(k).top == vestrel::Twips::ToPixelsY(twips); }
+    // The grid's tooltip: the tooltip window the form owns; nullptr before there is one.
+    HWND Tips() const
+    {
+        TipsSearch search{form->hwnd(), nullptr};
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindTips, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+    struct TipsSearch
+    {
+        HWND owner;
+        HWND found;
+    };
+    static BOOL CALLBACK FindTips(HWND hwnd, LPARAM lParam)
+    {
+        auto* search = reinterpret_cast<TipsSearch*>(lParam);
+        wchar_t name[64] = {};
+        ::GetClassNameW(hwnd, name, 64);
+        if (::GetWindow(hwnd, GW_OWNER) != search->owner || std::wstring(name) != TOOLTIPS_CLASSW)
+            return TRUE;
+        search->found = hwnd;
+        return FALSE;
+    }
     // A press and a release of the left button on the frame, at points of its client area.
     void Click(POINT down, POINT up) const
     {
@@ -80,7 +129,18 @@ class EmoticonPalette : public ::testing::Test
         return POINT{cell.left + dx, cell.top + dy};
     }
     int ScrollValue() const { return ::GetScrollPos(form->VScroll1(), SB_CTL); }
-    void Arrow(WORD code) { form->VScroll1_Message(code); }
+    // What the scroll bar tells the form when it is clicked.
+    void Arrow(WORD code)
+    {
+        ::SendMessageW(form->hwnd(), WM_VSCROLL, MAKEWPARAM(code, 0),
+                       reinterpret_cast<LPARAM>(form->VScroll1()));
+    }
+    // The bar's value set from outside, then its Change event: ScrollIcons with that value.
+    void ChangeTo(int value)
+    {
+        ::SetScrollPos(form->VScroll1(), SB_CTL, value, FALSE);
+        form->VScroll1_Change();
+    }
     void EmptyName()
     {
         form->txtNickName().SetText(L"");
@@ -114,10 +174,10 @@ TEST_F(EmoticonPalette, LoadsAllSeventyNinePicturesAndShowsTheFirstThreeRows)
 {
     OpenWithAllPictures();
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
+    EXPECT_TRUE(EmoticonsEnabled());
     EXPECT_EQ(LoadedPictures(), 79);
     EXPECT_TRUE(::IsWindowEnabled(form->VScroll1()));
-    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(CurrentRow(), 1);
     EXPECT_EQ(VisibleImages(), Range(0, 8));
     EXPECT_EQ(ScrollValue(), 1);
 }
@@ -128,8 +188,8 @@ TEST_F(EmoticonPalette, FindsAFolderThatDiffersOnlyInLetterCase)
     capital.WritePictures();
     Open(capital);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
-    EXPECT_EQ(LoadedPictures(), 79);
+    EXPECT_TRUE(EmoticonsEnabled());
+    EXPECT_EQ(LoadedPictures(capital), 79);
 }
 
 TEST_F(EmoticonPalette, IgnoresFilesNumberedAboveSeventyNine)
@@ -138,7 +198,7 @@ TEST_F(EmoticonPalette, IgnoresFilesNumberedAboveSeventyNine)
     m_folder.Spoil(80);
     Open(m_folder);
     EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(form->emoticonsEnabled, VARIANT_TRUE);
+    EXPECT_TRUE(EmoticonsEnabled());
 }
 
 struct FailedLoad
@@ -173,14 +233,15 @@ TEST_P(EmoticonPaletteFailure, ReportsTheFolderAndKeepsThePicturesLoadedBefore)
     EXPECT_EQ(messages[0].owner, nullptr) << "the message comes before the window";
     EXPECT_FALSE(::IsWindowVisible(form->hwnd()));
 
-    EXPECT_EQ(form->emoticonsEnabled, VARIANT_FALSE);
+    EXPECT_FALSE(EmoticonsEnabled());
     EXPECT_FALSE(::IsWindowEnabled(form->VScroll1()));
-    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(CurrentRow(), 1);
+    const std::vector<bool> loaded = LoadedFrom(folder);
     for (int k = 0; k < EmoticonGrid::kImageCount; ++k)
-        EXPECT_EQ(form->Image1[k].HasPicture(), k < load.loaded) << "image " << k;
+        EXPECT_EQ(loaded[static_cast<size_t>(k)], k < load.loaded) << "image " << k;
     // The visibility pass never ran: every image keeps its design place and stays visible.
     EXPECT_EQ(VisibleImages(), Range(0, 78));
-    EXPECT_EQ(form->image1Top[78], 9600.0f);
+    EXPECT_TRUE(TopIs(78, 9600));
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, EmoticonPaletteFailure,
@@ -196,7 +257,7 @@ TEST_F(EmoticonPalette, InsertsNothingAfterAFailedLoad)
     m_folder.WritePictures(1, 39);
     Open(m_folder);
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    EXPECT_EQ(form->image1Tips, nullptr) << "no tips without working pictures";
+    EXPECT_EQ(Tips(), nullptr) << "no tips without working pictures";
     EmptyName();
     for (short k = 0; k < 9; ++k)
         form->Image1_Click(k);
@@ -289,10 +350,10 @@ TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
 TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
 {
     OpenWithAllPictures();
-    EXPECT_EQ(form->image1Tips, nullptr) << "made when the pointer first comes over the grid";
+    EXPECT_EQ(Tips(), nullptr) << "made when the pointer first comes over the grid";
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    ASSERT_NE(form->image1Tips, nullptr);
-    EXPECT_EQ(::SendMessageW(form->image1Tips, TTM_GETTOOLCOUNT, 0, 0), 79);
+    ASSERT_NE(Tips(), nullptr);
+    EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 79);
     for (int k : {0, 8, 54, 78})
     {
         wchar_t text[16] = {};
@@ -301,7 +362,7 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
         tool.hwnd = form->fIcons();
         tool.uId = static_cast<UINT_PTR>(k);
         tool.lpszText = text;
-        ::SendMessageW(form->image1Tips, TTM_GETTEXTW, 16, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(Tips(), TTM_GETTEXTW, 16, reinterpret_cast<LPARAM>(&tool));
         EXPECT_STREQ(text, EmoticonGrid::Shortcut(k)) << "image " << k;
     }
 }
@@ -310,13 +371,13 @@ TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
 {
     OpenWithAllPictures();
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    ASSERT_NE(form->image1Tips, nullptr);
+    ASSERT_NE(Tips(), nullptr);
     const auto toolRect = [this](int k) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = form->fIcons();
         tool.uId = static_cast<UINT_PTR>(k);
-        ::SendMessageW(form->image1Tips, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+        ::SendMessageW(Tips(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
         return tool.rect;
     };
     const auto same = [](const RECT& a, const RECT& b) { return ::EqualRect(&a, &b) != FALSE; };
@@ -367,19 +428,19 @@ TEST_F(EmoticonPalette, ImagesSitAtTheirDesignPlaces)
         EXPECT_EQ(place.top, vestrel::Twips::ToPixelsY(EmoticonGrid::DesignTop(k))) << k;
         EXPECT_EQ(place.right - place.left, vestrel::Twips::ToPixelsX(375)) << k;
     }
-    EXPECT_EQ(form->image1Top[0], 240.0f);
-    EXPECT_EQ(form->image1Top[78], 9600.0f);
+    EXPECT_TRUE(TopIs(0, 240));
+    EXPECT_TRUE(TopIs(78, 9600));
 }
 
 TEST_F(EmoticonPalette, OneStepDownShowsRowsTwoToFour)
 {
     OpenWithAllPictures();
     Arrow(SB_LINEDOWN);
-    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(CurrentRow(), 2);
     EXPECT_EQ(ScrollValue(), 2);
     EXPECT_EQ(VisibleImages(), Range(3, 11));
-    EXPECT_EQ(form->image1Top[0], -120.0f);
-    EXPECT_EQ(form->image1Top[9], 960.0f);
+    EXPECT_TRUE(TopIs(0, -120));
+    EXPECT_TRUE(TopIs(9, 960));
     EXPECT_EQ(PlaceOf(9).top, vestrel::Twips::ToPixelsY(960));
     EXPECT_EQ(PlaceOf(0).top, vestrel::Twips::ToPixelsY(-120));
 }
@@ -389,10 +450,10 @@ TEST_F(EmoticonPalette, TwentyFourStepsDownShowTheLastPictureAloneInItsRow)
     OpenWithAllPictures();
     for (int i = 0; i < 24; ++i)
         Arrow(SB_LINEDOWN);
-    EXPECT_EQ(form->currentRow, 25);
+    EXPECT_EQ(CurrentRow(), 25);
     EXPECT_EQ(VisibleImages(), Range(72, 78));
-    EXPECT_EQ(form->image1Top[78], 960.0f);
-    EXPECT_EQ(form->image1Top[72], 240.0f);
+    EXPECT_TRUE(TopIs(78, 960));
+    EXPECT_TRUE(TopIs(72, 240));
     EXPECT_EQ(PlaceOf(78).left, vestrel::Twips::ToPixelsX(240));
 }
 
@@ -416,21 +477,21 @@ TEST_F(EmoticonPalette, WalkToTheBottomAndBackFollowsTheRowLimits)
     };
     for (int i = 0; i < 23; ++i)
         Arrow(SB_LINEDOWN);
-    ASSERT_EQ(form->currentRow, 24);
+    ASSERT_EQ(CurrentRow(), 24);
     ASSERT_EQ(ScrollValue(), 24);
     for (const auto& step : walk)
     {
         Arrow(step.arrow);
         EXPECT_EQ(ScrollValue(), step.valueAfter);
-        EXPECT_EQ(form->currentRow, step.rowAfter) << "at value " << step.valueAfter;
+        EXPECT_EQ(CurrentRow(), step.rowAfter) << "at value " << step.valueAfter;
     }
     EXPECT_EQ(VisibleImages(), Range(69, 77));
     for (int i = 0; i < 30; ++i)
         Arrow(SB_PAGEUP);
     EXPECT_EQ(ScrollValue(), 1);
-    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(CurrentRow(), 1);
     EXPECT_EQ(VisibleImages(), Range(0, 8));
-    EXPECT_EQ(form->image1Top[0], 240.0f);
+    EXPECT_TRUE(TopIs(0, 240));
 }
 
 TEST_F(EmoticonPalette, PageClicksMoveOneRowLikeArrows)
@@ -439,41 +500,43 @@ TEST_F(EmoticonPalette, PageClicksMoveOneRowLikeArrows)
     Arrow(SB_PAGEDOWN);
     Arrow(SB_PAGEDOWN);
     EXPECT_EQ(ScrollValue(), 3);
-    EXPECT_EQ(form->currentRow, 3);
+    EXPECT_EQ(CurrentRow(), 3);
     Arrow(SB_PAGEUP);
-    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(CurrentRow(), 2);
 }
 
 TEST_F(EmoticonPalette, RequestTwoOrMoreAwayChangesNothing)
 {
     OpenWithAllPictures();
-    form->ScrollIcons(3);
-    EXPECT_EQ(form->currentRow, 1);
+    ChangeTo(3);
+    EXPECT_EQ(CurrentRow(), 1);
     EXPECT_EQ(VisibleImages(), Range(0, 8));
-    form->ScrollIcons(1);
-    EXPECT_EQ(form->currentRow, 1);
+    ChangeTo(1);
+    EXPECT_EQ(CurrentRow(), 1);
 
     // The bar's value jumps ahead (a thumb dragged past a position) and stays apart from the grid.
-    ::SetScrollPos(form->VScroll1(), SB_CTL, 5, FALSE);
-    form->VScroll1_Change();
-    EXPECT_EQ(form->currentRow, 1);
+    ChangeTo(5);
+    EXPECT_EQ(CurrentRow(), 1);
     Arrow(SB_LINEUP); // 4: still three away
-    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(CurrentRow(), 1);
     Arrow(SB_LINEUP); // 3
     Arrow(SB_LINEUP); // 2: one away, the grid moves again
-    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(CurrentRow(), 2);
     EXPECT_EQ(VisibleImages(), Range(3, 11));
 }
 
 TEST_F(EmoticonPalette, StepUpAtTheFirstRowChangesNothing)
 {
     OpenWithAllPictures();
-    form->ScrollIcons(0);
-    EXPECT_EQ(form->currentRow, 1);
-    EXPECT_EQ(form->image1Top[0], 240.0f);
+    // The bar's minimum is 1, so no event asks for row 0; the palette itself refuses it too.
+    vestrel::EmoticonPalette palette(m_folder.root(), nullptr);
+    palette.SetCurrentRow(1);
+    palette.ScrollIcons(0);
+    EXPECT_EQ(palette.currentRow(), 1);
+    EXPECT_EQ(palette.Top(0), 240.0f);
     Arrow(SB_LINEUP);
     EXPECT_EQ(ScrollValue(), 1);
-    EXPECT_EQ(form->currentRow, 1);
+    EXPECT_EQ(CurrentRow(), 1);
 }
 
 TEST_F(EmoticonPalette, ScrollDuringADragMovesAndTheChangeAtTheSameValueDoesNothing)
@@ -481,21 +544,28 @@ TEST_F(EmoticonPalette, ScrollDuringADragMovesAndTheChangeAtTheSameValueDoesNoth
     OpenWithAllPictures();
     ::SetScrollPos(form->VScroll1(), SB_CTL, 2, FALSE);
     form->VScroll1_Scroll();
-    EXPECT_EQ(form->currentRow, 2);
+    EXPECT_EQ(CurrentRow(), 2);
     form->VScroll1_Change();
-    EXPECT_EQ(form->currentRow, 2);
-    EXPECT_EQ(form->image1Top[0], -120.0f);
+    EXPECT_EQ(CurrentRow(), 2);
+    EXPECT_TRUE(TopIs(0, -120));
 }
 
 TEST_F(EmoticonPalette, BandBoundsAreStrictInTheVisibilityPass)
 {
-    OpenWithAllPictures();
-    form->image1Top[0] = 0.0f;
-    form->image1Top[1] = 1320.0f;
-    form->image1Top[2] = 0.5f;
-    form->image1Top[9] = 1319.5f;
-    form->VisibilityPass();
-    EXPECT_EQ(VisibleImages(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    // The fourth row stands exactly at the band's lower bound, 1320, and is hidden; the band's own rule at
+    // both bounds is EmoticonGrid::InBand's.
+    m_folder.WritePictures();
+    vestrel::EmoticonPalette palette(m_folder.root(), nullptr);
+    ASSERT_EQ(palette.TakePictures(), S_OK);
+    EXPECT_EQ(palette.Top(9), 1320.0f);
+    EXPECT_FALSE(palette.Visible(9));
+    EXPECT_TRUE(palette.Visible(8));
+    palette.SetCurrentRow(1);
+    palette.ScrollIcons(2);
+    EXPECT_EQ(palette.Top(9), 960.0f);
+    EXPECT_TRUE(palette.Visible(9));
+    EXPECT_EQ(palette.Top(0), -120.0f);
+    EXPECT_FALSE(palette.Visible(0));
 }
 
 TEST_F(EmoticonPalette, FocusGoesToTheHiddenFieldAfterEveryScrollBarEvent)
@@ -520,6 +590,20 @@ TEST_F(EmoticonPalette, FocusGoesToTheHiddenFieldAfterEveryScrollBarEvent)
     EXPECT_EQ(::GetFocus(), form->txtHidden());
 }
 
+// Each paint of the frame, and the pictures in view that lie in the part it repaints.
+struct FramePaints
+{
+    std::vector<RECT> areas;
+    static LRESULT CALLBACK Count(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR data)
+    {
+        RECT area{};
+        if (message == WM_PAINT && ::GetUpdateRect(hwnd, &area, FALSE))
+            reinterpret_cast<FramePaints*>(data)->areas.push_back(area);
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    }
+};
+
 TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
 {
     OpenWithAllPictures();
@@ -528,9 +612,19 @@ TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
     MSG msg{};
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&msg);
-    const long before = form->image1Paints;
+    FramePaints paints;
+    ::SetWindowSubclass(form->fIcons(), FramePaints::Count, 1, reinterpret_cast<DWORD_PTR>(&paints));
     Arrow(SB_LINEDOWN);
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
         ::DispatchMessageW(&msg);
-    EXPECT_EQ(form->image1Paints - before, 9);
+    ::RemoveWindowSubclass(form->fIcons(), FramePaints::Count, 1);
+    ASSERT_EQ(paints.areas.size(), 1u) << "one paint of the frame";
+    int repainted = 0;
+    for (int k : VisibleImages())
+    {
+        const RECT place = PlaceOf(k);
+        RECT overlap{};
+        repainted += ::IntersectRect(&overlap, &place, &paints.areas[0]) ? 1 : 0;
+    }
+    EXPECT_EQ(repainted, 9);
 }

@@ -338,7 +338,7 @@ class RegistryChange : public ::testing::Test
     void TearDown() override
     {
         base.reset();
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kScratch);
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kScratchTop);
     }
 
     void SetValue(const wchar_t* key, const wchar_t* name, const std::wstring& data, DWORD options = 0)
@@ -358,6 +358,7 @@ class RegistryChange : public ::testing::Test
         return tree;
     }
 
+    static constexpr const wchar_t* kScratchTop = L"Software\\Vestrel unit tests";
     static constexpr const wchar_t* kScratch = L"Software\\Vestrel unit tests\\RegistryChange";
     UniqueRegKey base;
 };

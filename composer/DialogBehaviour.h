@@ -1,0 +1,69 @@
+// What a dialog-style window does for its controls.
+#pragma once
+
+#include <windows.h>
+
+#include <cwchar>
+
+namespace vestrel
+{
+
+// Like a dialog, a window gives the focus back to the control that had it when the window was last active,
+// lets Enter press the focused push button, and passes a colour-scheme change on to its controls (only
+// top-level windows hear of one).
+class DialogBehaviour
+{
+  public:
+    // The control to give the focus to when the window is next activated or focused.
+    void Remember(HWND control) { m_last = control; }
+
+    // On WM_ACTIVATE: leaving, remember the window's focused control; coming back, give it the focus again.
+    void OnActivate(HWND window, WORD state)
+    {
+        if (state != WA_INACTIVE)
+            return Restore();
+        HWND focus = ::GetFocus();
+        if (focus && ::IsChild(window, focus))
+            m_last = focus;
+    }
+    // On WM_SETFOCUS of the window itself.
+    void Restore() const
+    {
+        if (m_last && ::IsWindow(m_last))
+            ::SetFocus(m_last);
+    }
+
+    // The answer to DM_GETDEFID: the focused push button, so that Enter clicks it; elsewhere Enter does
+    // nothing.
+    static LRESULT DefaultId(HWND window)
+    {
+        HWND focus = ::GetFocus();
+        wchar_t name[16] = {};
+        if (!focus || !::IsChild(window, focus) || !::GetClassNameW(focus, name, 16) ||
+            _wcsicmp(name, L"Button"))
+            return 0;
+        const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+            return 0;
+        return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+    }
+
+    // On WM_SYSCOLORCHANGE: tell the controls, then repaint everything in the new colours.
+    static LRESULT OnSysColorChange(HWND window)
+    {
+        ::EnumChildWindows(window, TellSysColorChange, 0);
+        ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+        return 0;
+    }
+
+  private:
+    static BOOL CALLBACK TellSysColorChange(HWND child, LPARAM)
+    {
+        ::SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+        return TRUE;
+    }
+
+    HWND m_last = nullptr;
+};
+
+} // namespace vestrel

@@ -1,0 +1,241 @@
+#include "EmoticonPalette.h"
+
+#include "Twips.h"
+
+#include <commctrl.h>
+#include <oleacc.h>
+#include <windowsx.h>
+
+namespace vestrel
+{
+
+using Grid = EmoticonGrid;
+
+EmoticonPalette::EmoticonPalette(const std::wstring& folder, std::function<void(short index)> click)
+    : m_click(std::move(click)), m_folder(folder)
+{
+    // Reading and decoding the pictures takes about as long as building the rest of the window, so a worker
+    // does it meanwhile; TakePictures takes them over in file order.
+    try
+    {
+        m_loading = std::make_unique<PictureBatch<Grid::kImageCount>>(m_folder);
+    }
+    catch (...)
+    {
+        m_loading.reset(); // no worker: TakePictures decodes the files itself
+    }
+    for (int k = 0; k < Grid::kImageCount; ++k)
+    {
+        m_top[static_cast<size_t>(k)] = static_cast<float>(Grid::DesignTop(k));
+        m_visible[static_cast<size_t>(k)] = true;
+    }
+}
+
+HRESULT EmoticonPalette::TakePictures()
+{
+    // Any failure abandons the rest: the pictures before the failing file stay, the others stay empty.
+    HRESULT hr = S_OK;
+    try
+    {
+        std::array<common::UniqueBitmap, Grid::kImageCount> pictures;
+        if (m_loading)
+        {
+            hr = m_loading->Finish(pictures);
+            m_loading.reset();
+        }
+        else
+        {
+            PictureDecoder decoder;
+            for (int n = 1; n <= Grid::kImageCount && SUCCEEDED(hr); ++n)
+                hr = decoder.Load(EmoticonPath(m_folder, n), pictures[static_cast<size_t>(n - 1)]);
+        }
+        for (size_t k = 0; k < pictures.size() && pictures[k]; ++k)
+            m_image1[k].SetPicture(std::move(pictures[k]));
+        if (SUCCEEDED(hr))
+            VisibilityPass();
+    }
+    catch (...)
+    {
+        hr = E_FAIL;
+    }
+    if (FAILED(hr))
+        RedrawImage1();
+    return hr;
+}
+
+RECT EmoticonPalette::Place(int k) const
+{
+    if (k < 0 || k >= Grid::kImageCount)
+        return RECT{};
+    const int x = Twips::ToPixelsX(Grid::Left(k));
+    const int y = Twips::ToPixelsY(m_top[static_cast<size_t>(k)]);
+    return RECT{x, y, x + Twips::ToPixelsX(Grid::kCellSize), y + Twips::ToPixelsY(Grid::kCellSize)};
+}
+
+void EmoticonPalette::ScrollIcons(const short& newRow)
+{
+    const Grid::Step step = Grid::Decide(m_currentRow, newRow);
+    if (step == Grid::Step::None)
+        return;
+    const float shift = static_cast<float>(Grid::Shift(step));
+    for (int i = 1; i <= Grid::kImageCount; ++i)
+        m_top[static_cast<size_t>(i - 1)] += shift;
+    VisibilityPass();
+    m_currentRow = newRow;
+}
+
+void EmoticonPalette::VisibilityPass()
+{
+    for (int i = 1; i <= Grid::kImageCount; ++i)
+    {
+        const size_t k = static_cast<size_t>(i - 1);
+        m_visible[k] = Grid::InBand(m_top[k]);
+    }
+    PlaceTips();
+    RedrawImage1();
+}
+
+// Repaints the grid once: the band, where every picture that moved or changed its visibility lies before
+// and after the step.
+void EmoticonPalette::RedrawImage1() const
+{
+    if (!m_frame || !::IsWindowVisible(m_frame))
+        return;
+    const int left = Twips::ToPixelsX(Grid::kFirstLeft);
+    const int top = Twips::ToPixelsY(Grid::kFirstTop);
+    const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize);
+    const int bottom =
+        Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * (Grid::kRowsShown - 1) + Grid::kCellSize);
+    const RECT band{left, top, right, bottom};
+    ::InvalidateRect(m_frame, &band, FALSE);
+    ::UpdateWindow(m_frame);
+}
+
+// Draws the visible images over the frame, each on the frame's background, in index order, so that where
+// cells overlap the higher index lies on top.
+void EmoticonPalette::Paint(HDC dc, const RECT& dirty) const
+{
+    const HBRUSH background = ::GetSysColorBrush(COLOR_WINDOW);
+    for (int k = 0; k < Grid::kImageCount; ++k)
+    {
+        if (!m_visible[static_cast<size_t>(k)])
+            continue;
+        const RECT cell = Place(k);
+        RECT overlap{};
+        if (::IntersectRect(&overlap, &cell, &dirty))
+            m_image1[static_cast<size_t>(k)].Paint(dc, cell, background);
+    }
+}
+
+ContentItem EmoticonPalette::Item(int index) const
+{
+    ContentItem item;
+    if (index < 0 || index >= Grid::kImageCount)
+        return item;
+    item.name = Grid::Name(index);
+    item.description = Grid::Shortcut(index);
+    item.defaultAction = L"Insert";
+    item.role = ROLE_SYSTEM_PUSHBUTTON;
+    item.invisible = !m_visible[static_cast<size_t>(index)];
+    item.unavailable = m_emoticonsEnabled == VARIANT_FALSE;
+    item.place = Place(index);
+    return item;
+}
+
+void EmoticonPalette::DoDefaultAction(int index)
+{
+    if (m_click && index >= 0 && index < Grid::kImageCount)
+        m_click(static_cast<short>(index));
+}
+
+// A click is reported on release over the image it was pressed on, as a button does; the focus stays where
+// it was, since the frame never takes it.
+void EmoticonPalette::Mouse(const MSG& mouse)
+{
+    if (!m_tips && m_emoticonsEnabled != VARIANT_FALSE && mouse.message == WM_MOUSEMOVE)
+        AddTips();
+    if (m_tips && mouse.message != WM_CAPTURECHANGED)
+    {
+        MSG relayed = mouse;
+        const DWORD at = ::GetMessagePos();
+        relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+        ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    }
+    const POINT at{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)};
+    switch (mouse.message)
+    {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        m_pressed = ItemAt(at);
+        if (m_pressed >= 0)
+            ::SetCapture(mouse.hwnd);
+        break;
+    case WM_LBUTTONUP: {
+        const int pressed = m_pressed;
+        m_pressed = -1;
+        if (::GetCapture() == mouse.hwnd)
+            ::ReleaseCapture();
+        if (pressed < 0 || !m_visible[static_cast<size_t>(pressed)])
+            break;
+        const RECT cell = Place(pressed);
+        if (::PtInRect(&cell, at))
+            DoDefaultAction(pressed);
+        break;
+    }
+    case WM_CAPTURECHANGED: m_pressed = -1; break;
+    default: break;
+    }
+}
+
+// One tooltip for the grid names the shortcut of the picture under the pointer: one tool per image, over its
+// cell while it is visible and nowhere while it is hidden. It is made when the pointer first comes over the
+// grid of a complete load, so start-up does not wait for it.
+void EmoticonPalette::AddTips()
+{
+    if (m_tips || !m_frame)
+        return;
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_frame, GWLP_HINSTANCE));
+    m_tips =
+        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                          ::GetAncestor(m_frame, GA_ROOT), nullptr, instance, nullptr);
+    if (!m_tips)
+        return;
+    for (int k = 0; k < Grid::kImageCount; ++k)
+    {
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the picture beneath
+        tool.hwnd = m_frame;
+        tool.uId = static_cast<UINT_PTR>(k);
+        m_tipRects[static_cast<size_t>(k)] = m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{};
+        tool.rect = m_tipRects[static_cast<size_t>(k)];
+        tool.lpszText = const_cast<wchar_t*>(Grid::Shortcut(k));
+        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+// Moves the tools of the images that moved, appeared or went.
+void EmoticonPalette::PlaceTips()
+{
+    if (!m_tips)
+        return;
+    for (int k = 0; k < Grid::kImageCount; ++k)
+    {
+        const RECT place = m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{};
+        RECT& known = m_tipRects[static_cast<size_t>(k)];
+        if (::EqualRect(&place, &known))
+            continue;
+        known = place;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_frame;
+        tool.uId = static_cast<UINT_PTR>(k);
+        tool.rect = place;
+        ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+} // namespace vestrel

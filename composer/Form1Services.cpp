@@ -1,0 +1,35 @@
+#include "Form1Services.h"
+
+#include "Pictures.h"
+
+namespace vestrel
+{
+
+Form1Services Form1Services::Shipped(HINSTANCE instance)
+{
+    Form1Services services;
+    services.instance = instance;
+    services.createSender = [](_Class1** created) {
+        return ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1,
+                                  reinterpret_cast<void**>(created));
+    };
+    services.messageBox = [](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
+        return ::MessageBoxW(owner, text.c_str(), title.c_str(), style);
+    };
+    services.closed = [] { ::PostQuitMessage(0); };
+    return services;
+}
+
+std::wstring LoadStringResource(HINSTANCE instance, UINT id)
+{
+    const wchar_t* text = nullptr;
+    const int length = ::LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
+    return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+std::wstring Form1Services::EmoticonFolder() const
+{
+    return emoticonFolder.empty() ? ProgramFolder() : emoticonFolder;
+}
+
+} // namespace vestrel

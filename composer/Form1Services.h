@@ -1,0 +1,35 @@
+// What the main window needs from outside.
+#pragma once
+
+#include <Talbrook.h>
+
+#include <functional>
+#include <string>
+
+namespace vestrel
+{
+
+// What the window needs from outside, so a test can put a recording sender and a silent message box in.
+struct Form1Services
+{
+    HINSTANCE instance = nullptr;
+    // Creates the conversation sender; the program asks COM for Class1 by its class identifier.
+    std::function<HRESULT(_Class1** sender)> createSender;
+    // Shows a modal message box and returns the answer; every box of the window goes through it.
+    std::function<int(HWND owner, const std::wstring& text, const std::wstring& title, UINT style)>
+        messageBox;
+    // Runs when the window has been closed; the program ends its message loop there.
+    std::function<void()> closed;
+    // The folder that holds the "emoticons" folder; empty means the program's own folder.
+    std::wstring emoticonFolder;
+    // That folder, or the program's own.
+    std::wstring EmoticonFolder() const;
+
+    // The program's own: COM, the system's message box, and the end of the program on closing.
+    static Form1Services Shipped(HINSTANCE instance);
+};
+
+// A string of a module's string table; empty when there is none.
+std::wstring LoadStringResource(HINSTANCE instance, UINT id);
+
+} // namespace vestrel

@@ -1,0 +1,58 @@
+#include "Form1Texts.h"
+
+#include "Errors.h"
+
+#include <cstdio>
+
+namespace vestrel
+{
+namespace
+{
+
+// What SendText returns for a text beyond its length limit: the automation overflow error.
+constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
+
+std::wstring Hex(HRESULT hr)
+{
+    wchar_t number[16];
+    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
+    return number;
+}
+
+// "0x80040154: Class not registered", or the number alone when the system has no description.
+std::wstring NumberAndDescription(HRESULT hr)
+{
+    const std::wstring description = common::DescribeHresult(hr);
+    return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
+}
+
+} // namespace
+
+std::wstring AboutText(const std::wstring& credit)
+{
+    const std::wstring stars(37, L'*');
+    const std::wstring lines[] = {stars, stars, L"*", L"*" + std::wstring(16, L' ') + credit,
+                                  L"*",  stars, stars};
+    std::wstring text;
+    for (const std::wstring& line : lines)
+    {
+        if (!text.empty())
+            text += L"\r\n";
+        text += line;
+    }
+    return text;
+}
+
+std::wstring SendFailureText(HRESULT hr)
+{
+    if (hr == kOverflowError)
+        return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
+    return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
+}
+
+std::wstring EmoticonsNotFoundText(const std::wstring& folder)
+{
+    return L"Emoticons were not found.\r\nLocation should be: " + folder + L"\\Emoticons";
+}
+
+} // namespace vestrel

@@ -1,0 +1,28 @@
+// The texts of the message boxes the main window shows.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vestrel
+{
+
+constexpr const wchar_t* kErrorTitle = L"Error:";
+constexpr const wchar_t* kAboutTitle = L"About:";
+constexpr const wchar_t* kBlankName = L"Your nickname cannot be blank.";
+
+// The about box's text: two lines of 37 asterisks, a star, the credit after a star and sixteen spaces, a star
+// and two more lines of asterisks, joined by CR LF with none after the last.
+std::wstring AboutText(const std::wstring& credit);
+
+// The message for a failure SendText returned.
+std::wstring SendFailureText(HRESULT hr);
+
+// The message for pictures that did not load, naming the folder they should be in.
+std::wstring EmoticonsNotFoundText(const std::wstring& folder);
+
+// The longest name the sender accepts: its limit of 32,767 code units less the six of "/nick ".
+constexpr int kLongestName = 32761;
+
+} // namespace vestrel

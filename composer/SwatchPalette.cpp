@@ -1,0 +1,75 @@
+#include "SwatchPalette.h"
+
+#include "Twips.h"
+
+#include <oleacc.h>
+#include <windowsx.h>
+
+namespace vestrel
+{
+
+SwatchPalette::SwatchPalette(std::function<void(int index)> click) : m_click(std::move(click))
+{
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+        if (!kSwatches[i].systemWindowColour)
+            m_brushes[i].reset(::CreateSolidBrush(kSwatches[i].colour));
+}
+
+RECT SwatchPalette::Place(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kSwatches.size()))
+        return RECT{};
+    const Swatch& swatch = kSwatches[static_cast<size_t>(index)];
+    const int x = Twips::ToPixelsX(swatch.left);
+    const int y = Twips::ToPixelsY(swatch.top);
+    return RECT{x, y, x + Twips::ToPixelsX(kSwatchSize), y + Twips::ToPixelsY(kSwatchSize)};
+}
+
+// Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the
+// system window colour, read now so it follows the colour scheme.
+void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
+{
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+    {
+        RECT place = Place(static_cast<int>(i));
+        RECT overlap{};
+        if (!::IntersectRect(&overlap, &place, &dirty))
+            continue;
+        ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+        ::InflateRect(&place, -1, -1);
+        ::FillRect(dc, &place,
+                   kSwatches[i].systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW) : m_brushes[i].get());
+    }
+}
+
+// A label reports the press of the button; a quick second click is a click all the same.
+void SwatchPalette::Mouse(const MSG& mouse)
+{
+    if (mouse.message != WM_LBUTTONDOWN && mouse.message != WM_LBUTTONDBLCLK)
+        return;
+    const int index = ItemAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)});
+    if (index >= 0)
+        DoDefaultAction(index);
+}
+
+ContentItem SwatchPalette::Item(int index) const
+{
+    ContentItem item;
+    if (index < 0 || index >= ItemCount())
+        return item;
+    const Swatch& swatch = kSwatches[static_cast<size_t>(index)];
+    item.name = swatch.colourName;
+    item.description = swatch.code;
+    item.defaultAction = L"Insert";
+    item.role = ROLE_SYSTEM_PUSHBUTTON;
+    item.place = Place(index);
+    return item;
+}
+
+void SwatchPalette::DoDefaultAction(int index)
+{
+    if (m_click && index >= 0 && index < ItemCount())
+        m_click(index);
+}
+
+} // namespace vestrel
