@@ -2,17 +2,8 @@
 
 #include "WindowThunk.h"
 
-#include <commctrl.h>
-
 namespace vestrel
 {
-namespace
-{
-
-// A long name's tooltip wraps at this width instead of running across the screen.
-constexpr int kTooltipWidth = 300;
-
-} // namespace
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
                  NamePictures pictures)
@@ -23,8 +14,8 @@ Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& fac
 Preview::~Preview()
 {
     // The tooltip belongs to the parent, which may have taken it along already.
-    if (m_tooltip && ::IsWindow(m_tooltip))
-        ::DestroyWindow(m_tooltip);
+    if (m_tooltip.hwnd() && ::IsWindow(m_tooltip.hwnd()))
+        ::DestroyWindow(m_tooltip.hwnd());
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
 }
@@ -45,15 +36,7 @@ void Preview::SetName(const std::wstring& name)
         ::SetWindowTextW(m_hwnd, m_plain.c_str());
         if (m_accessible)
             m_accessible->SetName(m_plain);
-        if (m_tooltip)
-        {
-            TOOLINFOW tool{};
-            tool.cbSize = sizeof tool;
-            tool.hwnd = m_parent;
-            tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
-            tool.lpszText = const_cast<wchar_t*>(m_plain.c_str());
-            ::SendMessageW(m_tooltip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-        }
+        m_tooltip.SetText(m_hwnd, m_plain);
         ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
     }
     if (sameLook)
@@ -94,25 +77,8 @@ bool Preview::CreateWindowOnce()
                            m_place.right - m_place.left, m_place.bottom - m_place.top, m_parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)), instance, this))
         return false;
-    CreateTooltip();
+    m_tooltip.Add(m_parent, m_hwnd, m_plain);
     return true;
-}
-
-void Preview::CreateTooltip()
-{
-    m_tooltip = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, m_parent, nullptr, nullptr, nullptr);
-    if (!m_tooltip)
-        return;
-    ::SendMessageW(m_tooltip, TTM_SETMAXTIPWIDTH, 0, kTooltipWidth);
-    TOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
-    tool.hwnd = m_parent;
-    tool.uId = reinterpret_cast<UINT_PTR>(m_hwnd);
-    tool.lpszText = const_cast<wchar_t*>(m_plain.c_str());
-    ::SendMessageW(m_tooltip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 LRESULT CALLBACK Preview::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,7 @@
 // The live preview of the name: what the messaging client will show, drawn beside the palettes.
 #pragma once
 
+#include "ItemTips.h"
 #include "NameRenderer.h"
 #include "StaticTextAccessible.h"
 #include "Unique.h"
@@ -44,7 +45,6 @@ class Preview
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateWindowOnce();
     std::vector<NamePiece> Lay(const std::vector<NameRun>& runs);
-    void CreateTooltip();
     LRESULT OnPaint();
     void Paint(HDC dc);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
@@ -58,7 +58,7 @@ class Preview
     std::vector<NamePiece> m_pieces;
     std::wstring m_plain;
     HWND m_hwnd = nullptr;
-    HWND m_tooltip = nullptr;
+    WindowTips m_tooltip;
     // The buffer the paint draws into, kept selected into its own DC for the life of the window.
     common::UniqueBitmap m_buffer;
     common::UniqueMemoryDc m_memory;
