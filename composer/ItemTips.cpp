@@ -8,20 +8,30 @@ namespace vestrel
 namespace
 {
 
-// A long tip wraps at this width instead of running across the screen.
+// A long tip (the preview's plain name) wraps at this width instead of running across the screen.
 constexpr int kTipWidth = 300;
+constexpr const wchar_t* kSharedTooltip = L"VestrelTooltip";
 
-HWND CreateTooltip(HWND owner)
+// The one tooltip of a top-level window, which every tip in it shares. A click on a shown tip is meant to
+// reach what lies beneath (TTF_TRANSPARENT); under Wine it does only when the window next below the tip is
+// the tip's owner, so a second tooltip of the same window in between would swallow the click.
+HWND SharedTooltip(HWND inside)
 {
+    HWND root = ::GetAncestor(inside, GA_ROOT);
+    if (!root)
+        return nullptr;
+    if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
+        return tips;
     INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
     ::InitCommonControlsEx(&classes);
-    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(owner, GWLP_HINSTANCE));
-    HWND tips =
-        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          ::GetAncestor(owner, GA_ROOT), nullptr, instance, nullptr);
-    if (tips)
-        ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(root, GWLP_HINSTANCE));
+    HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, instance, nullptr);
+    if (!tips)
+        return nullptr;
+    ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    ::SetPropW(root, kSharedTooltip, tips);
     return tips;
 }
 
@@ -46,7 +56,7 @@ void ItemTips::Relay(const MSG& mouse)
 
 void ItemTips::Create(HWND container)
 {
-    m_tips = CreateTooltip(container);
+    m_tips = SharedTooltip(container);
     if (!m_tips)
         return;
     m_container = container;
@@ -89,18 +99,30 @@ void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
     if (!m_tips)
     {
-        m_tips = CreateTooltip(owner);
+        m_tips = SharedTooltip(owner);
         m_owner = owner;
     }
     if (!m_tips || !window)
         return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    // A click on a shown tip reaches the window beneath.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     tool.lpszText = const_cast<wchar_t*>(text.c_str());
     ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowTips::Remove(HWND window)
+{
+    if (!m_tips || !::IsWindow(m_tips))
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    ::SendMessageW(m_tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void WindowTips::SetText(HWND window, const std::wstring& text)

@@ -10,9 +10,10 @@
 namespace vestrel
 {
 
-// One tooltip over a family of windowless items: one tool per item, over its place while it shows and
-// nowhere while it is hidden. It is made at the first mouse move over the container, so start-up does not
-// wait for it; the container's window owns it from then on.
+// The tips of a family of windowless items: one tool per item, over its place while it shows and nowhere
+// while it is hidden, in the tooltip that the container's top-level window shares among all its tips (made
+// when first needed, and owned by that window). The tools are added at the first mouse move over the
+// container, so start-up does not wait for them.
 class ItemTips
 {
   public:
@@ -35,13 +36,14 @@ class ItemTips
     std::vector<RECT> m_rects;
 };
 
-// One tooltip for a few windows of their own, each with its text; made with the first window it is given.
+// The tips of a few windows of their own, each with its text, in the tooltip their top-level window shares.
 class WindowTips
 {
   public:
-    // Gives window its tip; owner, the window that owns the tooltip, is the same for every call.
+    // Gives window its tip; owner, the window the tools belong to, is the same for every call.
     void Add(HWND owner, HWND window, const std::wstring& text);
     void SetText(HWND window, const std::wstring& text);
+    void Remove(HWND window);
     HWND hwnd() const { return m_tips; }
 
   private:

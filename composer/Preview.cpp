@@ -13,9 +13,8 @@ Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& fac
 
 Preview::~Preview()
 {
-    // The tooltip belongs to the parent, which may have taken it along already.
-    if (m_tooltip.hwnd() && ::IsWindow(m_tooltip.hwnd()))
-        ::DestroyWindow(m_tooltip.hwnd());
+    // The tooltip is the parent window's, which may have taken it along already.
+    m_tooltip.Remove(m_hwnd);
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
 }

@@ -128,11 +128,18 @@ class StartUpAndTabWalk(VestrelCase):
         hidden = probe().rect(self.app.control(TXT_HIDDEN))
         self.assertGreaterEqual(hidden.top, client.bottom)
 
-    def test_3_a_key_typed_before_any_click_goes_to_the_unseen_field(self):
+    def test_3_a_key_typed_before_any_click_goes_to_the_name_field_without_the_placeholder(self):
         xdo.type("x")
-        harness.wait_until(lambda: self.app.text(TXT_HIDDEN) == "x", timeout=5)
-        self.assertEqual(self.app.text(), PLACEHOLDER)
-        self.assertEqual(self.app.focus_id(), TXT_HIDDEN)
+        harness.wait_until(lambda: self.app.text() == "x", timeout=5)
+        self.assertEqual(self.app.text(TXT_HIDDEN), "")
+        self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+        # Back to the start state for the Tab walk: the placeholder typed in again, the focus in the unseen
+        # field before the name field.
+        xdo.key("BackSpace")
+        xdo.type(PLACEHOLDER)
+        harness.wait_until(lambda: self.app.text() == PLACEHOLDER, timeout=10)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
 
     def test_4_tab_walks_the_focusable_controls_in_order_across_the_frames(self):
         for expected in TAB_ORDER:

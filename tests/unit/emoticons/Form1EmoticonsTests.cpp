@@ -111,10 +111,7 @@ class EmoticonPalette : public ::testing::Test
         auto* search = reinterpret_cast<TipsSearch*>(lParam);
         wchar_t name[64] = {};
         ::GetClassNameW(hwnd, name, 64);
-        // The form owns other tooltips too (the style buttons', the preview's): the grid's has a tool per
-        // picture.
-        if (::GetWindow(hwnd, GW_OWNER) != search->owner || std::wstring(name) != TOOLTIPS_CLASSW ||
-            ::SendMessageW(hwnd, TTM_GETTOOLCOUNT, 0, 0) != EmoticonGrid::kImageCount)
+        if (::GetWindow(hwnd, GW_OWNER) != search->owner || std::wstring(name) != TOOLTIPS_CLASSW)
             return TRUE;
         search->found = hwnd;
         return FALSE;
