@@ -101,9 +101,10 @@ class WheelOverTheGrid(UsingCase):
     """The wheel over the Emoticons frame moves the grid a row a notch, as the scroll bar's arrows do."""
 
     def wheel(self, button, notches=1):
-        xdo.move(*self.app.cell(1, 1).point(0.5, 0.5))
+        """Turns the wheel over the middle of the grid: X button 4 is a notch away from the user, 5 towards."""
+        x, y = self.app.cell(1, 1).point(0.5, 0.5)
         for _ in range(notches):
-            xdo.click(button=button)
+            xdo.click(x, y, button=button)
 
     def test_1_a_notch_down_moves_the_grid_a_row_and_the_focus_goes_as_for_an_arrow(self):
         self.app.click(TXT_NICKNAME)
