@@ -10,6 +10,7 @@
 //     screen: typed at the end, where what shows past the ellipsis does not change, and typed at the front,
 //     where everything moves.
 // Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
+#include "Layout.h"
 #include "NameRenderer.h"
 #include "Pictures.h"
 #include "Preview.h"
@@ -121,10 +122,10 @@ int wmain(int argc, wchar_t** argv)
     Drain();
 
     // The preview's place and font in the main window: about 145 x 50 pixels at 96 DPI, 8 points.
-    const RECT place{10, 10, 10 + Twips::ToPixelsX(2175), 10 + Twips::ToPixelsY(750)};
+    const RECT place{10, 10, 10 + Twips::ToPixelsX(kPreviewWidth), 10 + Twips::ToPixelsY(kPreviewHeight)};
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    const int fontHeight = -Twips::ToPixelsY(160);
+    const int fontHeight = -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0);
     // A decorated name as users make them, a code or a picture every twenty characters or so; and the worst
     // case, one every seven, with every style on by the end.
     const std::wstring names[] = {
@@ -142,7 +143,7 @@ int wmain(int argc, wchar_t** argv)
     const RECT box{0, 0, width, height};
     common::UniqueFont font(::CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                          ANTIALIASED_QUALITY, DEFAULT_PITCH, L"Tahoma"));
+                                          ANTIALIASED_QUALITY, DEFAULT_PITCH, kPreviewFontFace));
 
     std::printf("typing one character into a 200-character name with codes (medians of %d):\n", kTypings);
     bool met = true;
@@ -161,13 +162,13 @@ int wmain(int argc, wchar_t** argv)
                             DT_LEFT | DT_NOPREFIX);
             });
         }
-        NameRenderer renderer(L"Tahoma", fontHeight, shown);
+        NameRenderer renderer(kPreviewFontFace, fontHeight, shown);
         renderer.Draw(memory.get(), box, ParseName(name), Preview::kLines);
         const double repaint = MedianMs([&](int i) {
             ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
             renderer.Draw(memory.get(), box, ParseName(i % 2 == 0 ? typedAtFront : shorter), Preview::kLines);
         });
-        Preview preview(host, 1, place, L"Tahoma", fontHeight, shown);
+        Preview preview(host, 1, place, kPreviewFontFace, fontHeight, shown);
         preview.SetName(shorter);
         Drain();
         const double atEnd = MedianMs([&](int i) { preview.SetName(i % 2 == 0 ? name : shorter); }, true);
