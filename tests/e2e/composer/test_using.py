@@ -7,12 +7,11 @@ with --dist, --bin, --probe and --build.
 """
 
 import sys
-import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import Messenger, accessible, close_boxes, probe, xdo  # noqa: E402
+from harness import accessible, probe, xdo  # noqa: E402
 from harness.vestrel import CMD_BOLD, CMD_SET, PLACEHOLDER, TXT_HIDDEN, TXT_NICKNAME  # noqa: E402
 
 IDOK = 1
@@ -22,32 +21,11 @@ ROLE_STATICTEXT = 41
 RED = 4  # Label5, the fifth swatch, inserts ·$4
 
 
-class UsingCase(unittest.TestCase):
+class UsingCase(harness.VestrelSession):
     """One Vestrel (and, when asked, one demo messenger) for all numbered steps of a class."""
-
-    with_messenger = False
-
-    @classmethod
-    def setUpClass(cls):
-        harness.register_kestrow()
-        cls.messenger = Messenger().start() if cls.with_messenger else None
-        cls.app = harness.Vestrel()
-
-    @classmethod
-    def tearDownClass(cls):
-        close_boxes()
-        cls.app.stop()
-        if cls.messenger:
-            cls.messenger.stop()
-
-    def tearDown(self):
-        close_boxes()
 
     def wait_text(self, expected):
         harness.assert_eventually(self, self.app.text, expected, 5)
-
-    def wait_focus(self, control_id):
-        harness.assert_eventually(self, self.app.focus_id, control_id, 5)
 
     def top_row(self):
         """The grid row at the top of the band, as assistive technology reads the pictures."""
