@@ -73,7 +73,8 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
         const StyleButton* style = FindStyleButton(row.id);
         const HFONT font = style ? fonts.styleButtons[static_cast<size_t>(style - kStyleButtons.data())].get()
                                  : fonts.defaultFont.get();
-        return child(L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON, font);
+        // Set is the window's default push button, drawn as such: Enter outside the other buttons presses it.
+        return child(L"BUTTON", WS_TABSTOP | (row.id == kCmdSetId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), font);
     }
     case ControlKind::ScrollBar: {
         HWND hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);

@@ -9,8 +9,8 @@ namespace vestrel
 {
 
 // Like a dialog, a window gives the focus back to the control that had it when the window was last active,
-// lets Enter press the focused push button, and passes a colour-scheme change on to its controls (only
-// top-level windows hear of one).
+// lets Enter press the focused push button or else the default one, and passes a colour-scheme change on to
+// its controls (only top-level windows hear of one).
 class DialogBehaviour
 {
   public:
@@ -33,19 +33,20 @@ class DialogBehaviour
             ::SetFocus(m_last);
     }
 
-    // The answer to DM_GETDEFID: the focused push button, so that Enter clicks it; elsewhere Enter does
-    // nothing.
-    static LRESULT DefaultId(HWND window)
+    // The answer to DM_GETDEFID: the focused push button, so that Enter clicks it; elsewhere the default push
+    // button, defaultId.
+    static LRESULT DefaultId(HWND window, int defaultId)
     {
         HWND focus = ::GetFocus();
         wchar_t name[16] = {};
-        if (!focus || !::IsChild(window, focus) || !::GetClassNameW(focus, name, 16) ||
-            _wcsicmp(name, L"Button"))
-            return 0;
-        const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
-        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
-            return 0;
-        return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+        if (focus && ::IsChild(window, focus) && ::GetClassNameW(focus, name, 16) &&
+            !_wcsicmp(name, L"Button"))
+        {
+            const LONG_PTR type = ::GetWindowLongPtrW(focus, GWL_STYLE) & BS_TYPEMASK;
+            if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+                return MAKELRESULT(::GetDlgCtrlID(focus), DC_HASDEFID);
+        }
+        return MAKELRESULT(defaultId, DC_HASDEFID);
     }
 
     // On WM_SYSCOLORCHANGE: tell the controls, then repaint everything in the new colours.

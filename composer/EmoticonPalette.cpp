@@ -12,7 +12,10 @@ namespace vestrel
 using Grid = EmoticonGrid;
 
 EmoticonPalette::EmoticonPalette(const std::wstring& folder, std::function<void(short index)> click)
-    : m_click(std::move(click)), m_folder(folder)
+    : m_click(std::move(click)), m_folder(folder),
+      m_tips(
+          Grid::kImageCount, [](int k) { return TipText(Grid::Name(k), Grid::Shortcut(k)); },
+          [this](int k) { return m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{}; })
 {
     // Reading and decoding the pictures takes about as long as building the rest of the window, so a worker
     // does it meanwhile; TakePictures takes them over in file order.
@@ -91,7 +94,7 @@ void EmoticonPalette::VisibilityPass()
         const size_t k = static_cast<size_t>(i - 1);
         m_visible[k] = Grid::InBand(m_top[k]);
     }
-    PlaceTips();
+    m_tips.Update();
     RedrawImage1();
 }
 
@@ -152,15 +155,9 @@ void EmoticonPalette::DoDefaultAction(int index)
 // it was, since the frame never takes it.
 void EmoticonPalette::Mouse(const MSG& mouse)
 {
-    if (!m_tips && m_emoticonsEnabled != VARIANT_FALSE && mouse.message == WM_MOUSEMOVE)
-        AddTips();
-    if (m_tips && mouse.message != WM_CAPTURECHANGED)
-    {
-        MSG relayed = mouse;
-        const DWORD at = ::GetMessagePos();
-        relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-        ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
-    }
+    // The tips come with a complete load only.
+    if (m_emoticonsEnabled != VARIANT_FALSE || m_tips.hwnd())
+        m_tips.Relay(mouse);
     const POINT at{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)};
     switch (mouse.message)
     {
@@ -184,57 +181,6 @@ void EmoticonPalette::Mouse(const MSG& mouse)
     }
     case WM_CAPTURECHANGED: m_pressed = -1; break;
     default: break;
-    }
-}
-
-// One tooltip for the grid names the shortcut of the picture under the pointer: one tool per image, over its
-// cell while it is visible and nowhere while it is hidden. It is made when the pointer first comes over the
-// grid of a complete load, so start-up does not wait for it.
-void EmoticonPalette::AddTips()
-{
-    if (m_tips || !m_frame)
-        return;
-    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
-    ::InitCommonControlsEx(&classes);
-    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_frame, GWLP_HINSTANCE));
-    m_tips =
-        ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                          CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                          ::GetAncestor(m_frame, GA_ROOT), nullptr, instance, nullptr);
-    if (!m_tips)
-        return;
-    for (int k = 0; k < Grid::kImageCount; ++k)
-    {
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the picture beneath
-        tool.hwnd = m_frame;
-        tool.uId = static_cast<UINT_PTR>(k);
-        m_tipRects[static_cast<size_t>(k)] = m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{};
-        tool.rect = m_tipRects[static_cast<size_t>(k)];
-        tool.lpszText = const_cast<wchar_t*>(Grid::Shortcut(k));
-        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
-}
-
-// Moves the tools of the images that moved, appeared or went.
-void EmoticonPalette::PlaceTips()
-{
-    if (!m_tips)
-        return;
-    for (int k = 0; k < Grid::kImageCount; ++k)
-    {
-        const RECT place = m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{};
-        RECT& known = m_tipRects[static_cast<size_t>(k)];
-        if (::EqualRect(&place, &known))
-            continue;
-        known = place;
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.hwnd = m_frame;
-        tool.uId = static_cast<UINT_PTR>(k);
-        tool.rect = place;
-        ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "EmoticonGrid.h"
 #include "ImageControl.h"
+#include "ItemTips.h"
 #include "Pictures.h"
 #include "WindowlessContent.h"
 
@@ -55,6 +56,11 @@ class EmoticonPalette final : public WindowlessContent
     float Top(int k) const { return m_top[static_cast<size_t>(k)]; }
     bool Visible(int k) const { return m_visible[static_cast<size_t>(k)]; }
     bool HasPicture(int k) const { return m_image1[static_cast<size_t>(k)].HasPicture(); }
+    // The picture of Image1(k), which the image keeps; nullptr when it has none.
+    HBITMAP Picture(int k) const
+    {
+        return k >= 0 && k < EmoticonGrid::kImageCount ? m_image1[static_cast<size_t>(k)].Picture() : nullptr;
+    }
     // The pixel rectangle of Image1(k) in the frame.
     RECT Place(int k) const;
 
@@ -65,9 +71,6 @@ class EmoticonPalette final : public WindowlessContent
     void DoDefaultAction(int index) override;
 
   private:
-    void AddTips();
-    void PlaceTips();
-
     std::function<void(short index)> m_click;
     std::unique_ptr<PictureBatch<EmoticonGrid::kImageCount>> m_loading;
     std::wstring m_folder;
@@ -77,8 +80,8 @@ class EmoticonPalette final : public WindowlessContent
     std::array<ImageControl, EmoticonGrid::kImageCount> m_image1;
     std::array<float, EmoticonGrid::kImageCount> m_top{};
     std::array<bool, EmoticonGrid::kImageCount> m_visible{};
-    HWND m_tips = nullptr;
-    std::array<RECT, EmoticonGrid::kImageCount> m_tipRects{};
+    // Each picture's tip names what it shows and its shortcut ("Smile  :)").
+    ItemTips m_tips;
     int m_pressed = -1;
 };
 

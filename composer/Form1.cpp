@@ -4,10 +4,15 @@
 #include "ControlFactory.h"
 #include "Form1Texts.h"
 #include "Frame.h"
+#include "OutOfViewInput.h"
 #include "ScrollBarEvents.h"
+#include "StartupFailure.h"
 #include "Twips.h"
 #include "WindowThunk.h"
 
+#include <windowsx.h>
+
+#include <cstdlib>
 #include <string>
 
 namespace vestrel
@@ -196,8 +201,20 @@ void Form1::txtNickName_GotFocus()
         m_txtNickName.SetText(L"");
 }
 
+// The placeholder shows no preview; an empty name shows none either.
+void Form1::txtNickName_Change()
+{
+    if (!m_preview)
+        return;
+    const std::wstring text = m_txtNickName.Text();
+    m_preview->SetName(text == kPlaceholder ? std::wstring() : text);
+}
+
 void Form1::InsertAtCursor(const std::wstring& code)
 {
+    // The placeholder is no part of a name: an insertion empties it first, as the focus does.
+    if (m_txtNickName.Text() == kPlaceholder)
+        m_txtNickName.SetText(L"");
     m_cursorPos = m_txtNickName.SelStart();
     std::wstring newText;
     if (m_cursorPos == 0)
@@ -291,7 +308,12 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS: m_dialog.Restore(); return 0;
     // Label1 and the frames take the new system colours at their next paint.
     case WM_SYSCOLORCHANGE: return DialogBehaviour::OnSysColorChange(m_hwnd);
-    case DM_GETDEFID: return DialogBehaviour::DefaultId(m_hwnd);
+    case DM_GETDEFID: return DialogBehaviour::DefaultId(m_hwnd, kCmdSetId);
+    case WM_MOUSEWHEEL:
+        return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
+                            POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
+    case WM_SETCURSOR: AddStyleTips(); break;
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: {
         RECT client{};
@@ -314,7 +336,58 @@ LRESULT Form1::OnCreate()
     m_white.reset(::CreateSolidBrush(RGB(255, 255, 255)));
     WindowlessContent::Attach(m_hwnd, &m_label18);
     m_fonts = ControlFonts::Make();
-    return CreateControls() ? 0 : -1;
+    if (!CreateControls())
+        return -1;
+    // Text typed or pasted into an unseen scratch field goes to the name field.
+    OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
+    OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
+    const int left = Twips::ToPixelsX(kPreviewLeft);
+    const int top = Twips::ToPixelsY(kPreviewTop);
+    const RECT place{left, top, left + Twips::ToPixelsX(kPreviewWidth),
+                     top + Twips::ToPixelsY(kPreviewHeight)};
+    m_preview = std::make_unique<Preview>(m_hwnd, kPreviewId, place, kPreviewFontFace,
+                                          -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0),
+                                          [this](int k) { return m_icons.Picture(k); });
+    if (HMENU menu = ::GetSystemMenu(m_hwnd, FALSE))
+    {
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, kAboutCommand, L"About Vestrel\u2026");
+    }
+    return 0;
+}
+
+// The style buttons' tooltip ("Bold  (!FB)"), made when the pointer first comes over the window.
+void Form1::AddStyleTips()
+{
+    if (m_styleTips.hwnd())
+        return;
+    for (const StyleButton& button : kStyleButtons)
+        m_styleTips.Add(m_hwnd, Control(button.id), TipText(button.name, button.code));
+}
+
+// The wheel over the Emoticons frame moves the grid a row a notch, through the scroll bar as its arrows do:
+// the same Change handling, the same edge rules and the same focus move. Nothing moves a disabled bar.
+LRESULT Form1::OnMouseWheel(int delta, POINT screen)
+{
+    RECT frame{};
+    ::GetWindowRect(m_fIcons, &frame);
+    if (!::PtInRect(&frame, screen) || !::IsWindowEnabled(m_VScroll1))
+        return 0;
+    const int notches = m_wheel.Add(delta);
+    for (int i = 0; i < std::abs(notches); ++i)
+        OnVScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, m_VScroll1);
+    return 0;
+}
+
+// "About Vestrel…" in the system menu opens the about box of the credit line.
+LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
+{
+    if ((command & 0xFFF0) == kAboutCommand)
+    {
+        Label18_Click();
+        return 0;
+    }
+    return ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, command, lParam);
 }
 
 HWND Form1::ContainerWindow(Container container) const
@@ -373,6 +446,8 @@ LRESULT Form1::OnCommand(int id, int code)
 {
     if (id == kTxtNickNameId && code == EN_SETFOCUS)
         txtNickName_GotFocus();
+    else if (id == kTxtNickNameId && code == EN_CHANGE)
+        txtNickName_Change();
     else if (id == kCmdSetId && code == BN_CLICKED)
         cmdSet_Click();
     else if (FindStyleButton(id) && code == BN_CLICKED)

@@ -7,15 +7,19 @@
 #include "EmoticonPalette.h"
 #include "Form1Services.h"
 #include "Form1Texts.h"
+#include "ItemTips.h"
 #include "Layout.h"
+#include "Preview.h"
 #include "SwatchPalette.h"
 #include "TextField.h"
+#include "WheelSteps.h"
 #include "Unique.h"
 
 #include <Talbrook.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vestrel
@@ -44,6 +48,8 @@ class Form1
     // Event handlers.
     void cmdSet_Click();
     void txtNickName_GotFocus();
+    // Every change of the name's text: the preview shows it.
+    void txtNickName_Change();
     void cmdBold_Click() { StyleButton_Click(kCmdBoldId); }
     void cmdItalic_Click() { StyleButton_Click(kCmdItalicId); }
     void cmdUnderline_Click() { StyleButton_Click(kCmdUnderlineId); }
@@ -87,6 +93,9 @@ class Form1
     LRESULT OnCreate();
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
+    LRESULT OnMouseWheel(int delta, POINT screen);
+    LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
+    void AddStyleTips();
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnPaint();
     LRESULT OnDestroy();
@@ -123,6 +132,10 @@ class Form1
     SwatchPalette m_colours;
     EmoticonPalette m_icons;
     CreditLabel m_label18;
+
+    std::unique_ptr<Preview> m_preview;
+    WindowTips m_styleTips;
+    WheelSteps m_wheel;
 
     ControlFonts m_fonts;
     common::UniqueBrush m_white;

@@ -50,12 +50,6 @@ std::wstring SendFailureText(HRESULT hr)
     return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
 }
 
-std::wstring SenderCreationFailureText(HRESULT hr)
-{
-    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " +
-           NumberAndDescription(hr);
-}
-
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)
 {
     return L"Emoticons were not found.\r\nLocation should be: " + folder + L"\\Emoticons";

@@ -16,9 +16,8 @@ constexpr const wchar_t* kBlankName = L"Your nickname cannot be blank.";
 // and two more lines of asterisks, joined by CR LF with none after the last.
 std::wstring AboutText(const std::wstring& credit);
 
-// The message for a failure SendText returned, and the one for a sender that could not be created.
+// The message for a failure SendText returned.
 std::wstring SendFailureText(HRESULT hr);
-std::wstring SenderCreationFailureText(HRESULT hr);
 
 // The message for pictures that did not load, naming the folder they should be in.
 std::wstring EmoticonsNotFoundText(const std::wstring& folder);

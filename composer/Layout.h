@@ -66,12 +66,14 @@ constexpr int kDesignClientHeight = 2835;
 constexpr int kVScroll1Minimum = 1;
 constexpr int kVScroll1Maximum = 27;
 
-// A style button: the code it inserts and the font its one-letter caption is drawn in.
+// A style button: the code it inserts, the style's name its tooltip gives, and the font its one-letter
+// caption is drawn in.
 struct StyleButton
 {
     int id;
     int captionId;
     const wchar_t* code;
+    const wchar_t* name;
     int weight;
     bool italic;
     bool underline;
@@ -80,10 +82,10 @@ struct StyleButton
 
 // Left to right in the style frame.
 constexpr std::array<StyleButton, 4> kStyleButtons{{
-    {kCmdBoldId, IDS_BOLD, L"(!FB)", FW_BOLD, false, false, false},
-    {kCmdItalicId, IDS_ITALIC, L"(!FI)", FW_NORMAL, true, false, false},
-    {kCmdUnderlineId, IDS_UNDERLINE, L"(!FU)", FW_NORMAL, false, true, false},
-    {kCmdStrikeId, IDS_STRIKE, L"(!FS)", FW_NORMAL, false, false, true},
+    {kCmdBoldId, IDS_BOLD, L"(!FB)", L"Bold", FW_BOLD, false, false, false},
+    {kCmdItalicId, IDS_ITALIC, L"(!FI)", L"Italic", FW_NORMAL, true, false, false},
+    {kCmdUnderlineId, IDS_UNDERLINE, L"(!FU)", L"Underline", FW_NORMAL, false, true, false},
+    {kCmdStrikeId, IDS_STRIKE, L"(!FS)", L"Strike-through", FW_NORMAL, false, false, true},
 }};
 
 // The style button of an identifier; nullptr for any other control.
@@ -104,6 +106,15 @@ constexpr const wchar_t* kCreditFontFace = L"Verdana";
 constexpr int kCreditFontHundredthsOfPoint = 825;
 constexpr int kLabel18Left = 3240;
 constexpr int kLabel18Top = 2610;
+
+// The live preview of the name, in twips of the form: in the free area below Set, right of the Emoticons
+// frame and above the credit line, aligned with the Colours frame; its text in the messaging client's face.
+constexpr int kPreviewLeft = 2280;
+constexpr int kPreviewTop = 1800;
+constexpr int kPreviewWidth = 2175;
+constexpr int kPreviewHeight = 750;
+constexpr const wchar_t* kPreviewFontFace = L"Tahoma";
+constexpr int kPreviewFontHundredthsOfPoint = 800;
 
 // The text that stands in the name field at start-up until the field first takes the focus.
 constexpr const wchar_t* kPlaceholder = L"Enter your Nick Name here.";

@@ -8,7 +8,14 @@
 namespace vestrel
 {
 
-SwatchPalette::SwatchPalette(std::function<void(int index)> click) : m_click(std::move(click))
+SwatchPalette::SwatchPalette(std::function<void(int index)> click)
+    : m_click(std::move(click)), m_tips(
+                                     static_cast<int>(kSwatches.size()),
+                                     [](int k) {
+                                         return TipText(kSwatches[static_cast<size_t>(k)].colourName,
+                                                        kSwatches[static_cast<size_t>(k)].code);
+                                     },
+                                     [](int k) { return Place(k); })
 {
     for (size_t i = 0; i < kSwatches.size(); ++i)
         if (!kSwatches[i].systemWindowColour)
@@ -45,6 +52,7 @@ void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
 // A label reports the press of the button; a quick second click is a click all the same.
 void SwatchPalette::Mouse(const MSG& mouse)
 {
+    m_tips.Relay(mouse);
     if (mouse.message != WM_LBUTTONDOWN && mouse.message != WM_LBUTTONDBLCLK)
         return;
     const int index = ItemAt(POINT{GET_X_LPARAM(mouse.lParam), GET_Y_LPARAM(mouse.lParam)});

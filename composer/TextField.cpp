@@ -43,6 +43,8 @@ LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
 {
     switch (message)
     {
+    // A single-line field has nothing to scroll: the wheel goes on to the window it sits in.
+    case WM_MOUSEWHEEL: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
     case WM_SETTEXT:
         if (lParam)
         {

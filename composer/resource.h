@@ -39,7 +39,12 @@ enum ControlId : int
     kVScroll1Id,
     kTxtHiddenId,
     kTxtHidden2Id,
+    // The live preview, made when there is first a name to show.
+    kPreviewId = 120,
 };
+
+// The command "About Vestrel…" adds to the window's system menu (below 0xF000, its low four bits clear).
+constexpr unsigned kAboutCommand = 0x0010;
 
 } // namespace vestrel
 #endif

@@ -99,6 +99,9 @@ LRESULT ConversationWindow::OnCreate()
     ++s_open;
     m_captionFont.reset(MakeFont(8, m_dpi, FW_NORMAL));
     m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
+    const vestrel::NamePictures pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
+    m_headerName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(14, m_dpi, 72), pictures);
+    m_historyName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(9, m_dpi, 72), pictures);
     if (m_withPane)
     {
         m_pane = std::make_unique<InputPane>(*this, m_log, m_logPrefix);
@@ -148,7 +151,7 @@ void ConversationWindow::OnLine(const std::wstring& line)
     if (line.compare(0, command.size(), command) == 0)
     {
         m_displayName = line.substr(command.size());
-        m_nameRuns = ParseDisplayName(m_displayName);
+        m_nameRuns = vestrel::ParseName(m_displayName);
         m_history.push_back(Entry{true, m_displayName, m_nameRuns});
         m_log.Line(m_logPrefix + "NICK " + ToUtf8(m_displayName));
     }
@@ -210,7 +213,10 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     }
     else
     {
-        m_headerName.Draw(dc, Scale(kMargin), Scale(28), client.right - Scale(kMargin), m_nameRuns);
+        const int top = Scale(28);
+        const RECT box{Scale(kMargin), top, client.right - Scale(kMargin),
+                       top + m_headerName->LineHeight(dc, m_nameRuns)};
+        m_headerName->Draw(dc, box, m_nameRuns, 1);
     }
 
     if (!m_withPane)
@@ -226,7 +232,7 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
     common::SelectScope keep(dc, m_textFont.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
-    const int step = std::max<int>(metrics.tmHeight, m_historyName.LineHeight(dc)) + Scale(6);
+    const int step = std::max<int>(metrics.tmHeight, m_historyName->LineHeight(dc, {})) + Scale(6);
     const int top = headerBottom + Scale(6);
     int y = client.bottom - Scale(kMargin + kPaneHeight + 8) - step;
     const int right = client.right - Scale(kMargin);
@@ -240,7 +246,8 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
             ::ExtTextOutW(dc, x, y, 0, nullptr, lead, static_cast<UINT>(std::size(lead) - 1), nullptr);
             SIZE extent{};
             ::GetTextExtentPoint32W(dc, lead, static_cast<int>(std::size(lead) - 1), &extent);
-            m_historyName.Draw(dc, x + extent.cx, y, right, entry->runs);
+            const RECT box{x + extent.cx, y, right, y + step};
+            m_historyName->Draw(dc, box, entry->runs, 1);
         }
         else
         {

@@ -1,9 +1,10 @@
 // One conversation of the demo messenger: the display name on top, the history, and the input pane.
 #pragma once
 
-#include "DisplayName.h"
 #include "EventLog.h"
+#include "FolderPictures.h"
 #include "InputPane.h"
+#include "NameRenderer.h"
 
 #include <deque>
 #include <memory>
@@ -37,7 +38,7 @@ class ConversationWindow
     {
         bool nick;
         std::wstring text;
-        std::vector<NameRun> runs;
+        std::vector<vestrel::NameRun> runs;
     };
 
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -60,10 +61,11 @@ class ConversationWindow
     bool m_withPane = true;
     std::unique_ptr<InputPane> m_pane;
     std::wstring m_displayName;
-    std::vector<NameRun> m_nameRuns;
+    std::vector<vestrel::NameRun> m_nameRuns;
     std::deque<Entry> m_history;
-    NameRenderer m_headerName{14};
-    NameRenderer m_historyName{9};
+    FolderPictures m_pictures;
+    std::unique_ptr<vestrel::NameRenderer> m_headerName;
+    std::unique_ptr<vestrel::NameRenderer> m_historyName;
     common::UniqueFont m_captionFont;
     common::UniqueFont m_textFont;
     int m_dpi = 96;

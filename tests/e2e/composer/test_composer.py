@@ -14,7 +14,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
-from harness import CONFIG, Messenger, accessible, close_boxes, probe, xdo  # noqa: E402
+from harness import CONFIG, accessible, close_boxes, probe, xdo  # noqa: E402
 from harness.vestrel import (CMD_BOLD, CMD_ITALIC, CMD_SET, CMD_STRIKE, CMD_UNDERLINE, F_FS,  # noqa: E402
                              FORM_CLASS, LABEL1, LABEL18, PLACEHOLDER, TXT_HIDDEN, TXT_HIDDEN2,
                              TXT_NICKNAME, VSCROLL1)
@@ -58,29 +58,11 @@ class Vestrel(harness.Vestrel):
         return self.label(LABEL18).name
 
 
-class VestrelCase(unittest.TestCase):
+class VestrelCase(harness.VestrelSession):
     """A class that keeps one Vestrel (and, when asked, one demo messenger) for all its numbered steps."""
 
     with_messenger = True
-
-    @classmethod
-    def setUpClass(cls):
-        harness.register_kestrow()
-        cls.messenger = Messenger().start() if cls.with_messenger else None
-        cls.app = Vestrel()
-
-    @classmethod
-    def tearDownClass(cls):
-        close_boxes()
-        cls.app.stop()
-        if cls.messenger:
-            cls.messenger.stop()
-
-    def tearDown(self):
-        close_boxes()
-
-    def wait_focus(self, control_id, timeout=5):
-        harness.assert_eventually(self, self.app.focus_id, control_id, timeout)
+    vestrel_class = Vestrel
 
     def reset_name(self, text):
         """Clicks into the name field, replaces its text by typing, and leaves the caret at the end."""
@@ -128,11 +110,18 @@ class StartUpAndTabWalk(VestrelCase):
         hidden = probe().rect(self.app.control(TXT_HIDDEN))
         self.assertGreaterEqual(hidden.top, client.bottom)
 
-    def test_3_a_key_typed_before_any_click_goes_to_the_unseen_field(self):
+    def test_3_a_key_typed_before_any_click_goes_to_the_name_field_without_the_placeholder(self):
         xdo.type("x")
-        harness.wait_until(lambda: self.app.text(TXT_HIDDEN) == "x", timeout=5)
-        self.assertEqual(self.app.text(), PLACEHOLDER)
-        self.assertEqual(self.app.focus_id(), TXT_HIDDEN)
+        harness.wait_until(lambda: self.app.text() == "x", timeout=5)
+        self.assertEqual(self.app.text(TXT_HIDDEN), "")
+        self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+        # Back to the start state for the Tab walk: the placeholder typed in again, the focus in the unseen
+        # field before the name field.
+        xdo.key("BackSpace")
+        xdo.type(PLACEHOLDER)
+        harness.wait_until(lambda: self.app.text() == PLACEHOLDER, timeout=10)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
 
     def test_4_tab_walks_the_focusable_controls_in_order_across_the_frames(self):
         for expected in TAB_ORDER:

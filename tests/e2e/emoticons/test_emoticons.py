@@ -108,12 +108,12 @@ class ClickingAtStart(PaletteCase):
         self.wait_text(":);)<:o)")
         self.set_and_expect_nick(":);)<:o)")
 
-    def test_3b_a_tooltip_names_the_shortcut_and_lets_a_click_through(self):
+    def test_3b_a_tooltip_names_the_picture_and_its_shortcut_and_lets_a_click_through(self):
         self.empty_name()
         cell = self.app.cell(0, 0)
         xdo.move(*cell.center)
         tip = harness.wait_until(lambda: next((w for w in probe().list("tooltips_class32") if w.get("visible")
-                                               and w.get("text") == ":)"), None), timeout=5)
+                                               and w.get("text") == "Smile  :)"), None), timeout=5)
         self.assertIsNotNone(tip)
         # The tip shows below the pointer, over the next row; a click there still reaches that picture.
         self.app.click_cell(1, 0)

@@ -10,7 +10,7 @@ from .messenger import MARK_MESSAGE, RECEIVED_COUNT_MESSAGE, Messenger, Window, 
 from .prefix import FreshPrefix  # noqa: F401
 from . import registry  # noqa: F401
 from .probe import Probe, ProbeError, close_boxes, close_probe, probe  # noqa: F401
-from .testcase import TestCase  # noqa: F401
+from .testcase import TestCase, VestrelSession  # noqa: F401
 from .waiting import assert_eventually, wait_until  # noqa: F401
 from .wine import (Completed, cscript, finish, register_kestrow, regsvr32, run, start, stop,  # noqa: F401
                    stop_all, unregister_kestrow, wine_env, wineserver, winpath)

@@ -1,6 +1,7 @@
 #include "ComposerFixture.h"
 #include "Twips.h"
 #include "Errors.h"
+#include "StartupFailure.h"
 
 #include <commctrl.h>
 
@@ -405,10 +406,11 @@ TEST_F(ComposerFixture, BoldTwiceInAnEmptyFieldDoesNotToggle)
     EXPECT_EQ(form->txtNickName().SelStart(), 10);
 }
 
-TEST_F(ComposerFixture, BoldOnTheNeverFocusedPlaceholderKeepsThePlaceholderWords)
+TEST_F(ComposerFixture, BoldOnTheNeverFocusedPlaceholderGivesJustTheCode)
 {
     form->cmdBold_Click();
-    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)Enter your Nick Name here.");
+    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)");
+    EXPECT_EQ(form->txtNickName().SelStart(), 5);
     EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
 }
 
@@ -425,11 +427,12 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
     }
 }
 
-TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGoesInFront)
+TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGivesJustTheCodeAndLeavesTheFocus)
 {
     ::SetFocus(form->txtHidden());
     ClickSwatch(*form, 0);
-    EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0Enter your Nick Name here.");
+    EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0");
+    EXPECT_EQ(form->txtNickName().SelStart(), 3);
     EXPECT_EQ(::GetFocus(), form->txtHidden());
 }
 
@@ -643,8 +646,45 @@ TEST_F(ComposerFixture, EnterOnAFocusedButtonClicksIt)
     form->txtNickName().SetText(L"Sam");
     ::SetFocus(form->cmdSet());
     EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdSetId, DC_HASDEFID));
+    ::SetFocus(form->Control(kCmdItalicId));
+    EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdItalicId, DC_HASDEFID));
+}
+
+TEST_F(ComposerFixture, SetIsTheDefaultPushButtonDrawnAsSuch)
+{
+    EXPECT_EQ(::GetWindowLongPtrW(form->cmdSet(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    for (const StyleButton& button : kStyleButtons)
+        EXPECT_EQ(::GetWindowLongPtrW(form->Control(button.id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
     ::SetFocus(form->txtNickName().hwnd());
-    EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), 0);
+    EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdSetId, DC_HASDEFID));
+}
+
+// Enter as the program's message loop passes it on: through the dialog manager.
+TEST_F(ComposerFixture, EnterInTheNameFieldRunsSet)
+{
+    form->Show();
+    Type(L"Sam", 3);
+    ::SetFocus(form->txtNickName().hwnd());
+    for (UINT message : {WM_KEYDOWN, WM_CHAR, WM_KEYUP})
+    {
+        MSG key{form->txtNickName().hwnd(), message, message == WM_CHAR ? L'\r' : VK_RETURN, 1, 0, {}};
+        if (!::IsDialogMessageW(form->hwnd(), &key))
+            ::DispatchMessageW(&key);
+    }
+    ASSERT_EQ(sender.calls.size(), 1u);
+    EXPECT_EQ(sender.calls[0].text, L"/nick Sam");
+    EXPECT_EQ(form->txtNickName().Text(), L"Sam");
+}
+
+TEST_F(ComposerFixture, EnterOnAStyleButtonStillClicksThatButton)
+{
+    form->Show();
+    Type(L"Sam", 3);
+    ::SetFocus(form->Control(kCmdBoldId));
+    MSG key{form->Control(kCmdBoldId), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+    EXPECT_TRUE(::IsDialogMessageW(form->hwnd(), &key));
+    EXPECT_EQ(form->txtNickName().Text(), L"Sam(!FB)");
+    EXPECT_TRUE(sender.calls.empty());
 }
 
 } // namespace vestrel::testing

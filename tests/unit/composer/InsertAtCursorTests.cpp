@@ -44,12 +44,23 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.name, info.param.name + wcslen(info.param.name));
     });
 
-TEST_F(ComposerFixture, PlaceholderNeverFocusedTakesTheCodeInFront)
+TEST_F(ComposerFixture, AnInsertionIntoTheNeverFocusedPlaceholderEmptiesItFirst)
 {
-    // Right after start-up the caret of the name field is where assigning the placeholder left it.
+    // Right after start-up the field still holds the placeholder: the placeholder is no part of the name.
     form->InsertAtCursor(L"(!FB)");
-    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)Enter your Nick Name here.");
+    EXPECT_EQ(form->txtNickName().Text(), L"(!FB)");
     EXPECT_EQ(form->txtNickName().SelStart(), 5);
+}
+
+TEST_F(ComposerFixture, AnInsertionKeepsATextThatOnlyResemblesThePlaceholder)
+{
+    for (const wchar_t* text :
+         {L"enter your Nick Name here.", L"Enter your Nick Name here. ", L"Enter your Nick Name"})
+    {
+        Type(text, 0);
+        form->InsertAtCursor(L":)");
+        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L":)") + text);
+    }
 }
 
 TEST_F(ComposerFixture, InsideInsertionLeavesHeadAndTailInTheScratchFields)

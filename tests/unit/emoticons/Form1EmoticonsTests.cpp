@@ -141,6 +141,15 @@ class EmoticonPalette : public ::testing::Test
         ::SetScrollPos(form->VScroll1(), SB_CTL, value, FALSE);
         form->VScroll1_Change();
     }
+    // The wheel turned with the pointer at a point of the Emoticons frame's client area, as the system tells
+    // the focused field, which passes it on to the form.
+    void Wheel(int delta, POINT inFrame = POINT{20, 20})
+    {
+        ::ClientToScreen(form->fIcons(), &inFrame);
+        HWND focus = ::GetFocus() ? ::GetFocus() : form->hwnd();
+        ::SendMessageW(focus, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                       MAKELPARAM(inFrame.x, inFrame.y));
+    }
     void EmptyName()
     {
         form->txtNickName().SetText(L"");
@@ -330,11 +339,12 @@ TEST_F(EmoticonPalette, SecondClickGoesInAtTheCaretTheFirstLeft)
     EXPECT_EQ(form->txtNickName().Text(), L":)(bah)");
 }
 
-TEST_F(EmoticonPalette, ClickBeforeTheFieldHadTheFocusGoesInFrontOfThePlaceholder)
+TEST_F(EmoticonPalette, ClickBeforeTheFieldHadTheFocusGivesJustTheShortcut)
 {
     OpenWithAllPictures();
     form->Image1_Click(21);
-    EXPECT_EQ(form->txtNickName().Text(), L":@Enter your Nick Name here.");
+    EXPECT_EQ(form->txtNickName().Text(), L":@");
+    EXPECT_EQ(form->txtNickName().SelStart(), 2);
 }
 
 TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
@@ -347,23 +357,25 @@ TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
     EXPECT_EQ(form->txtNickName().Text(), L"");
 }
 
-TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsShortcut)
+TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
 {
     OpenWithAllPictures();
     EXPECT_EQ(Tips(), nullptr) << "made when the pointer first comes over the grid";
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ASSERT_NE(Tips(), nullptr);
     EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 79);
+    EXPECT_STREQ(EmoticonGrid::Name(0), L"Smile");
     for (int k : {0, 8, 54, 78})
     {
-        wchar_t text[16] = {};
+        wchar_t text[64] = {};
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = form->fIcons();
         tool.uId = static_cast<UINT_PTR>(k);
         tool.lpszText = text;
-        ::SendMessageW(Tips(), TTM_GETTEXTW, 16, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_STREQ(text, EmoticonGrid::Shortcut(k)) << "image " << k;
+        ::SendMessageW(Tips(), TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
+        EXPECT_EQ(std::wstring(text), std::wstring(EmoticonGrid::Name(k)) + L"  " + EmoticonGrid::Shortcut(k))
+            << "image " << k;
     }
 }
 
@@ -627,4 +639,79 @@ TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
         repainted += ::IntersectRect(&overlap, &place, &paints.areas[0]) ? 1 : 0;
     }
     EXPECT_EQ(repainted, 9);
+}
+
+// --- The mouse wheel -------------------------------------------------------------------------------------
+
+struct WheelCase
+{
+    const char* name;
+    std::vector<int> deltas;
+    short row;
+};
+
+class WheelOverTheGrid : public EmoticonPalette, public ::testing::WithParamInterface<WheelCase>
+{
+};
+
+// Each notch moves the grid a row through the scroll bar's value, and the focus goes as for an arrow click.
+TEST_P(WheelOverTheGrid, MovesARowANotchThroughTheScrollBar)
+{
+    OpenWithAllPictures();
+    form->Show();
+    ::SetFocus(form->txtNickName().hwnd());
+    for (int delta : GetParam().deltas)
+        Wheel(delta);
+    EXPECT_EQ(CurrentRow(), GetParam().row);
+    EXPECT_EQ(ScrollValue(), GetParam().row);
+    EXPECT_EQ(::GetFocus(), GetParam().row == 1 ? form->txtNickName().hwnd() : form->txtHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Deltas, WheelOverTheGrid,
+                         ::testing::Values(WheelCase{"OneNotchDown", {-120}, 2},
+                                           WheelCase{"ThreeFortiesMakeOneNotch", {-40, -40, -40}, 2},
+                                           WheelCase{"TwoFortiesMakeNone", {-40, -40}, 1},
+                                           WheelCase{"ThreeNotchesAtOnce", {-360}, 4},
+                                           WheelCase{"DownThenUp", {-120, -120, 120}, 2},
+                                           WheelCase{"UpAtRowOne", {120}, 1}),
+                         [](const ::testing::TestParamInfo<WheelCase>& info) { return info.param.name; });
+
+TEST_F(EmoticonPalette, WheelFollowsTheScrollBarsLimitsAtTheBottom)
+{
+    OpenWithAllPictures();
+    form->Show();
+    for (int i = 0; i < 30; ++i)
+        Wheel(-120);
+    EXPECT_EQ(CurrentRow(), EmoticonGrid::kLastTopRow);
+    EXPECT_EQ(ScrollValue(), 27);
+    // The bar's last two values leave the grid at row 25 on the way back, as for its arrows.
+    Wheel(120);
+    Wheel(120);
+    EXPECT_EQ(CurrentRow(), EmoticonGrid::kLastTopRow);
+    Wheel(120);
+    EXPECT_EQ(CurrentRow(), EmoticonGrid::kLastTopRow - 1);
+}
+
+TEST_F(EmoticonPalette, WheelBesideTheGridMovesNothing)
+{
+    OpenWithAllPictures();
+    form->Show();
+    ::SetFocus(form->txtNickName().hwnd());
+    RECT frame{};
+    ::GetClientRect(form->fIcons(), &frame);
+    Wheel(-120, POINT{frame.right + 10, 5});
+    EXPECT_EQ(CurrentRow(), 1);
+    EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
+}
+
+TEST_F(EmoticonPalette, WheelDoesNothingWhenThePicturesDidNotLoad)
+{
+    m_folder.WritePictures(1, 39);
+    Open(m_folder);
+    form->Show();
+    ::SetFocus(form->txtNickName().hwnd());
+    Wheel(-120);
+    EXPECT_EQ(ScrollValue(), 1);
+    EXPECT_EQ(VisibleImages(), Range(0, 78));
+    EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
 }

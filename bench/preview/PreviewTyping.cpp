@@ -1,0 +1,195 @@
+// Times what typing one character costs the live preview, for two 200-character names with style codes,
+// colour codes and emoticon shortcuts: a code or a picture every twenty characters or so, as users decorate
+// names, and the worst case of one every seven with every style on by the end. The floor, measured in the
+// same run: one DrawTextW of the same 200 characters, plainly, into a buffer of the preview's size in the
+// preview's font. Prints the medians and their ratios:
+//   - the repaint: reading the name, laying it out and drawing it into the buffer, as the preview's paint
+//   does
+//     (the preview's renderer, font, place and pictures), against the floor; the target is at most 3;
+//   - the whole change as the user meets it, the name handed to the preview and the paint copied to the
+//     screen: typed at the end, where what shows past the ellipsis does not change, and typed at the front,
+//     where everything moves.
+// Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
+#include "Layout.h"
+#include "NameRenderer.h"
+#include "Pictures.h"
+#include "Preview.h"
+#include "Twips.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+using namespace vestrel;
+
+namespace
+{
+
+constexpr int kTypings = 400;
+constexpr double kTarget = 3.0;
+
+double NowMs()
+{
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER counter{};
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&counter);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+void Drain()
+{
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// The median time of kTypings calls of work(i); with windows, the messages each call left are handled
+// between the calls.
+double MedianMs(const std::function<void(int)>& work, bool withWindows = false)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kTypings; ++i)
+    {
+        const double start = NowMs();
+        work(i);
+        ::GdiFlush();
+        times.push_back(NowMs() - start);
+        if (withWindows)
+            Drain();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// 200 characters of name made of the pieces, over and over.
+std::wstring LongName(std::initializer_list<const wchar_t*> pieces)
+{
+    std::wstring name;
+    while (name.size() < 200)
+        for (const wchar_t* piece : pieces)
+            name += piece;
+    name.resize(200);
+    return name;
+}
+
+struct Figures
+{
+    double repaint;
+    double atEnd;
+    double atFront;
+};
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
+    const std::wstring folder = argc > 1 ? argv[1] : ProgramFolder();
+    std::array<common::UniqueBitmap, 79> pictures;
+    PictureDecoder decoder;
+    for (int n = 1; n <= 79; ++n)
+        if (FAILED(decoder.Load(EmoticonPath(folder, n), pictures[static_cast<size_t>(n - 1)])))
+        {
+            std::fwprintf(stderr, L"preview bench: no picture %d in %ls\\emoticons\n", n, folder.c_str());
+            return 1;
+        }
+    const NamePictures shown = [&pictures](int emoticon) {
+        return pictures[static_cast<size_t>(emoticon)].get();
+    };
+
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = L"PreviewBenchHost";
+    ::RegisterClassW(&wc);
+    HWND host = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                  WS_POPUP | WS_CLIPCHILDREN, 40, 40, 300, 120, nullptr, nullptr,
+                                  wc.hInstance, nullptr);
+    ::ShowWindow(host, SW_SHOWNOACTIVATE);
+    Drain();
+
+    // The preview's place and font in the main window: about 145 x 50 pixels at 96 DPI, 8 points.
+    const RECT place{10, 10, 10 + Twips::ToPixelsX(kPreviewWidth), 10 + Twips::ToPixelsY(kPreviewHeight)};
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    const int fontHeight = -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0);
+    // A decorated name as users make them, a code or a picture every twenty characters or so; and the worst
+    // case, one every seven, with every style on by the end.
+    const std::wstring names[] = {
+        LongName({L"(!FB)\u00B7$4Sam the Great :) ", L"\u00B7$12of the Far Fields ",
+                  L"(!FI)and the Long Roads (brb) ", L"\u00B7$3who rides at night "}),
+        LongName({L"(!FB)Sam", L"\u00B7$4 the ", L"(!FI)Great :) ", L"\u00B7$12of (!FU)Far",
+                  L"\u00B7$3 Fields (brb) ", L"(!FS)and (H) ", L"\u00B7$20more ", L";) words "}),
+    };
+    const wchar_t* kinds[] = {L"a code every twenty characters or so", L"a code every seven, every style on"};
+
+    common::WindowDc screen(nullptr);
+    common::UniqueBitmap buffer(::CreateCompatibleBitmap(screen.get(), width, height));
+    common::UniqueMemoryDc memory(::CreateCompatibleDC(screen.get()));
+    common::SelectScope keepBuffer(memory.get(), buffer.get());
+    const RECT box{0, 0, width, height};
+    common::UniqueFont font(::CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                          DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                          ANTIALIASED_QUALITY, DEFAULT_PITCH, kPreviewFontFace));
+
+    std::printf("typing one character into a 200-character name with codes (medians of %d):\n", kTypings);
+    bool met = true;
+    for (size_t k = 0; k < 2; ++k)
+    {
+        const std::wstring& name = names[k];
+        const std::wstring shorter = name.substr(0, name.size() - 1);
+        const std::wstring typedAtFront = L"x" + shorter;
+
+        double floor = 0;
+        {
+            common::SelectScope keepFont(memory.get(), font.get());
+            floor = MedianMs([&](int) {
+                RECT text = box;
+                ::DrawTextW(memory.get(), name.c_str(), static_cast<int>(name.size()), &text,
+                            DT_LEFT | DT_NOPREFIX);
+            });
+        }
+        NameRenderer renderer(kPreviewFontFace, fontHeight, shown);
+        renderer.Draw(memory.get(), box, ParseName(name), Preview::kLines);
+        const double repaint = MedianMs([&](int i) {
+            ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            renderer.Draw(memory.get(), box, ParseName(i % 2 == 0 ? typedAtFront : shorter), Preview::kLines);
+        });
+        Preview preview(host, 1, place, kPreviewFontFace, fontHeight, shown);
+        preview.SetName(shorter);
+        Drain();
+        const double atEnd = MedianMs([&](int i) { preview.SetName(i % 2 == 0 ? name : shorter); }, true);
+        const double atFront =
+            MedianMs([&](int i) { preview.SetName(i % 2 == 0 ? typedAtFront : shorter); }, true);
+
+        std::printf("%ls:\n", kinds[k]);
+        std::printf("  floor, one DrawTextW of the same characters plainly into the same buffer: %.3f ms\n",
+                    floor);
+        std::printf("  the preview's repaint (read, laid out, drawn into the buffer): %.3f ms, ratio %.2f",
+                    repaint, repaint / floor);
+        if (k == 0)
+        {
+            met = repaint / floor <= kTarget;
+            std::printf(" (target at most %.0f: %s)", kTarget, met ? "met" : "not met");
+        }
+        std::printf(
+            "\n  the whole change, painted on the screen: typed at the end %.3f ms (%.2f x the floor), "
+            "typed at the front %.3f ms (%.2f x)\n",
+            atEnd, atEnd / floor, atFront, atFront / floor);
+    }
+    ::DestroyWindow(host);
+    return 0;
+}

@@ -1,0 +1,140 @@
+#include "ItemTips.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+namespace vestrel
+{
+namespace
+{
+
+// A long tip (the preview's plain name) wraps at this width instead of running across the screen.
+constexpr int kTipWidth = 300;
+constexpr const wchar_t* kSharedTooltip = L"VestrelTooltip";
+
+// The one tooltip of a top-level window, which every tip in it shares. A click on a shown tip is meant to
+// reach what lies beneath (TTF_TRANSPARENT); under Wine it does only when the window next below the tip is
+// the tip's owner, so a second tooltip of the same window in between would swallow the click.
+HWND SharedTooltip(HWND inside)
+{
+    HWND root = ::GetAncestor(inside, GA_ROOT);
+    if (!root)
+        return nullptr;
+    if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
+        return tips;
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(root, GWLP_HINSTANCE));
+    HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, instance, nullptr);
+    if (!tips)
+        return nullptr;
+    ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    ::SetPropW(root, kSharedTooltip, tips);
+    return tips;
+}
+
+} // namespace
+
+ItemTips::ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place)
+    : m_text(std::move(text)), m_place(std::move(place)), m_rects(static_cast<size_t>(count))
+{
+}
+
+void ItemTips::Relay(const MSG& mouse)
+{
+    if (!m_tips && mouse.message == WM_MOUSEMOVE)
+        Create(mouse.hwnd);
+    if (!m_tips || mouse.message == WM_CAPTURECHANGED)
+        return;
+    MSG relayed = mouse;
+    const DWORD at = ::GetMessagePos();
+    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void ItemTips::Create(HWND container)
+{
+    m_tips = SharedTooltip(container);
+    if (!m_tips)
+        return;
+    m_container = container;
+    for (size_t k = 0; k < m_rects.size(); ++k)
+    {
+        const std::wstring text = m_text(static_cast<int>(k));
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the item beneath
+        tool.hwnd = m_container;
+        tool.uId = k;
+        m_rects[k] = m_place(static_cast<int>(k));
+        tool.rect = m_rects[k];
+        // The tooltip keeps a copy of the text.
+        tool.lpszText = const_cast<wchar_t*>(text.c_str());
+        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void ItemTips::Update()
+{
+    if (!m_tips)
+        return;
+    for (size_t k = 0; k < m_rects.size(); ++k)
+    {
+        const RECT place = m_place(static_cast<int>(k));
+        if (::EqualRect(&place, &m_rects[k]))
+            continue;
+        m_rects[k] = place;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_container;
+        tool.uId = k;
+        tool.rect = place;
+        ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
+{
+    if (!m_tips)
+    {
+        m_tips = SharedTooltip(owner);
+        m_owner = owner;
+    }
+    if (!m_tips || !window)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    // A click on a shown tip reaches the window beneath.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowTips::Remove(HWND window)
+{
+    if (!m_tips || !::IsWindow(m_tips))
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    ::SendMessageW(m_tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowTips::SetText(HWND window, const std::wstring& text)
+{
+    if (!m_tips)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    ::SendMessageW(m_tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+} // namespace vestrel

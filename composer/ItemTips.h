@@ -1,0 +1,60 @@
+// The tooltip over the windowless items of a container window.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+// The tips of a family of windowless items: one tool per item, over its place while it shows and nowhere
+// while it is hidden, in the tooltip that the container's top-level window shares among all its tips (made
+// when first needed, and owned by that window). The tools are added at the first mouse move over the
+// container, so start-up does not wait for them.
+class ItemTips
+{
+  public:
+    // text(k) is the tip of item k; place(k) its pixel rectangle in the container, empty while it is hidden.
+    ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place);
+
+    // Passes one mouse message of the container on to the tooltip, making the tooltip at the first move.
+    void Relay(const MSG& mouse);
+    // Moves the tools of the items that moved, appeared or went.
+    void Update();
+    HWND hwnd() const { return m_tips; }
+
+  private:
+    void Create(HWND container);
+
+    std::function<std::wstring(int)> m_text;
+    std::function<RECT(int)> m_place;
+    HWND m_tips = nullptr;
+    HWND m_container = nullptr;
+    std::vector<RECT> m_rects;
+};
+
+// The tips of a few windows of their own, each with its text, in the tooltip their top-level window shares.
+class WindowTips
+{
+  public:
+    // Gives window its tip; owner, the window the tools belong to, is the same for every call.
+    void Add(HWND owner, HWND window, const std::wstring& text);
+    void SetText(HWND window, const std::wstring& text);
+    void Remove(HWND window);
+    HWND hwnd() const { return m_tips; }
+
+  private:
+    HWND m_tips = nullptr;
+    HWND m_owner = nullptr;
+};
+
+// The tip of a palette item: what it is called, two spaces, what it inserts ("Smile  :)").
+inline std::wstring TipText(const wchar_t* name, const wchar_t* code)
+{
+    return std::wstring(name ? name : L"") + L"  " + (code ? code : L"");
+}
+
+} // namespace vestrel

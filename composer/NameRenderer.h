@@ -1,0 +1,103 @@
+// Drawing a display name as the messaging client shows it: its runs in their styles and colours, the
+// emoticons as pictures, wrapped over a few lines and ended with an ellipsis where it does not fit.
+#pragma once
+
+#include "NameRuns.h"
+#include "Unique.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+// Where the renderer finds the picture of an emoticon (0 to 78): a 32-bit bitmap with premultiplied alpha,
+// which it does not own, or nullptr when there is none; the shortcut is then drawn as text.
+using NamePictures = std::function<HBITMAP(int emoticon)>;
+
+// One piece of a laid-out name: part of a run's text, a run's picture, or the closing ellipsis.
+struct NamePiece
+{
+    enum class Kind
+    {
+        Text,
+        Picture,
+        Ellipsis,
+    };
+    Kind kind = Kind::Text;
+    size_t run = 0;   // the run it belongs to (for the ellipsis: the run whose style it takes)
+    size_t first = 0; // its first code unit in the run's text
+    size_t count = 0; // its code units (0 for a picture or the ellipsis)
+    int line = 0;     // counted from 0
+    int x = 0;        // from the left edge of the box
+    int width = 0;
+};
+
+// Lays out and draws parsed names in one typeface at one size, one font per style.
+class NameRenderer
+{
+  public:
+    // fontHeight is a LOGFONT height in pixels (negative: the characters' height).
+    NameRenderer(std::wstring face, int fontHeight, NamePictures pictures);
+    NameRenderer(const NameRenderer&) = delete;
+    NameRenderer& operator=(const NameRenderer&) = delete;
+
+    // The height of one line of these runs: the text's, or their tallest picture's if that is taller.
+    int LineHeight(HDC dc, const std::vector<NameRun>& runs);
+    // Where each piece goes in a box `width` pixels wide with room for `maxLines` lines: a line that is full
+    // wraps after its last space (inside a word when it has none), and when the name needs more lines than
+    // there are, the last line ends with an ellipsis. A surrogate pair is never cut.
+    std::vector<NamePiece> Lay(HDC dc, int width, const std::vector<NameRun>& runs, int maxLines);
+    // Draws the runs into box, line by line from its top, clipped to it.
+    void Draw(HDC dc, const RECT& box, const std::vector<NameRun>& runs, int maxLines);
+    // Draws pieces Lay gave for these runs and the box's width.
+    void DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
+                    const std::vector<NamePiece>& pieces);
+    // Whether two laid-out names look the same: the same pieces, in the same places, showing the same.
+    static bool SameLook(const std::vector<NameRun>& runsA, const std::vector<NamePiece>& piecesA,
+                         const std::vector<NameRun>& runsB, const std::vector<NamePiece>& piecesB);
+
+  private:
+    struct Cursor
+    {
+        size_t run = 0;
+        size_t offset = 0;
+    };
+    class FontSwitch;
+
+    // What a font of one weight and slant tells of its lines: the text's height and ascent, and where the
+    // underline and the strike-through line lie below the top of the text.
+    struct FontLines
+    {
+        int height = 0;
+        int underlineTop = 0;
+        int underlineSize = 1;
+        int strikeTop = 0;
+        int strikeSize = 1;
+    };
+
+    HFONT FontFor(const NameStyle& style);
+    const FontLines& LinesFor(HDC dc, const NameStyle& style);
+    void DrawLines(HDC dc, const RECT& box, const NameStyle& style, int x, int y, int width, COLORREF colour);
+    HBITMAP PictureOf(const NameRun& run) const;
+    static SIZE PictureSize(HBITMAP picture);
+    bool FillLine(FontSwitch& fonts, int width, const std::vector<NameRun>& runs, int line,
+                  bool breakAtSpaces, Cursor& cursor, std::vector<NamePiece>& pieces);
+    bool RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs, Cursor cursor, int room);
+    int EllipsisWidth(HDC dc);
+
+    std::wstring m_face;
+    int m_fontHeight;
+    NamePictures m_pictures;
+    // One font per weight and slant, made when first needed, with its lines. Underline and strike-through
+    // are drawn as lines of their own: a font that draws them costs the text's drawing twice over.
+    std::array<common::UniqueFont, 4> m_fonts;
+    std::array<FontLines, 4> m_lines{};
+    // The DC the pictures are selected into while they are drawn, made at the first picture.
+    common::UniqueMemoryDc m_pictureDc;
+    int m_ellipsisWidth = 0;
+};
+
+} // namespace vestrel

@@ -1,0 +1,183 @@
+#include "NameRuns.h"
+
+#include "EmoticonGrid.h"
+#include "SwatchPalette.h"
+
+#include <algorithm>
+#include <array>
+#include <cwchar>
+
+namespace vestrel
+{
+namespace
+{
+
+constexpr wchar_t kColourMark = L'\u00B7';
+
+struct StyleLetter
+{
+    wchar_t letter;
+    bool NameStyle::*flag;
+};
+
+// "(!F", the letter, ")": the four style codes.
+constexpr StyleLetter kStyleLetters[] = {
+    {L'B', &NameStyle::bold},
+    {L'I', &NameStyle::italic},
+    {L'U', &NameStyle::underline},
+    {L'S', &NameStyle::strike},
+};
+
+// The number a colour swatch's code carries: the digits after the middle dot and the dollar sign.
+int SwatchNumber(const Swatch& swatch)
+{
+    return static_cast<int>(std::wcstol(swatch.code + 2, nullptr, 10));
+}
+
+const Swatch* SwatchOfNumber(int number)
+{
+    for (const Swatch& swatch : kSwatches)
+        if (SwatchNumber(swatch) == number)
+            return &swatch;
+    return nullptr;
+}
+
+// The length of a style code at `at`, or 0; the style takes the code's flag.
+size_t StyleCodeAt(const std::wstring& text, size_t at, NameStyle& style)
+{
+    if (text[at] != L'(' || at + 5 > text.size() || text[at + 1] != L'!' || text[at + 2] != L'F' ||
+        text[at + 4] != L')')
+        return 0;
+    for (const StyleLetter& entry : kStyleLetters)
+        if (text[at + 3] == entry.letter)
+        {
+            style.*entry.flag = true;
+            return 5;
+        }
+    return 0;
+}
+
+// The length of a colour code at `at` (the longest valid number wins), or 0.
+size_t ColourCodeAt(const std::wstring& text, size_t at, int& number)
+{
+    if (text[at] != kColourMark || at + 2 >= text.size() || text[at + 1] != L'$')
+        return 0;
+    for (size_t digits = 2; digits >= 1; --digits)
+    {
+        if (at + 2 + digits > text.size())
+            continue;
+        int value = 0;
+        bool allDigits = true;
+        for (size_t i = 0; i < digits; ++i)
+        {
+            const wchar_t c = text[at + 2 + i];
+            allDigits = allDigits && c >= L'0' && c <= L'9';
+            value = value * 10 + (c - L'0');
+        }
+        // "·$05" is no code: numbers are written without leading zeros.
+        if (allDigits && SwatchOfNumber(value) && !(digits == 2 && text[at + 2] == L'0'))
+        {
+            number = value;
+            return 2 + digits;
+        }
+    }
+    return 0;
+}
+
+struct ShortcutEntry
+{
+    const wchar_t* text;
+    size_t length;
+    int index;
+};
+
+// The shortcuts by their first character (all of them are ASCII), the longest first in each list, so the
+// first that matches at a place is the longest there; built once.
+const std::vector<ShortcutEntry>& ShortcutsStartingWith(wchar_t first)
+{
+    static const std::array<std::vector<ShortcutEntry>, 128> byFirst = [] {
+        std::array<std::vector<ShortcutEntry>, 128> table;
+        for (int i = 0; i < EmoticonGrid::kImageCount; ++i)
+        {
+            const wchar_t* shortcut = EmoticonGrid::Shortcut(i);
+            table[static_cast<size_t>(shortcut[0]) % 128].push_back(
+                ShortcutEntry{shortcut, std::wcslen(shortcut), i});
+        }
+        for (auto& entries : table)
+            std::stable_sort(
+                entries.begin(), entries.end(),
+                [](const ShortcutEntry& a, const ShortcutEntry& b) { return a.length > b.length; });
+        return table;
+    }();
+    static const std::vector<ShortcutEntry> none;
+    return first < 128 ? byFirst[static_cast<size_t>(first)] : none;
+}
+
+// The index of the longest shortcut at `at`, or -1.
+int ShortcutAt(const std::wstring& text, size_t at, size_t& length)
+{
+    for (const ShortcutEntry& entry : ShortcutsStartingWith(text[at]))
+        if (at + entry.length <= text.size() && text.compare(at, entry.length, entry.text) == 0)
+        {
+            length = entry.length;
+            return entry.index;
+        }
+    length = 0;
+    return -1;
+}
+
+} // namespace
+
+COLORREF ColourOfNumber(int number)
+{
+    const Swatch* swatch = SwatchOfNumber(number);
+    if (!swatch)
+        return ::GetSysColor(COLOR_WINDOWTEXT);
+    return swatch->systemWindowColour ? ::GetSysColor(COLOR_WINDOW) : swatch->colour;
+}
+
+std::vector<NameRun> ParseName(const std::wstring& name)
+{
+    std::vector<NameRun> runs;
+    NameStyle style;
+    size_t at = 0;
+    while (at < name.size())
+    {
+        if (const size_t length = StyleCodeAt(name, at, style))
+        {
+            at += length;
+            continue;
+        }
+        int number = 0;
+        if (const size_t length = ColourCodeAt(name, at, number))
+        {
+            style.colour = number;
+            at += length;
+            continue;
+        }
+        size_t length = 0;
+        const int emoticon = ShortcutAt(name, at, length);
+        if (emoticon >= 0)
+        {
+            runs.push_back(NameRun{name.substr(at, length), emoticon, style});
+            at += length;
+            continue;
+        }
+        // Codes are all of the basic plane, so a surrogate pair never holds one and stays in one run.
+        if (runs.empty() || runs.back().emoticon >= 0 || runs.back().style != style)
+            runs.push_back(NameRun{std::wstring(), -1, style});
+        runs.back().text.push_back(name[at]);
+        ++at;
+    }
+    return runs;
+}
+
+std::wstring PlainName(const std::vector<NameRun>& runs)
+{
+    std::wstring plain;
+    for (const NameRun& run : runs)
+        plain += run.text;
+    return plain;
+}
+
+} // namespace vestrel

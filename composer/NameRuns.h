@@ -1,0 +1,49 @@
+// How the messaging client reads a display name: style codes, colour codes and emoticon shortcuts.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+// The style a piece of the name is drawn in; codes only ever switch a style on.
+struct NameStyle
+{
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int colour = -1; // -1: the window text colour; otherwise one of the colour numbers
+
+    bool operator==(const NameStyle& other) const
+    {
+        return bold == other.bold && italic == other.italic && underline == other.underline &&
+               strike == other.strike && colour == other.colour;
+    }
+    bool operator!=(const NameStyle& other) const { return !(*this == other); }
+};
+
+// One piece of a display name: plain text, or one emoticon (index 0 to 78) with its shortcut as its text.
+struct NameRun
+{
+    std::wstring text;
+    int emoticon = -1;
+    NameStyle style;
+};
+
+// The colour a colour number stands for, as the swatch of that number shows it; the number 0 follows the
+// system window colour. A number no swatch has gives the window text colour.
+COLORREF ColourOfNumber(int number);
+
+// Splits a display name into runs: style codes and colour codes change the style from where they stand,
+// emoticon shortcuts (the longest that starts at a place) become pictures, and everything else is text.
+// Codes produce no run of their own, so a name of codes alone has no runs.
+std::vector<NameRun> ParseName(const std::wstring& name);
+
+// The name as plain text: its runs' texts without the style and colour codes, emoticons as their shortcuts.
+std::wstring PlainName(const std::vector<NameRun>& runs);
+
+} // namespace vestrel

@@ -1,0 +1,53 @@
+#include "OutOfViewInput.h"
+
+#include <commctrl.h>
+
+namespace vestrel
+{
+namespace
+{
+
+constexpr UINT_PTR kSubclassId = 0x4F56; // "OV"
+
+// Tab, Enter and Escape move between controls or press buttons: they are not text for a field.
+bool IsTextInput(WPARAM character)
+{
+    return character != L'\t' && character != L'\r' && character != L'\n' && character != 0x1B;
+}
+
+bool IsPasteKey(WPARAM key)
+{
+    return key == VK_INSERT && (::GetKeyState(VK_SHIFT) & 0x8000) && !(::GetKeyState(VK_CONTROL) & 0x8000);
+}
+
+} // namespace
+
+bool OutOfViewInput::Watch(HWND field, HWND target)
+{
+    return field && target &&
+           ::SetWindowSubclass(field, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(target));
+}
+
+LRESULT CALLBACK OutOfViewInput::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR data)
+{
+    const auto target = reinterpret_cast<HWND>(data);
+    switch (message)
+    {
+    case WM_CHAR:
+        if (!IsTextInput(wParam))
+            break;
+        ::SetFocus(target);
+        return ::SendMessageW(target, WM_CHAR, wParam, lParam);
+    case WM_KEYDOWN:
+        if (!IsPasteKey(wParam))
+            break;
+        ::SetFocus(target);
+        return ::SendMessageW(target, WM_PASTE, 0, 0);
+    case WM_PASTE: ::SetFocus(target); return ::SendMessageW(target, WM_PASTE, 0, 0);
+    case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId); break;
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace vestrel

@@ -1,0 +1,25 @@
+// Text typed or pasted into a field the user cannot see.
+#pragma once
+
+#include <windows.h>
+
+namespace vestrel
+{
+
+// The scratch fields lie below the window, yet they take the focus (at start-up, after a scroll-bar event,
+// on a Tab into them), and what is typed there would vanish. Watched fields pass text input on: a typed
+// character (Backspace included), or a paste by Ctrl+V, Shift+Insert or WM_PASTE, first moves the focus to
+// the target field, so its focus handler runs, and is then delivered there. Tab, Enter and Escape, setting a
+// field's text and every other message stay with the field.
+class OutOfViewInput
+{
+  public:
+    // Watches field for the life of its window, passing its text input on to target.
+    static bool Watch(HWND field, HWND target);
+
+  private:
+    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                         DWORD_PTR data);
+};
+
+} // namespace vestrel

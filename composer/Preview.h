@@ -1,0 +1,68 @@
+// The live preview of the name: what the messaging client will show, drawn beside the palettes.
+#pragma once
+
+#include "ItemTips.h"
+#include "NameRenderer.h"
+#include "StaticTextAccessible.h"
+#include "Unique.h"
+
+#include <string>
+#include <vector>
+
+namespace vestrel
+{
+
+// A small window that draws the composed name with its codes rendered, the emoticons as pictures, on up to
+// two lines, the second ending with an ellipsis when the name does not fit. Its tooltip and its accessible
+// name (role static text) hold the plain name. It draws through a buffer of its own size, once for each
+// change of the name that changes what it shows, so typing never makes it flicker. The window is made when
+// there is first something to show: an empty preview costs nothing at start-up.
+class Preview
+{
+  public:
+    static constexpr const wchar_t* kClassName = L"VestrelPreview";
+    static constexpr int kLines = 2;
+
+    // The preview of parent at a pixel rectangle of its client area, drawn in face at fontHeight (a LOGFONT
+    // height) with the pictures the emoticon grid shows.
+    Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
+            NamePictures pictures);
+    Preview(const Preview&) = delete;
+    Preview& operator=(const Preview&) = delete;
+    ~Preview();
+
+    // Shows a name as the client reads it; an empty name, or one of codes alone, empties the preview. A name
+    // that looks as the last one did (a code added at its end, a character beyond the ellipsis) paints
+    // nothing.
+    void SetName(const std::wstring& name);
+
+    HWND hwnd() const { return m_hwnd; }
+    // The name without its codes, as the tooltip and the accessible name give it.
+    const std::wstring& PlainName() const { return m_plain; }
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool CreateWindowOnce();
+    std::vector<NamePiece> Lay(const std::vector<NameRun>& runs);
+    LRESULT OnPaint();
+    void Paint(HDC dc);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDestroy();
+
+    HWND m_parent;
+    int m_id;
+    RECT m_place;
+    NameRenderer m_renderer;
+    std::vector<NameRun> m_runs;
+    std::vector<NamePiece> m_pieces;
+    std::wstring m_plain;
+    HWND m_hwnd = nullptr;
+    WindowTips m_tooltip;
+    // The buffer the paint draws into, kept selected into its own DC for the life of the window.
+    common::UniqueBitmap m_buffer;
+    common::UniqueMemoryDc m_memory;
+    StaticTextAccessible* m_accessible = nullptr;
+};
+
+} // namespace vestrel

@@ -1,0 +1,62 @@
+#include "StartupFailure.h"
+
+#include "Errors.h"
+#include "Unique.h"
+
+#include <cstdio>
+
+namespace vestrel
+{
+namespace
+{
+
+// How to put it right, whichever way the program finds the library: beside itself (its manifest declares it),
+// or through a registration.
+constexpr const wchar_t* kHowToFix =
+    L"To fix this, put Kestrow.dll back beside Vestrel.exe, or reinstall Vestrel.\r\n"
+    L"If Kestrow.dll is there, register it from the program's folder: \"regsvr32 /n /i:user Kestrow.dll\" "
+    L"for yourself, or \"regsvr32 Kestrow.dll\" for every user (as administrator).";
+
+struct KnownError
+{
+    HRESULT hr;
+    const wchar_t* description;
+};
+
+// The errors COM gives for a missing or unusable in-process server, in the words the system uses for them
+// where it has them; some systems carry no text for them.
+constexpr KnownError kKnownErrors[] = {
+    {REGDB_E_CLASSNOTREG, L"Class not registered"},
+    {HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), L"The system cannot find the file specified."},
+    {E_ACCESSDENIED, L"Access is denied."},
+    {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), L"The specified module could not be found."},
+};
+
+std::wstring Hex(HRESULT hr)
+{
+    wchar_t number[16];
+    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
+    return number;
+}
+
+} // namespace
+
+std::wstring DescribeCreationError(HRESULT hr)
+{
+    const std::wstring system = common::DescribeHresult(hr);
+    if (!system.empty())
+        return system;
+    for (const KnownError& known : kKnownErrors)
+        if (known.hr == hr)
+            return known.description;
+    return std::wstring();
+}
+
+std::wstring SenderCreationFailureText(HRESULT hr)
+{
+    const std::wstring description = DescribeCreationError(hr);
+    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " + Hex(hr) +
+           (description.empty() ? std::wstring() : L": " + description) + L"\r\n\r\n" + kHowToFix;
+}
+
+} // namespace vestrel

@@ -1,0 +1,77 @@
+// What assistive technology reads of a window that shows a text without being a system static control.
+#pragma once
+
+#include "Errors.h"
+#include "Unique.h"
+
+#include <oleacc.h>
+
+#include <atomic>
+#include <string>
+
+namespace vestrel
+{
+
+// The client object of such a window: role static text, name the text it shows, read-only, at the window's
+// place on the screen, without children or a default action. The window answers WM_GETOBJECT with it; a
+// client in another process may hold it longer than the window lives, so the window disconnects it when it
+// goes, and every call after that fails with CO_E_OBJNOTCONNECTED.
+class StaticTextAccessible : public IAccessible
+{
+  public:
+    explicit StaticTextAccessible(HWND hwnd);
+    StaticTextAccessible(const StaticTextAccessible&) = delete;
+    StaticTextAccessible& operator=(const StaticTextAccessible&) = delete;
+
+    void SetName(const std::wstring& name) { m_name = name; }
+    void Disconnect() { m_hwnd = nullptr; }
+
+    // IUnknown
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
+    STDMETHODIMP_(ULONG) AddRef() override;
+    STDMETHODIMP_(ULONG) Release() override;
+
+    // IDispatch: clients of this object call it through its vtable.
+    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override;
+    STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
+    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
+                               DISPID* rgDispId) override;
+    STDMETHODIMP Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
+                        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
+
+    // IAccessible
+    STDMETHODIMP get_accParent(IDispatch** ppdispParent) override;
+    STDMETHODIMP get_accChildCount(long* pcountChildren) override;
+    STDMETHODIMP get_accChild(VARIANT varChild, IDispatch** ppdispChild) override;
+    STDMETHODIMP get_accName(VARIANT varChild, BSTR* pszName) override;
+    STDMETHODIMP get_accValue(VARIANT varChild, BSTR* pszValue) override;
+    STDMETHODIMP get_accDescription(VARIANT varChild, BSTR* pszDescription) override;
+    STDMETHODIMP get_accRole(VARIANT varChild, VARIANT* pvarRole) override;
+    STDMETHODIMP get_accState(VARIANT varChild, VARIANT* pvarState) override;
+    STDMETHODIMP get_accHelp(VARIANT varChild, BSTR* pszHelp) override;
+    STDMETHODIMP get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, long* pidTopic) override;
+    STDMETHODIMP get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override;
+    STDMETHODIMP get_accFocus(VARIANT* pvarChild) override;
+    STDMETHODIMP get_accSelection(VARIANT* pvarChildren) override;
+    STDMETHODIMP get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override;
+    STDMETHODIMP accSelect(long flagsSelect, VARIANT varChild) override;
+    STDMETHODIMP accLocation(long* pxLeft, long* pyTop, long* pcxWidth, long* pcyHeight,
+                             VARIANT varChild) override;
+    STDMETHODIMP accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
+    STDMETHODIMP accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
+    STDMETHODIMP accDoDefaultAction(VARIANT varChild) override;
+    STDMETHODIMP put_accName(VARIANT varChild, BSTR szName) override;
+    STDMETHODIMP put_accValue(VARIANT varChild, BSTR szValue) override;
+
+  private:
+    virtual ~StaticTextAccessible() = default;
+    // S_OK for the object itself while its window lives; the failure to return otherwise.
+    HRESULT CheckSelf(const VARIANT& child) const;
+    HRESULT EmptyText(const VARIANT& child, BSTR* text) const;
+
+    std::atomic<ULONG> m_refs{1};
+    HWND m_hwnd;
+    std::wstring m_name;
+};
+
+} // namespace vestrel

@@ -1,0 +1,268 @@
+// The live preview: a real window beside a real parent, shown on the screen so that it paints.
+#include "PixelBitmap.h"
+#include "Preview.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+#include <oleacc.h>
+
+#include <algorithm>
+#include <map>
+
+namespace vestrel
+{
+namespace
+{
+
+constexpr int kPreviewId = 4242;
+constexpr RECT kPlace{10, 10, 155, 60};
+
+// How many times each window has painted: the fixture's window procedure counts them before passing on.
+std::map<HWND, int> g_paints;
+std::map<HWND, WNDPROC> g_procedures;
+
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_PAINT)
+        ++g_paints[hwnd];
+    return ::CallWindowProcW(g_procedures[hwnd], hwnd, message, wParam, lParam);
+}
+
+BOOL CALLBACK FindTooltip(HWND hwnd, LPARAM found)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(hwnd, name, 64);
+    if (std::wstring(name) == TOOLTIPS_CLASSW)
+        *reinterpret_cast<HWND*>(found) = hwnd;
+    return TRUE;
+}
+
+LRESULT CALLBACK ParentProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+// A parent window shown on the screen without taking the activation, and a preview in it whose paints are
+// counted.
+class PreviewTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = ParentProc;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = L"PreviewTestParent";
+        ::RegisterClassW(&wc);
+        parent = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, L"PreviewTestParent", L"",
+                                   WS_POPUP | WS_CLIPCHILDREN, 0, 0, 200, 80, nullptr, nullptr,
+                                   ::GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(parent, nullptr);
+        ::ShowWindow(parent, SW_SHOWNOACTIVATE);
+        ::UpdateWindow(parent);
+        std::uint32_t* bits = nullptr;
+        picture = testing::MakePixelBitmap(19, 19, &bits);
+        std::fill_n(bits, 19 * 19, 0xFF0000FFu);
+        preview = std::make_unique<Preview>(parent, kPreviewId, kPlace, L"Tahoma", -11,
+                                            [this](int) { return picture.get(); });
+    }
+
+    void TearDown() override
+    {
+        preview.reset();
+        ::DestroyWindow(parent);
+        g_paints.clear();
+        g_procedures.clear();
+    }
+
+    // Shows a first name, so the window exists, and counts its paints from then on.
+    void Open(const std::wstring& name)
+    {
+        preview->SetName(name);
+        ASSERT_NE(preview->hwnd(), nullptr);
+        Pump();
+        g_procedures[preview->hwnd()] = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrW(preview->hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPaints)));
+    }
+
+    static void Pump()
+    {
+        MSG msg{};
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+
+    int Paints() const { return g_paints[preview->hwnd()]; }
+
+    // What the preview shows: its client area printed into a bitmap, as the count of non-white pixels.
+    int InkedPixels() const
+    {
+        const int width = kPlace.right - kPlace.left;
+        const int height = kPlace.bottom - kPlace.top;
+        std::uint32_t* pixels = nullptr;
+        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
+        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+        common::SelectScope keep(dc.get(), bitmap.get());
+        ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        ::GdiFlush();
+        return static_cast<int>(std::count_if(pixels, pixels + width * height,
+                                              [](UINT32 p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+    }
+
+    std::wstring TooltipText() const
+    {
+        HWND tooltip = nullptr;
+        ::EnumThreadWindows(::GetCurrentThreadId(), FindTooltip, reinterpret_cast<LPARAM>(&tooltip));
+        if (!tooltip)
+            return L"(no tooltip)";
+        wchar_t text[512] = {};
+        TOOLINFOW tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = parent;
+        tool.uId = reinterpret_cast<UINT_PTR>(preview->hwnd());
+        tool.lpszText = text;
+        ::SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+        return text;
+    }
+
+    common::ComPtr<IAccessible> Accessible() const
+    {
+        common::ComPtr<IAccessible> accessible;
+        ::AccessibleObjectFromWindow(preview->hwnd(), static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                     accessible.put_void());
+        return accessible;
+    }
+
+    HWND parent = nullptr;
+    common::UniqueBitmap picture;
+    std::unique_ptr<Preview> preview;
+};
+
+TEST_F(PreviewTest, AnEmptyPreviewHasNoWindowYet)
+{
+    preview->SetName(L"");
+    preview->SetName(L"(!FB)\u00B7$4");
+    EXPECT_EQ(preview->hwnd(), nullptr);
+    EXPECT_EQ(::GetWindow(parent, GW_CHILD), nullptr);
+}
+
+TEST_F(PreviewTest, TheFirstNameMakesTheWindowAtItsPlace)
+{
+    Open(L"Sam");
+    RECT place{};
+    ::GetWindowRect(preview->hwnd(), &place);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, kPlace.left);
+    EXPECT_EQ(place.top, kPlace.top);
+    EXPECT_EQ(place.right, kPlace.right);
+    EXPECT_EQ(place.bottom, kPlace.bottom);
+    EXPECT_TRUE(::IsWindowVisible(preview->hwnd()));
+    EXPECT_GT(InkedPixels(), 0);
+}
+
+TEST_F(PreviewTest, EveryChangePaintsOnce)
+{
+    Open(L"S");
+    preview->SetName(L"Sa");
+    Pump();
+    EXPECT_EQ(Paints(), 1);
+    preview->SetName(L"Sam");
+    Pump();
+    EXPECT_EQ(Paints(), 2);
+    preview->SetName(L"(!FB)Sam");
+    Pump();
+    EXPECT_EQ(Paints(), 3);
+}
+
+TEST_F(PreviewTest, ANameThatReadsTheSameDoesNotPaintAgain)
+{
+    Open(L"Sam");
+    preview->SetName(L"Sam(!FB)");
+    preview->SetName(L"Sam\u00B7$4");
+    Pump();
+    EXPECT_EQ(Paints(), 0);
+}
+
+TEST_F(PreviewTest, ACharacterPastTheEllipsisPaintsNothingButReachesTheTooltip)
+{
+    const std::wstring longName(120, L'm');
+    Open(longName);
+    preview->SetName(longName + L"x");
+    Pump();
+    EXPECT_EQ(Paints(), 0);
+    EXPECT_EQ(TooltipText().size(), 121u);
+    EXPECT_EQ(preview->PlainName(), longName + L"x");
+}
+
+TEST_F(PreviewTest, EmptyingTheNameEmptiesThePreview)
+{
+    Open(L"Sam :)");
+    EXPECT_GT(InkedPixels(), 0);
+    preview->SetName(L"");
+    Pump();
+    EXPECT_EQ(Paints(), 1);
+    EXPECT_EQ(InkedPixels(), 0);
+    EXPECT_EQ(preview->PlainName(), L"");
+    EXPECT_EQ(TooltipText(), L"");
+}
+
+TEST_F(PreviewTest, TheTooltipHoldsThePlainName)
+{
+    Open(L"(!FB)Sam\u00B7$4 :)");
+    EXPECT_EQ(TooltipText(), L"Sam :)");
+    preview->SetName(L"(!FI)Samuel");
+    EXPECT_EQ(TooltipText(), L"Samuel");
+}
+
+TEST_F(PreviewTest, AccessibilityReadsAStaticTextNamedByThePlainName)
+{
+    Open(L"(!FB)Sam\u00B7$4 :)");
+    common::ComPtr<IAccessible> accessible = Accessible();
+    ASSERT_TRUE(accessible);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    common::Bstr name;
+    ASSERT_EQ(accessible->get_accName(self, name.put()), S_OK);
+    EXPECT_EQ(std::wstring(name.get(), name.size()), L"Sam :)");
+    VARIANT role{};
+    ASSERT_EQ(accessible->get_accRole(self, &role), S_OK);
+    EXPECT_EQ(role.vt, VT_I4);
+    EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATICTEXT);
+    long count = -1;
+    EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    long left = 0, top = 0, width = 0, height = 0;
+    ASSERT_EQ(accessible->accLocation(&left, &top, &width, &height, self), S_OK);
+    RECT place{};
+    ::GetWindowRect(preview->hwnd(), &place);
+    EXPECT_EQ(left, place.left);
+    EXPECT_EQ(top, place.top);
+    EXPECT_EQ(width, place.right - place.left);
+    EXPECT_EQ(height, place.bottom - place.top);
+
+    preview->SetName(L"Max");
+    ASSERT_EQ(accessible->get_accName(self, name.put()), S_OK);
+    EXPECT_EQ(std::wstring(name.get(), name.size()), L"Max");
+}
+
+TEST_F(PreviewTest, AnAccessibleObjectKeptPastTheWindowFailsCleanly)
+{
+    Open(L"Sam");
+    common::ComPtr<IAccessible> accessible = Accessible();
+    ASSERT_TRUE(accessible);
+    preview.reset();
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    common::Bstr name;
+    EXPECT_EQ(accessible->get_accName(self, name.put()), CO_E_OBJNOTCONNECTED);
+}
+
+} // namespace
+} // namespace vestrel

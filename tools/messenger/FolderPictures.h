@@ -1,0 +1,30 @@
+// The emoticon pictures the demo messenger shows, read from the "emoticons" folder beside it.
+#pragma once
+
+#include "Pictures.h"
+
+#include <array>
+
+namespace messenger
+{
+
+constexpr int kEmoticonCount = 79;
+
+// Decodes picture n + 1 the first time emoticon n is drawn, with the same decoder the composer's grid uses,
+// and keeps it for the life of the object; a file that is missing or unreadable stays without a picture.
+class FolderPictures
+{
+  public:
+    FolderPictures() = default;
+    FolderPictures(const FolderPictures&) = delete;
+    FolderPictures& operator=(const FolderPictures&) = delete;
+
+    HBITMAP Picture(int emoticon);
+
+  private:
+    vestrel::PictureDecoder m_decoder;
+    std::array<common::UniqueBitmap, kEmoticonCount> m_pictures;
+    std::array<bool, kEmoticonCount> m_tried{};
+};
+
+} // namespace messenger
