@@ -1,32 +1,28 @@
 #include "FormWindow.h"
 
 #include "Twips.h"
+#include "WindowThunk.h"
 
 namespace vestrel
 {
 
 bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId)
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (::GetClassInfoExW(instance, className, &existing))
-        return true;
+    // Shared icons: the system keeps one copy however often a window of the class is made.
     const auto icon = [instance, iconId](int width, int height) {
         return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
                                                ::GetSystemMetrics(width), ::GetSystemMetrics(height),
-                                               LR_DEFAULTCOLOR));
+                                               LR_DEFAULTCOLOR | LR_SHARED));
     };
     WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
     wc.hIcon = icon(SM_CXICON, SM_CYICON);
     wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     // The form's background is white whatever the colour scheme.
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = className;
-    return ::RegisterClassExW(&wc) != 0;
+    return common::RegisterWindowClass(wc);
 }
 
 void SetOuterSide(HWND hwnd, int side, double twips)
