@@ -11,6 +11,20 @@ namespace common
 // window procedure names its own handle member and handler, so both may stay private:
 //     return common::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
 //     lParam);
+// Registers a window class unless the module has it already; fills in the size, and the arrow cursor when the
+// class names none.
+inline bool RegisterWindowClass(WNDCLASSEXW wc)
+{
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof existing;
+    if (::GetClassInfoExW(wc.hInstance, wc.lpszClassName, &existing))
+        return true;
+    wc.cbSize = sizeof wc;
+    if (!wc.hCursor)
+        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    return ::RegisterClassExW(&wc) != 0;
+}
+
 template <class T, HWND T::*Handle, LRESULT (T::*Handler)(UINT, WPARAM, LPARAM)>
 LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {

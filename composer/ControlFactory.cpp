@@ -51,9 +51,7 @@ ControlFonts ControlFonts::Make()
 
 HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts)
 {
-    const int x = Twips::ToPixelsX(row.left);
-    const int y = Twips::ToPixelsY(row.top);
-    const RECT place{x, y, x + Twips::ToPixelsX(row.width), y + Twips::ToPixelsY(row.height)};
+    const RECT place = Twips::ToPixelsRect(row.left, row.top, row.width, row.height);
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
         HWND hwnd =

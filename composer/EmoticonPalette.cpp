@@ -70,9 +70,8 @@ RECT EmoticonPalette::Place(int k) const
 {
     if (k < 0 || k >= Grid::kImageCount)
         return RECT{};
-    const int x = Twips::ToPixelsX(Grid::Left(k));
-    const int y = Twips::ToPixelsY(m_top[static_cast<size_t>(k)]);
-    return RECT{x, y, x + Twips::ToPixelsX(Grid::kCellSize), y + Twips::ToPixelsY(Grid::kCellSize)};
+    return Twips::ToPixelsRect(Grid::Left(k), m_top[static_cast<size_t>(k)], Grid::kCellSize,
+                               Grid::kCellSize);
 }
 
 void EmoticonPalette::ScrollIcons(const short& newRow)

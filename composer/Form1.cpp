@@ -3,6 +3,7 @@
 #include "ContentAccessible.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
+#include "FormWindow.h"
 #include "Frame.h"
 #include "OutOfViewInput.h"
 #include "ScrollBarEvents.h"
@@ -48,29 +49,8 @@ Form1::~Form1()
 
 bool Form1::Create()
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (!::GetClassInfoExW(m_services.instance, kClassName, &existing))
-    {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = m_services.instance;
-        const auto icon = [this](int width, int height) {
-            return static_cast<HICON>(::LoadImageW(m_services.instance, MAKEINTRESOURCEW(IDI_VESTREL),
-                                                   IMAGE_ICON, ::GetSystemMetrics(width),
-                                                   ::GetSystemMetrics(height), LR_DEFAULTCOLOR));
-        };
-        wc.hIcon = icon(SM_CXICON, SM_CYICON);
-        wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        // The form's background is white whatever the colour scheme.
-        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-        wc.lpszClassName = kClassName;
-        if (!::RegisterClassExW(&wc))
-            return false;
-    }
-
+    if (!RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL))
+        return false;
     // A fixed dialog border with a close box only; the load sequence sets the outer size.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -86,13 +66,7 @@ bool Form1::Create()
 
 void Form1::Show()
 {
-    RECT outer{};
-    ::GetWindowRect(m_hwnd, &outer);
-    const int width = outer.right - outer.left;
-    const int height = outer.bottom - outer.top;
-    const int left = (::GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (::GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    ::SetWindowPos(m_hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    CentreOnScreen(m_hwnd);
     m_shown = true;
     m_dialog.Remember(m_txtHidden.hwnd());
     ::ShowWindow(m_hwnd, SW_SHOW);
@@ -123,8 +97,8 @@ bool Form1::Form_Load()
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
     ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
-    SetOuterSide(SB_VERT, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
-    SetOuterSide(SB_HORZ, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    SetOuterSide(m_hwnd, SB_VERT, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    SetOuterSide(m_hwnd, SB_HORZ, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(),
                          POINT{Twips::ToPixelsX(kLabel18Left), Twips::ToPixelsY(kLabel18Top)});
@@ -149,21 +123,6 @@ void Form1::LoadEmoticons()
     ::EnableWindow(m_VScroll1, FALSE);
 }
 
-// The outer size is what is fixed: a taller title bar or wider border leaves a smaller client area. Setting a
-// side to the size it has changes nothing.
-void Form1::SetOuterSide(int side, double twips)
-{
-    RECT outer{};
-    ::GetWindowRect(m_hwnd, &outer);
-    SIZE size{outer.right - outer.left, outer.bottom - outer.top};
-    LONG& length = side == SB_VERT ? size.cy : size.cx;
-    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips) : Twips::ToPixelsX(twips);
-    if (length == pixels)
-        return;
-    length = pixels;
-    ::SetWindowPos(m_hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void Form1::cmdSet_Click()
 {
     const std::wstring text = m_txtNickName.Text();
@@ -176,23 +135,13 @@ void Form1::cmdSet_Click()
         return;
     // The handler owns the command and both flags; the sender only reads them.
     common::Bstr command(kNickCommand + text);
-    if (!command.get())
-    {
-        ReportSendFailure(E_OUTOFMEMORY);
-        return;
-    }
     BSTR commandText = command.get();
     VARIANT_BOOL bSend = VARIANT_TRUE;
     VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    const HRESULT hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
+    const HRESULT hr = commandText ? m_sender->SendText(&commandText, &bSend, &bKeepFocus) : E_OUTOFMEMORY;
+    // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
-        ReportSendFailure(hr);
-}
-
-// The name stays in the field, so the user can shorten it and press Set again.
-void Form1::ReportSendFailure(HRESULT hr)
-{
-    ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
 }
 
 void Form1::txtNickName_GotFocus()
@@ -341,18 +290,11 @@ LRESULT Form1::OnCreate()
     // Text typed or pasted into an unseen scratch field goes to the name field.
     OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
-    const int left = Twips::ToPixelsX(kPreviewLeft);
-    const int top = Twips::ToPixelsY(kPreviewTop);
-    const RECT place{left, top, left + Twips::ToPixelsX(kPreviewWidth),
-                     top + Twips::ToPixelsY(kPreviewHeight)};
+    const RECT place = Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
     m_preview = std::make_unique<Preview>(m_hwnd, kPreviewId, place, kPreviewFontFace,
                                           -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0),
                                           [this](int k) { return m_icons.Picture(k); });
-    if (HMENU menu = ::GetSystemMenu(m_hwnd, FALSE))
-    {
-        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuW(menu, MF_STRING, kAboutCommand, L"About Vestrel\u2026");
-    }
+    AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
     return 0;
 }
 
@@ -402,12 +344,13 @@ HWND Form1::ContainerWindow(Container container) const
     return m_hwnd;
 }
 
-HWND Form1::ContainerOf(int id) const
+// A control with a window of its own, on the form or in one of its frames.
+HWND Form1::Control(int id) const
 {
-    for (const ControlRow& row : kControls)
-        if (row.id == id)
-            return ContainerWindow(row.container);
-    return m_hwnd;
+    for (HWND parent : {m_hwnd, m_fFS, m_fColour, m_fIcons})
+        if (HWND found = parent ? ::GetDlgItem(parent, id) : nullptr)
+            return found;
+    return nullptr;
 }
 
 // One loop creates every control in tab order, so the order of the windows is the tab order. The frames get

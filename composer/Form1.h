@@ -78,7 +78,7 @@ class Form1
     HWND VScroll1() const { return m_VScroll1; }
     HWND cmdSet() const { return m_cmdSet; }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
-    HWND Control(int id) const { return ::GetDlgItem(ContainerOf(id), id); }
+    HWND Control(int id) const;
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -103,11 +103,7 @@ class Form1
     bool CreateControls();
     HWND CreateControl(const ControlRow& row);
     HWND ContainerWindow(Container container) const;
-    HWND ContainerOf(int id) const;
-    // Sets the outer height (SB_VERT) or width (SB_HORZ) of the window.
-    void SetOuterSide(int side, double twips);
     // Shows a modal message box through the window's services; before the window is shown it has no owner.
-    void ReportSendFailure(HRESULT hr);
     int ShowMessage(const std::wstring& text, const std::wstring& title, UINT style);
     std::wstring LoadResString(UINT id) const;
 

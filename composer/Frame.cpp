@@ -2,6 +2,7 @@
 
 #include "ContentAccessible.h"
 #include "Unique.h"
+#include "WindowThunk.h"
 #include "WindowlessContent.h"
 
 #include <string>
@@ -29,17 +30,11 @@ std::wstring WindowText(HWND hwnd)
 
 bool Frame::Register(HINSTANCE instance)
 {
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (::GetClassInfoExW(instance, kClassName, &existing))
-        return true;
     WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.lpszClassName = kClassName;
-    return ::RegisterClassExW(&wc) != 0;
+    return common::RegisterWindowClass(wc);
 }
 
 HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font)

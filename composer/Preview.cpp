@@ -59,19 +59,12 @@ std::vector<NamePiece> Preview::Lay(const std::vector<NameRun>& runs)
 bool Preview::CreateWindowOnce()
 {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(m_parent, GWLP_HINSTANCE));
-    WNDCLASSEXW existing{};
-    existing.cbSize = sizeof existing;
-    if (!::GetClassInfoExW(instance, kClassName, &existing))
-    {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowProc;
-        wc.hInstance = instance;
-        wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kClassName;
-        if (!::RegisterClassExW(&wc))
-            return false;
-    }
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = kClassName;
+    if (!common::RegisterWindowClass(wc))
+        return false;
     if (!::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, m_place.left, m_place.top,
                            m_place.right - m_place.left, m_place.bottom - m_place.top, m_parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)), instance, this))

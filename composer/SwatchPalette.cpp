@@ -27,9 +27,7 @@ RECT SwatchPalette::Place(int index)
     if (index < 0 || index >= static_cast<int>(kSwatches.size()))
         return RECT{};
     const Swatch& swatch = kSwatches[static_cast<size_t>(index)];
-    const int x = Twips::ToPixelsX(swatch.left);
-    const int y = Twips::ToPixelsY(swatch.top);
-    return RECT{x, y, x + Twips::ToPixelsX(kSwatchSize), y + Twips::ToPixelsY(kSwatchSize)};
+    return Twips::ToPixelsRect(swatch.left, swatch.top, kSwatchSize, kSwatchSize);
 }
 
 // Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the

@@ -15,6 +15,14 @@ class Twips
     static int ToPixelsX(double twips) { return Convert(twips, DpiX()); }
     static int ToPixelsY(double twips) { return Convert(twips, DpiY()); }
 
+    // A rectangle given by its left, top, width and height in twips, in pixels.
+    static RECT ToPixelsRect(double left, double top, double width, double height)
+    {
+        const int x = ToPixelsX(left);
+        const int y = ToPixelsY(top);
+        return RECT{x, y, x + ToPixelsX(width), y + ToPixelsY(height)};
+    }
+
     // The screen's dots per inch, read once; a program declared DPI-aware sees the real value.
     static int DpiX() { return Screen().x; }
     static int DpiY() { return Screen().y; }

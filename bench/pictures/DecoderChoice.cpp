@@ -2,6 +2,7 @@
 // files alone, so the program's decoder is chosen by measurement. Usage: DecoderChoice
 // [folder-with-1..79.gif] (default: the emoticons folder beside this program).
 #include "Pictures.h"
+#include "BenchClock.h"
 
 #include <olectl.h>
 
@@ -16,14 +17,7 @@ using namespace vestrel;
 namespace
 {
 
-double NowMs()
-{
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER counter{};
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::NowMs;
 
 std::wstring FileOf(const std::wstring& folder, int n)
 {

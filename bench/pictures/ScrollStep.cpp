@@ -2,6 +2,7 @@
 // paints, and the cells of the band's pictures that lie in what they repaint. Usage: ScrollStep [folder
 // holding the emoticons folder] (default: this program's folder).
 #include "EmoticonGrid.h"
+#include "BenchClock.h"
 #include "Form1.h"
 #include "Twips.h"
 
@@ -16,14 +17,7 @@ using namespace vestrel;
 namespace
 {
 
-double NowMs()
-{
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER counter{};
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::NowMs;
 
 long g_framePaints = 0;
 long g_picturePaints = 0;

@@ -11,6 +11,7 @@
 //     where everything moves.
 // Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
 #include "Layout.h"
+#include "BenchClock.h"
 #include "NameRenderer.h"
 #include "Pictures.h"
 #include "Preview.h"
@@ -31,14 +32,7 @@ namespace
 constexpr int kTypings = 400;
 constexpr double kTarget = 3.0;
 
-double NowMs()
-{
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER counter{};
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
-}
+using bench::NowMs;
 
 void Drain()
 {

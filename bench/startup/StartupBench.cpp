@@ -6,6 +6,7 @@
 // The target is the ratio of PROGRAM to the floor aimed at (default 1.10); with --memory the private memory
 // of PROGRAM is also held against the floor's (within KIB).
 #include <windows.h>
+#include "BenchClock.h"
 #include <psapi.h>
 
 #include <algorithm>
@@ -50,18 +51,6 @@ HWND VisibleWindowOf(DWORD processId)
     return search.found;
 }
 
-double Now()
-{
-    static const double frequency = [] {
-        LARGE_INTEGER f;
-        ::QueryPerformanceFrequency(&f);
-        return static_cast<double>(f.QuadPart);
-    }();
-    LARGE_INTEGER t;
-    ::QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) * 1000.0 / frequency;
-}
-
 std::wstring FolderOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -76,7 +65,7 @@ bool Launch(const std::wstring& program, Sample& sample)
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    const double start = Now();
+    const double start = bench::NowMs();
     if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           folder.empty() ? nullptr : folder.c_str(), &startup, &process))
     {
@@ -98,7 +87,7 @@ bool Launch(const std::wstring& program, Sample& sample)
             window = VisibleWindowOf(process.dwProcessId);
         if (!window)
         {
-            if (Now() > deadline)
+            if (bench::NowMs() > deadline)
             {
                 ok = false;
                 break;
@@ -109,7 +98,7 @@ bool Launch(const std::wstring& program, Sample& sample)
     if (ok)
     {
         ::WaitForInputIdle(process.hProcess, 10000);
-        sample.milliseconds = Now() - start;
+        sample.milliseconds = bench::NowMs() - start;
         PROCESS_MEMORY_COUNTERS_EX memory{};
         memory.cb = sizeof memory;
         if (::GetProcessMemoryInfo(process.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory),

@@ -1,0 +1,59 @@
+#include "FormWindow.h"
+
+#include "Twips.h"
+#include "WindowThunk.h"
+
+namespace vestrel
+{
+
+bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId)
+{
+    // Shared icons: the system keeps one copy however often a window of the class is made.
+    const auto icon = [instance, iconId](int width, int height) {
+        return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(iconId), IMAGE_ICON,
+                                               ::GetSystemMetrics(width), ::GetSystemMetrics(height),
+                                               LR_DEFAULTCOLOR | LR_SHARED));
+    };
+    WNDCLASSEXW wc{};
+    wc.lpfnWndProc = windowProc;
+    wc.hInstance = instance;
+    wc.hIcon = icon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = icon(SM_CXSMICON, SM_CYSMICON);
+    // The form's background is white whatever the colour scheme.
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = className;
+    return common::RegisterWindowClass(wc);
+}
+
+void SetOuterSide(HWND hwnd, int side, double twips)
+{
+    RECT outer{};
+    ::GetWindowRect(hwnd, &outer);
+    SIZE size{outer.right - outer.left, outer.bottom - outer.top};
+    LONG& length = side == SB_VERT ? size.cy : size.cx;
+    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips) : Twips::ToPixelsX(twips);
+    if (length == pixels)
+        return;
+    length = pixels;
+    ::SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CentreOnScreen(HWND hwnd)
+{
+    RECT outer{};
+    ::GetWindowRect(hwnd, &outer);
+    const int left = (::GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
+    const int top = (::GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
+    ::SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void AppendSystemMenuItem(HWND hwnd, UINT command, const wchar_t* text)
+{
+    if (HMENU menu = ::GetSystemMenu(hwnd, FALSE))
+    {
+        ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        ::AppendMenuW(menu, MF_STRING, command, text);
+    }
+}
+
+} // namespace vestrel

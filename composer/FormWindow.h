@@ -1,0 +1,24 @@
+// The top-level window's own frame: its class, its fixed outer size, its place on the screen and the item it
+// adds to the system menu.
+#pragma once
+
+#include <windows.h>
+
+namespace vestrel
+{
+
+// Registers the class of a top-level window with the program's icon and a white background, unless it is
+// registered already.
+bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId);
+
+// Sets the outer height (SB_VERT) or width (SB_HORZ) of a window. The outer size is what is fixed: a taller
+// title bar or wider border leaves a smaller client area. Setting a side to the size it has changes nothing.
+void SetOuterSide(HWND hwnd, int side, double twips);
+
+// Moves a window, at its size, to the middle of the screen.
+void CentreOnScreen(HWND hwnd);
+
+// Appends a separator and one command to the window's system menu.
+void AppendSystemMenuItem(HWND hwnd, UINT command, const wchar_t* text);
+
+} // namespace vestrel
