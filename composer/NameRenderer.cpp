@@ -12,8 +12,8 @@ constexpr wchar_t kEllipsis[] = L"\u2026";
 constexpr COLORREF kShadow = RGB(128, 136, 150);
 // A picture keeps one pixel of room on either side, so it never touches the text beside it.
 constexpr int kPictureMargin = 1;
-// Never measure more of a run at once than a line can hold: a name can be thousands of characters long.
-constexpr int kMeasureChunk = 256;
+// Characters are learnt a line's worth at a time: a name can be thousands of characters long.
+constexpr size_t kLearnChunk = 64;
 
 int FontKey(const NameStyle& style)
 {
@@ -33,39 +33,40 @@ bool EndsAtWordBreak(const std::vector<NameRun>& runs, const std::vector<NamePie
     return runs[last.run].text[last.first + last.count - 1] == L' ';
 }
 
-// Whether a piece of text shows nothing: spaces only, without a line through or under them.
-bool ShowsNothing(const NameRun& run, const NamePiece& piece)
-{
-    if (run.style.underline || run.style.strike || piece.kind != NamePiece::Kind::Text)
-        return false;
-    for (size_t i = piece.first; i < piece.first + piece.count; ++i)
-        if (run.text[i] != L' ')
-            return false;
-    return true;
-}
-
 bool IsHighSurrogate(wchar_t c)
 {
     return c >= 0xD800 && c <= 0xDBFF;
 }
 
+// Whether a piece of text is spaces alone, which leave no ink of their own.
+bool OnlySpaces(const NameRun& run, const NamePiece& piece)
+{
+    for (size_t i = piece.first; i < piece.first + piece.count; ++i)
+        if (run.text[i] != L' ')
+            return false;
+    return piece.kind == NamePiece::Kind::Text;
+}
+
 } // namespace
 
 // Selects the fonts a drawing needs into its DC only when the font changes, and puts the DC's own back
-// at the end: a name switches styles often, and selecting a font is dear.
+// at the end unless the DC is one the renderer may keep them in: a name switches styles often, and
+// selecting a font is dear.
 class NameRenderer::FontSwitch
 {
   public:
-    explicit FontSwitch(HDC dc) : m_dc(dc) {}
+    FontSwitch(HDC dc, bool keep) : m_dc(dc), m_keep(keep) {}
     FontSwitch(const FontSwitch&) = delete;
     FontSwitch& operator=(const FontSwitch&) = delete;
     ~FontSwitch()
     {
-        if (m_original)
+        if (m_original && !m_keep)
             ::SelectObject(m_dc, m_original);
     }
     void Use(HFONT font)
     {
+        if (!m_current)
+            m_current = static_cast<HFONT>(::GetCurrentObject(m_dc, OBJ_FONT));
         if (font == m_current)
             return;
         HGDIOBJ previous = ::SelectObject(m_dc, font);
@@ -77,6 +78,7 @@ class NameRenderer::FontSwitch
 
   private:
     HDC m_dc;
+    bool m_keep;
     HGDIOBJ m_original = nullptr;
     HFONT m_current = nullptr;
 };
@@ -155,10 +157,41 @@ HBITMAP NameRenderer::PictureOf(const NameRun& run) const
 
 SIZE NameRenderer::PictureSize(HBITMAP picture)
 {
-    BITMAP info{};
-    if (!picture || !::GetObjectW(picture, sizeof(info), &info))
+    if (!picture)
         return SIZE{};
-    return SIZE{info.bmWidth, info.bmHeight < 0 ? -info.bmHeight : info.bmHeight};
+    const auto found = m_pictureSizes.find(picture);
+    if (found != m_pictureSizes.end())
+        return found->second;
+    return m_pictureSizes.emplace(picture, PictureSheet::SizeOf(picture)).first->second;
+}
+
+// The advances of the code units of the character at run.text[at] in the run's font, learnt from the
+// font when the character is new; its units through units.
+FontWidths::Widths NameRenderer::Advances(FontSwitch& fonts, const NameRun& run, size_t at, size_t& units)
+{
+    FontWidths& widths = m_widths[static_cast<size_t>(FontKey(run.style))];
+    const wchar_t* text = run.text.c_str();
+    FontWidths::Widths found{};
+    if (widths.Find(text, run.text.size(), at, units, found))
+        return found;
+    fonts.Use(FontFor(run.style));
+    widths.Learn(fonts.dc(), text, run.text.size(), at, kLearnChunk);
+    return widths.Find(text, run.text.size(), at, units, found) ? found : FontWidths::Widths{};
+}
+
+// Adds where each code unit of the character at run.text[at] ends to extents, from the last end there;
+// returns its code units.
+size_t NameRenderer::AddEnds(FontSwitch& fonts, const NameRun& run, size_t at, std::vector<int>& extents)
+{
+    size_t units = 1;
+    const FontWidths::Widths advances = Advances(fonts, run, at, units);
+    int end = extents.empty() ? 0 : extents.back();
+    for (size_t unit = 0; unit < units; ++unit)
+    {
+        end += advances[unit];
+        extents.push_back(end);
+    }
+    return units;
 }
 
 int NameRenderer::LineHeight(HDC dc, const std::vector<NameRun>& runs)
@@ -171,16 +204,14 @@ int NameRenderer::LineHeight(HDC dc, const std::vector<NameRun>& runs)
 }
 
 // The room an ellipsis needs in the widest style, so it fits whichever style it takes.
-int NameRenderer::EllipsisWidth(HDC dc)
+int NameRenderer::EllipsisWidth(FontSwitch& fonts)
 {
     if (m_ellipsisWidth == 0)
     {
-        NameStyle widest;
-        widest.bold = widest.italic = true;
-        common::SelectScope keep(dc, FontFor(widest));
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, kEllipsis, 1, &extent);
-        m_ellipsisWidth = extent.cx;
+        NameRun widest{kEllipsis, -1, NameStyle{}};
+        widest.style.bold = widest.style.italic = true;
+        size_t units = 1;
+        m_ellipsisWidth = Advances(fonts, widest, 0, units)[0];
     }
     return m_ellipsisWidth;
 }
@@ -216,29 +247,34 @@ bool NameRenderer::FillLine(FontSwitch& fonts, int width, const std::vector<Name
             cursor.offset = 0;
             continue;
         }
-        fonts.Use(FontFor(run.style));
-        const int count = static_cast<int>(std::min<size_t>(text.size() - cursor.offset, kMeasureChunk));
-        int extents[kMeasureChunk] = {};
+        // Where each code unit of the rest of the run ends, as far as the line holds, and how many of them
+        // end inside it.
+        const int room = std::max(0, width - x);
+        const int count = static_cast<int>(text.size() - cursor.offset);
+        std::vector<int>& extents = m_extents;
+        extents.clear();
         int fit = 0;
-        SIZE whole{};
-        ::GetTextExtentExPointW(fonts.dc(), text.c_str() + cursor.offset, count, std::max(0, width - x), &fit,
-                                extents, &whole);
+        for (size_t at = cursor.offset; at < text.size();)
+        {
+            at += AddEnds(fonts, run, at, extents);
+            while (fit < static_cast<int>(extents.size()) && extents[static_cast<size_t>(fit)] <= room)
+                ++fit;
+            if (fit < static_cast<int>(extents.size()))
+                break;
+        }
         if (fit >= count)
         {
             pieces.push_back(NamePiece{NamePiece::Kind::Text, cursor.run, cursor.offset,
                                        static_cast<size_t>(count), line, x, extents[count - 1]});
             x += extents[count - 1];
-            cursor.offset += static_cast<size_t>(count);
-            if (cursor.offset >= text.size())
-            {
-                ++cursor.run;
-                cursor.offset = 0;
-            }
+            ++cursor.run;
+            cursor.offset = 0;
             continue;
         }
 
         // The line is full inside this run.
         int cut = fit;
+        // Not after half a pair, nor after a lone first half.
         if (cut > 0 && IsHighSurrogate(text[cursor.offset + static_cast<size_t>(cut) - 1]))
             --cut;
         if (breakAtSpaces)
@@ -256,6 +292,9 @@ bool NameRenderer::FillLine(FontSwitch& fonts, int width, const std::vector<Name
         // A line narrower than one character still takes one, so the layout always moves on.
         if (cut == 0 && x == 0)
             cut = count > 1 && IsHighSurrogate(text[cursor.offset]) ? 2 : 1;
+        // A lone first half goes with what follows it, which the line may not have measured yet.
+        while (static_cast<int>(extents.size()) < cut)
+            AddEnds(fonts, run, cursor.offset + extents.size(), extents);
         if (cut > 0)
         {
             pieces.push_back(NamePiece{NamePiece::Kind::Text, cursor.run, cursor.offset,
@@ -282,15 +321,15 @@ bool NameRenderer::RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs,
         }
         if (cursor.offset >= run.text.size())
             continue;
-        fonts.Use(FontFor(run.style));
-        const int count = static_cast<int>(std::min<size_t>(run.text.size() - cursor.offset, kMeasureChunk));
-        int fit = 0;
-        SIZE extent{};
-        ::GetTextExtentExPointW(fonts.dc(), run.text.c_str() + cursor.offset, count, std::max(0, room), &fit,
-                                nullptr, &extent);
-        if (fit < count || cursor.offset + static_cast<size_t>(count) < run.text.size())
-            return false;
-        room -= extent.cx;
+        for (size_t at = cursor.offset; at < run.text.size();)
+        {
+            size_t units = 1;
+            const FontWidths::Widths advances = Advances(fonts, run, at, units);
+            room -= advances[0] + advances[1];
+            if (room < 0)
+                return false;
+            at += units;
+        }
     }
     return true;
 }
@@ -298,7 +337,7 @@ bool NameRenderer::RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs,
 std::vector<NamePiece> NameRenderer::Lay(HDC dc, int width, const std::vector<NameRun>& runs, int maxLines)
 {
     std::vector<NamePiece> pieces;
-    FontSwitch fonts(dc);
+    FontSwitch fonts(dc, dc == m_keptDc);
     Cursor cursor;
     for (int line = 0; line + 1 < maxLines; ++line)
         if (FillLine(fonts, width, runs, line, true, cursor, pieces))
@@ -310,7 +349,7 @@ std::vector<NamePiece> NameRenderer::Lay(HDC dc, int width, const std::vector<Na
     const int line = maxLines - 1;
     const Cursor lineStart = cursor;
     const size_t firstPiece = pieces.size();
-    const int ellipsis = EllipsisWidth(dc);
+    const int ellipsis = EllipsisWidth(fonts);
     if (FillLine(fonts, std::max(0, width - ellipsis), runs, line, false, cursor, pieces))
         return pieces;
     const int x = pieces.size() > firstPiece ? pieces.back().x + pieces.back().width : 0;
@@ -356,7 +395,7 @@ void NameRenderer::DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun
 {
     const int pitch = LineHeight(dc, runs);
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
-    FontSwitch fonts(dc);
+    FontSwitch fonts(dc, dc == m_keptDc);
     for (const NamePiece& piece : pieces)
     {
         const NameRun& run = runs[piece.run];
@@ -365,33 +404,33 @@ void NameRenderer::DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun
         if (piece.kind == NamePiece::Kind::Picture)
         {
             HBITMAP picture = PictureOf(run);
-            const SIZE size = PictureSize(picture);
-            if (!m_pictureDc)
-                m_pictureDc.reset(::CreateCompatibleDC(nullptr));
-            common::SelectScope keepPicture(m_pictureDc.get(), picture);
-            const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-            ::GdiAlphaBlend(dc, x + kPictureMargin, lineTop + (pitch - size.cy) / 2, size.cx, size.cy,
-                            m_pictureDc.get(), 0, 0, size.cx, size.cy, blend);
+            m_sheet.Draw(dc, x + kPictureMargin, lineTop + (pitch - PictureSize(picture).cy) / 2, picture);
             continue;
         }
-        if (ShowsNothing(run, piece))
+        // Spaces leave no ink of their own: only the lines through or under them show.
+        const bool spaces = OnlySpaces(run, piece);
+        if (spaces && !run.style.underline && !run.style.strike)
             continue;
         const int y = lineTop + (pitch - LinesFor(dc, run.style).height) / 2;
-        fonts.Use(FontFor(run.style));
         const bool ellipsis = piece.kind == NamePiece::Kind::Ellipsis;
         const wchar_t* text = ellipsis ? kEllipsis : run.text.c_str() + piece.first;
         const UINT count = ellipsis ? 1u : static_cast<UINT>(piece.count);
+        const auto drawText = [&](int atX, int atY, COLORREF colour) {
+            if (spaces)
+                return;
+            fonts.Use(FontFor(run.style));
+            ::SetTextColor(dc, colour);
+            ::ExtTextOutW(dc, atX, atY, ETO_CLIPPED, &box, text, count, nullptr);
+        };
         const COLORREF colour =
             run.style.colour < 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : ColourOfNumber(run.style.colour);
         // Light colours (the window colour among them) get a thin shadow so they stay readable.
         if (GetRValue(colour) + GetGValue(colour) + GetBValue(colour) > 3 * 200)
         {
-            ::SetTextColor(dc, kShadow);
-            ::ExtTextOutW(dc, x + 1, y + 1, ETO_CLIPPED, &box, text, count, nullptr);
+            drawText(x + 1, y + 1, kShadow);
             DrawLines(dc, box, run.style, x + 1, y + 1, piece.width, kShadow);
         }
-        ::SetTextColor(dc, colour);
-        ::ExtTextOutW(dc, x, y, ETO_CLIPPED, &box, text, count, nullptr);
+        drawText(x, y, colour);
         DrawLines(dc, box, run.style, x, y, piece.width, colour);
     }
     ::SetBkMode(dc, oldMode);

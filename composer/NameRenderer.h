@@ -2,12 +2,15 @@
 // emoticons as pictures, wrapped over a few lines and ended with an ellipsis where it does not fit.
 #pragma once
 
+#include "FontWidths.h"
 #include "NameRuns.h"
+#include "PictureSheet.h"
 #include "Unique.h"
 
 #include <array>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vestrel
@@ -55,6 +58,10 @@ class NameRenderer
     // Draws pieces Lay gave for these runs and the box's width.
     void DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
                     const std::vector<NamePiece>& pieces);
+    // Lets the renderer leave its fonts selected in dc between drawings: a buffer of the caller's own that
+    // outlives no renderer font (delete the DC first). Selecting a font is dear, and a name's last font is
+    // most often the next drawing's first.
+    void KeepFontsIn(HDC dc) { m_keptDc = dc; }
     // Whether two laid-out names look the same: the same pieces, in the same places, showing the same.
     static bool SameLook(const std::vector<NameRun>& runsA, const std::vector<NamePiece>& piecesA,
                          const std::vector<NameRun>& runsB, const std::vector<NamePiece>& piecesB);
@@ -79,14 +86,16 @@ class NameRenderer
     };
 
     HFONT FontFor(const NameStyle& style);
+    FontWidths::Widths Advances(FontSwitch& fonts, const NameRun& run, size_t at, size_t& units);
+    size_t AddEnds(FontSwitch& fonts, const NameRun& run, size_t at, std::vector<int>& extents);
     const FontLines& LinesFor(HDC dc, const NameStyle& style);
     void DrawLines(HDC dc, const RECT& box, const NameStyle& style, int x, int y, int width, COLORREF colour);
     HBITMAP PictureOf(const NameRun& run) const;
-    static SIZE PictureSize(HBITMAP picture);
+    SIZE PictureSize(HBITMAP picture);
     bool FillLine(FontSwitch& fonts, int width, const std::vector<NameRun>& runs, int line,
                   bool breakAtSpaces, Cursor& cursor, std::vector<NamePiece>& pieces);
     bool RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs, Cursor cursor, int room);
-    int EllipsisWidth(HDC dc);
+    int EllipsisWidth(FontSwitch& fonts);
 
     std::wstring m_face;
     int m_fontHeight;
@@ -95,8 +104,13 @@ class NameRenderer
     // are drawn as lines of their own: a font that draws them costs the text's drawing twice over.
     std::array<common::UniqueFont, 4> m_fonts;
     std::array<FontLines, 4> m_lines{};
-    // The DC the pictures are selected into while they are drawn, made at the first picture.
-    common::UniqueMemoryDc m_pictureDc;
+    // Each font's advance widths, learnt as characters are first laid out.
+    std::array<FontWidths, 4> m_widths;
+    // The pictures' sizes as first read, and their copies that are drawn.
+    std::unordered_map<HBITMAP, SIZE> m_pictureSizes;
+    PictureSheet m_sheet;
+    HDC m_keptDc = nullptr;
+    std::vector<int> m_extents; // where each code unit of a run ends on the line being laid, reused
     int m_ellipsisWidth = 0;
 };
 

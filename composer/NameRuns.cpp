@@ -34,12 +34,22 @@ int SwatchNumber(const Swatch& swatch)
     return static_cast<int>(std::wcstol(swatch.code + 2, nullptr, 10));
 }
 
+// The swatch whose code carries a number, from a table by number built once: every colour code read and
+// every piece drawn asks.
 const Swatch* SwatchOfNumber(int number)
 {
-    for (const Swatch& swatch : kSwatches)
-        if (SwatchNumber(swatch) == number)
-            return &swatch;
-    return nullptr;
+    constexpr int kNumbers = 100; // the codes carry one or two digits
+    static const std::array<const Swatch*, kNumbers> byNumber = [] {
+        std::array<const Swatch*, kNumbers> table{};
+        for (const Swatch& swatch : kSwatches)
+        {
+            const int n = SwatchNumber(swatch);
+            if (n >= 0 && n < kNumbers && !table[static_cast<size_t>(n)])
+                table[static_cast<size_t>(n)] = &swatch;
+        }
+        return table;
+    }();
+    return number >= 0 && number < kNumbers ? byNumber[static_cast<size_t>(number)] : nullptr;
 }
 
 // The length of a style code at `at`, or 0; the style takes the code's flag.

@@ -109,6 +109,7 @@ LRESULT Preview::OnPaint()
             return 0;
         }
         ::SelectObject(m_memory.get(), m_buffer.get());
+        m_renderer.KeepFontsIn(m_memory.get());
     }
     Paint(m_memory.get());
     ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, m_memory.get(), 0, 0, SRCCOPY);

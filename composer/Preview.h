@@ -59,7 +59,8 @@ class Preview
     std::wstring m_plain;
     HWND m_hwnd = nullptr;
     WindowTips m_tooltip;
-    // The buffer the paint draws into, kept selected into its own DC for the life of the window.
+    // The buffer the paint draws into, kept selected into its own DC for the life of the window, with the
+    // renderer's last font left in it; the DC goes before the renderer, which owns that font.
     common::UniqueBitmap m_buffer;
     common::UniqueMemoryDc m_memory;
     StaticTextAccessible* m_accessible = nullptr;

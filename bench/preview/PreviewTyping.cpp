@@ -157,11 +157,19 @@ int wmain(int argc, wchar_t** argv)
             });
         }
         NameRenderer renderer(kPreviewFontFace, fontHeight, shown);
-        renderer.Draw(memory.get(), box, ParseName(name), Preview::kLines);
-        const double repaint = MedianMs([&](int i) {
-            ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-            renderer.Draw(memory.get(), box, ParseName(i % 2 == 0 ? typedAtFront : shorter), Preview::kLines);
-        });
+        double repaint = 0;
+        {
+            // As in the preview's own buffer, the renderer's fonts stay in the DC between paints; the DC's
+            // own font goes back before the renderer does.
+            common::SelectScope keepFont(memory.get(), ::GetCurrentObject(memory.get(), OBJ_FONT));
+            renderer.KeepFontsIn(memory.get());
+            renderer.Draw(memory.get(), box, ParseName(name), Preview::kLines);
+            repaint = MedianMs([&](int i) {
+                ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+                renderer.Draw(memory.get(), box, ParseName(i % 2 == 0 ? typedAtFront : shorter),
+                              Preview::kLines);
+            });
+        }
         Preview preview(host, 1, place, kPreviewFontFace, fontHeight, shown);
         preview.SetName(shorter);
         Drain();
