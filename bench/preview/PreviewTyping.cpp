@@ -178,8 +178,9 @@ int wmain(int argc, wchar_t** argv)
             MedianMs([&](int i) { preview.SetName(i % 2 == 0 ? typedAtFront : shorter); }, true);
 
         std::printf("%ls:\n", kinds[k]);
-        std::printf("  floor, one DrawTextW of the same characters plainly into the same buffer: %.3f ms\n",
-                    floor);
+        std::printf(
+            "  floor, one DrawTextW of the same characters plainly into the same buffer: %.3f ms a repaint\n",
+            floor);
         std::printf("  the preview's repaint (read, laid out, drawn into the buffer): %.3f ms, ratio %.2f",
                     repaint, repaint / floor);
         if (k == 0)
