@@ -1,6 +1,7 @@
 #include "ComposerFixture.h"
 #include "Twips.h"
 #include "Errors.h"
+#include "SenderFolder.h"
 #include "StartupFailure.h"
 
 #include <commctrl.h>
@@ -180,6 +181,8 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
     Form1Services services;
     services.instance = ::GetModuleHandleW(nullptr);
     services.createSender = [](_Class1**) { return REGDB_E_CLASSNOTREG; };
+    const SenderFolder folder(true);
+    services.senderFolder = folder.path();
     services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
         messages.push_back({owner, text, title, style});
         return IDOK;
@@ -199,9 +202,30 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
     EXPECT_EQ(messages[0].owner, nullptr);
 }
 
+TEST(Form1Load, SenderThatCannotBeCreatedForWantOfItsFileNamesTheFileAndTheFolder)
+{
+    std::vector<Message> messages;
+    Form1Services services;
+    services.instance = ::GetModuleHandleW(nullptr);
+    services.createSender = [](_Class1**) { return E_ACCESSDENIED; };
+    const SenderFolder folder(false);
+    services.senderFolder = folder.path();
+    services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
+        messages.push_back({owner, text, title, style});
+        return IDOK;
+    };
+    Form1 form(services);
+    EXPECT_FALSE(form.Create());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(L"Kestrow.dll is not in Vestrel's folder, " + folder.path()),
+              std::wstring::npos)
+        << messages[0].text;
+    EXPECT_EQ(messages[0].text.find(L"0x80070005"), std::wstring::npos);
+}
+
 TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 {
-    const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY);
+    const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY, L"C:\\Vestrel", SenderFile::Present);
     EXPECT_NE(text.find(L"0x8007000E"), std::wstring::npos);
     const std::wstring description = common::DescribeHresult(E_OUTOFMEMORY);
     ASSERT_FALSE(description.empty());

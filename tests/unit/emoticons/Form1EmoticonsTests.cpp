@@ -428,6 +428,35 @@ TEST_F(EmoticonPalette, TheFrameDrawsTheVisiblePicturesOnItsBackground)
     EXPECT_EQ(belowBand, ::GetSysColor(COLOR_WINDOW));
 }
 
+// Without the folder no image has a picture, and the images of the fourth row, which reach over the frame's
+// bottom edge, leave the border as the frame drew it.
+TEST_F(EmoticonPalette, WithoutThePicturesTheFramesBottomBorderIsWhole)
+{
+    const EmoticonFolder noFolder(L"emoticons", false);
+    Open(noFolder);
+    RECT client{};
+    ::GetClientRect(form->fIcons(), &client);
+    common::WindowDc screen(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen.get());
+    HBITMAP surface = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
+    HGDIOBJ old = ::SelectObject(memory, surface);
+    ::SendMessageW(form->fIcons(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    std::vector<int> gaps;
+    for (int x = 0; x < client.right; ++x)
+        if (::GetPixel(memory, x, client.bottom - 1) != ::GetSysColor(COLOR_WINDOWTEXT))
+            gaps.push_back(x);
+    const RECT fourthRow = PlaceOf(9);
+    const COLORREF insideCell = ::GetPixel(memory, fourthRow.left + 4, fourthRow.top + 4);
+    ::SelectObject(memory, old);
+    ::DeleteObject(surface);
+    ::DeleteDC(memory);
+
+    ASSERT_LT(fourthRow.top, client.bottom - 1);
+    ASSERT_GT(fourthRow.bottom, client.bottom - 1) << "the fourth row reaches over the border";
+    EXPECT_EQ(gaps, std::vector<int>{});
+    EXPECT_EQ(insideCell, ::GetSysColor(COLOR_WINDOW));
+}
+
 // --- The grid and its scroll bar -------------------------------------------------------------------------
 
 TEST_F(EmoticonPalette, ImagesSitAtTheirDesignPlaces)
