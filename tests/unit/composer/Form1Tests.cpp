@@ -175,14 +175,18 @@ TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
     EXPECT_EQ(beside, RGB(255, 255, 255));
 }
 
-TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
+// A start-up whose sender creation fails with this error, the sender's folder holding its file or not: the
+// boxes shown, after checking that the window was never made and closing it ended nothing.
+std::vector<Message> FailedStartUp(HRESULT error, bool withSenderFile, std::wstring* folderPath = nullptr)
 {
     std::vector<Message> messages;
     Form1Services services;
     services.instance = ::GetModuleHandleW(nullptr);
-    services.createSender = [](_Class1**) { return REGDB_E_CLASSNOTREG; };
-    const SenderFolder folder(true);
+    services.createSender = [error](_Class1**) { return error; };
+    const SenderFolder folder(withSenderFile);
     services.senderFolder = folder.path();
+    if (folderPath)
+        *folderPath = folder.path();
     services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
         messages.push_back({owner, text, title, style});
         return IDOK;
@@ -193,6 +197,12 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
     EXPECT_FALSE(form.Create());
     EXPECT_EQ(form.hwnd(), nullptr);
     EXPECT_FALSE(closed);
+    return messages;
+}
+
+TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
+{
+    const std::vector<Message> messages = FailedStartUp(REGDB_E_CLASSNOTREG, true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find(L"conversation sender could not be created"), std::wstring::npos);
     EXPECT_NE(messages[0].text.find(L"0x80040154"), std::wstring::npos);
@@ -204,21 +214,10 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
 
 TEST(Form1Load, SenderThatCannotBeCreatedForWantOfItsFileNamesTheFileAndTheFolder)
 {
-    std::vector<Message> messages;
-    Form1Services services;
-    services.instance = ::GetModuleHandleW(nullptr);
-    services.createSender = [](_Class1**) { return E_ACCESSDENIED; };
-    const SenderFolder folder(false);
-    services.senderFolder = folder.path();
-    services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
-        messages.push_back({owner, text, title, style});
-        return IDOK;
-    };
-    Form1 form(services);
-    EXPECT_FALSE(form.Create());
+    std::wstring folder;
+    const std::vector<Message> messages = FailedStartUp(E_ACCESSDENIED, false, &folder);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_NE(messages[0].text.find(L"Kestrow.dll is not in Vestrel's folder, " + folder.path()),
-              std::wstring::npos)
+    EXPECT_NE(messages[0].text.find(L"Kestrow.dll is not in Vestrel's folder, " + folder), std::wstring::npos)
         << messages[0].text;
     EXPECT_EQ(messages[0].text.find(L"0x80070005"), std::wstring::npos);
 }
