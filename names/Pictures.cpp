@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Errors.h"
+#include "ModulePath.h"
 
 #include <cstring>
 #include <vector>
@@ -40,21 +41,7 @@ UINT32 Premultiply(WICColor color)
 
 std::wstring ProgramFolder()
 {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size())
-        {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return common::FolderOf(common::ModulePath());
 }
 
 std::wstring EmoticonPath(const std::wstring& folder, int fileNumber)
