@@ -11,6 +11,8 @@
 #include "Form1.h"
 #include "RecordingSender.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
@@ -27,6 +29,21 @@ constexpr int kKeysPerRound = 10; // of each key, per field and round
 constexpr double kTarget = 1.1;
 
 using bench::NowMs;
+
+// What the name field's change cost its window during the last keystroke: the handler that reads the name
+// and hands it to the preview, the preview's paint included.
+double g_changeMs = 0;
+
+LRESULT CALLBACK TimeChange(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR field)
+{
+    if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE || lParam != static_cast<LPARAM>(field))
+        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    const double start = NowMs();
+    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    ::GdiFlush();
+    g_changeMs += NowMs() - start;
+    return result;
+}
 
 // Handles every message there is, as the program's loop does; true when there was any.
 bool Drain(HWND dialog)
@@ -86,6 +103,8 @@ struct Times
 {
     std::vector<double> typing;
     std::vector<double> backspace;
+    std::vector<double> typingChange;
+    std::vector<double> backspaceChange;
 };
 
 struct Field
@@ -110,19 +129,26 @@ void Round(Field& field, bool atEnd)
     Times& times = atEnd ? field.atEnd : field.atFront;
     for (int k = 0; k < kKeysPerRound; ++k)
     {
+        g_changeMs = 0;
         times.typing.push_back(Keystroke(field.dialog, field.edit, 'X'));
+        times.typingChange.push_back(g_changeMs);
+        g_changeMs = 0;
         times.backspace.push_back(Keystroke(field.dialog, field.edit, VK_BACK));
+        times.backspaceChange.push_back(g_changeMs);
     }
 }
 
-void PrintRatio(const char* what, const std::vector<double>& vestrel, const std::vector<double>& plain)
+void PrintRatio(const char* what, const std::vector<double>& vestrel, const std::vector<double>& plain,
+                const std::vector<double>& change)
 {
     const double ours = Median(vestrel);
     const double floor = Median(plain);
     std::printf(
         "    %s: the name field with its preview %.2f ms, a plain edit control %.2f ms, ratio %.2f (aim at "
-        "most %.1f: %s)\n",
-        what, ours, floor, ours / floor, kTarget, ours / floor <= kTarget ? "met" : "not met");
+        "most %.1f: %s)\n      of it the change of the field handled by the window, the preview's paint "
+        "included: %.3f ms\n",
+        what, ours, floor, ours / floor, kTarget, ours / floor <= kTarget ? "met" : "not met",
+        Median(change));
 }
 
 } // namespace
@@ -181,6 +207,7 @@ int wmain(int argc, wchar_t** argv)
     ::ShowWindow(plain, SW_SHOW);
     ::UpdateWindow(plain);
 
+    ::SetWindowSubclass(::GetParent(nameField), TimeChange, 1, reinterpret_cast<DWORD_PTR>(nameField));
     Field vestrelField{form.hwnd(), nameField, {}, {}};
     Field plainField{plain, edit, {}, {}};
     // The two fields take turns, so a change in the machine's load reaches both alike.
@@ -200,11 +227,15 @@ int wmain(int argc, wchar_t** argv)
     std::printf("one keystroke into a %zu-character name with codes (medians of %d):\n", kNameLength,
                 kRounds * kKeysPerRound);
     std::printf("  at the end of the name:\n");
-    PrintRatio("typing a character", vestrelField.atEnd.typing, plainField.atEnd.typing);
-    PrintRatio("Backspace", vestrelField.atEnd.backspace, plainField.atEnd.backspace);
+    PrintRatio("typing a character", vestrelField.atEnd.typing, plainField.atEnd.typing,
+               vestrelField.atEnd.typingChange);
+    PrintRatio("Backspace", vestrelField.atEnd.backspace, plainField.atEnd.backspace,
+               vestrelField.atEnd.backspaceChange);
     std::printf("  at its front:\n");
-    PrintRatio("typing a character", vestrelField.atFront.typing, plainField.atFront.typing);
-    PrintRatio("Backspace", vestrelField.atFront.backspace, plainField.atFront.backspace);
+    PrintRatio("typing a character", vestrelField.atFront.typing, plainField.atFront.typing,
+               vestrelField.atFront.typingChange);
+    PrintRatio("Backspace", vestrelField.atFront.backspace, plainField.atFront.backspace,
+               vestrelField.atFront.backspaceChange);
     ::DestroyWindow(plain);
     return 0;
 }
