@@ -1,6 +1,6 @@
 #include "Preview.h"
 
-#include "EmoticonGrid.h"
+#include "Codes.h"
 #include "WindowThunk.h"
 
 #include <commctrl.h>
@@ -76,7 +76,7 @@ int Preview::TallestPictureAfter(const std::wstring& name, size_t at, const std:
     if (at >= name.size())
         return 0;
     int tallest = 0;
-    for (int emoticon = 0; emoticon < EmoticonGrid::kImageCount; ++emoticon)
+    for (int emoticon = 0; emoticon < kEmoticonCount; ++emoticon)
         tallest = std::max(tallest, m_renderer.PictureHeight(emoticon));
     int found = 0;
     for (const NameRun& run : head)
