@@ -1,5 +1,7 @@
 #include "DirectDrawing.h"
 
+#include "PixelBitmap.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -45,14 +47,8 @@ bool DirectDrawing::Learn(HENHMETAFILE recording, std::wstring& problem)
     }
     if (m_pictureSizes.empty())
         return true;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* pixels = nullptr;
-    m_sheet.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0));
+    std::uint32_t* pixels = nullptr;
+    m_sheet = vestrel::testing::MakePixelBitmap(width, height, &pixels);
     m_sheetDc.reset(::CreateCompatibleDC(nullptr));
     if (!m_sheet || !m_sheetDc)
     {
@@ -65,7 +61,7 @@ bool DirectDrawing::Learn(HENHMETAFILE recording, std::wstring& problem)
     {
         const SIZE picture = m_pictureSizes[k];
         for (int row = 0; row < picture.cy; ++row)
-            std::memcpy(static_cast<std::uint32_t*>(pixels) + static_cast<size_t>(top + row) * width,
+            std::memcpy(pixels + static_cast<size_t>(top + row) * width,
                         m_pictureBits[k].data() + static_cast<size_t>(row) * picture.cx * 4,
                         static_cast<size_t>(picture.cx) * 4);
         top += picture.cy;

@@ -18,12 +18,14 @@
 #include "BenchClock.h"
 #include "DirectDrawing.h"
 #include "NameRenderer.h"
+#include "PixelBitmap.h"
 #include "Pictures.h"
 #include "Preview.h"
 #include "Twips.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -100,21 +102,6 @@ bool LearnDrawing(NameRenderer& renderer, HDC dc, const RECT& box, const std::ws
     if (!learnt)
         std::fwprintf(stderr, L"preview bench: the drawing cannot be made directly: %ls\n", problem.c_str());
     return learnt;
-}
-
-// The pixels of a DC's bitmap, 32 bits each.
-std::vector<UINT32> Pixels(HDC dc, HBITMAP bitmap, int width, int height)
-{
-    std::vector<UINT32> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    ::GdiFlush();
-    ::GetDIBits(dc, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-    return pixels;
 }
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -213,13 +200,19 @@ int wmain(int argc, wchar_t** argv)
                 !LearnDrawing(renderer, memory.get(), box, shorter, drawings[1]))
                 return 1;
             // Made directly, the drawing leaves the same pixels as the renderer does.
+            std::uint32_t* pixels = nullptr;
+            common::UniqueBitmap check = testing::MakePixelBitmap(width, height, &pixels);
+            common::UniqueMemoryDc checkDc(::CreateCompatibleDC(memory.get()));
+            common::SelectScope keepCheck(checkDc.get(), check.get());
             const auto white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-            ::FillRect(memory.get(), &box, white);
-            renderer.Draw(memory.get(), box, ParseName(shorter), Preview::kLines);
-            const std::vector<UINT32> drawn = Pixels(memory.get(), buffer.get(), width, height);
-            ::FillRect(memory.get(), &box, white);
-            drawings[1].Draw(memory.get());
-            if (Pixels(memory.get(), buffer.get(), width, height) != drawn)
+            ::FillRect(checkDc.get(), &box, white);
+            renderer.Draw(checkDc.get(), box, ParseName(shorter), Preview::kLines);
+            ::GdiFlush();
+            const std::vector<std::uint32_t> drawn(pixels, pixels + width * height);
+            ::FillRect(checkDc.get(), &box, white);
+            drawings[1].Draw(checkDc.get());
+            ::GdiFlush();
+            if (!std::equal(drawn.begin(), drawn.end(), pixels))
             {
                 std::fprintf(stderr,
                              "preview bench: the drawing made directly differs from the renderer's\n");

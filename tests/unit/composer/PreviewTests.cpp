@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -100,51 +101,43 @@ class PreviewTest : public ::testing::Test
 
     int Paints() const { return g_paints[preview->hwnd()]; }
 
-    // What the preview shows: its client area printed into a bitmap, pixel by pixel.
+    // The pixels draw(dc, box) leaves in a bitmap of the preview's size.
+    static std::vector<std::uint32_t> Drawn(const std::function<void(HDC, const RECT&)>& draw)
+    {
+        const RECT box{0, 0, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top};
+        std::uint32_t* pixels = nullptr;
+        common::UniqueBitmap bitmap = testing::MakePixelBitmap(box.right, box.bottom, &pixels);
+        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+        common::SelectScope keep(dc.get(), bitmap.get());
+        draw(dc.get(), box);
+        ::GdiFlush();
+        return std::vector<std::uint32_t>(pixels, pixels + box.right * box.bottom);
+    }
+
+    // What the preview shows: its client area printed.
     std::vector<std::uint32_t> Shown() const
     {
-        const int width = kPlace.right - kPlace.left;
-        const int height = kPlace.bottom - kPlace.top;
-        std::uint32_t* pixels = nullptr;
-        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
-        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-        common::SelectScope keep(dc.get(), bitmap.get());
-        ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
-        ::GdiFlush();
-        return std::vector<std::uint32_t>(pixels, pixels + width * height);
+        return Drawn([this](HDC dc, const RECT&) {
+            ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        });
     }
 
-    // What a renderer of the preview's kind draws of the whole name, read at once, on white at the preview's
-    // size.
+    // What a renderer of the preview's kind draws of the whole name, read at once, on white.
     std::vector<std::uint32_t> DrawnWhole(const std::wstring& name) const
     {
-        const int width = kPlace.right - kPlace.left;
-        const int height = kPlace.bottom - kPlace.top;
-        std::uint32_t* pixels = nullptr;
-        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
-        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-        common::SelectScope keep(dc.get(), bitmap.get());
-        const RECT box{0, 0, width, height};
-        ::FillRect(dc.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        NameRenderer renderer(L"Tahoma", -11, [this](int) { return picture.get(); });
-        renderer.Draw(dc.get(), box, ParseName(name), Preview::kLines);
-        ::GdiFlush();
-        return std::vector<std::uint32_t>(pixels, pixels + width * height);
+        return Drawn([&](HDC dc, const RECT& box) {
+            ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            NameRenderer renderer(L"Tahoma", -11, [this](int) { return picture.get(); });
+            renderer.Draw(dc, box, ParseName(name), Preview::kLines);
+        });
     }
 
-    // What the preview shows: its client area printed into a bitmap, as the count of non-white pixels.
+    // What the preview shows, as the count of non-white pixels.
     int InkedPixels() const
     {
-        const int width = kPlace.right - kPlace.left;
-        const int height = kPlace.bottom - kPlace.top;
-        std::uint32_t* pixels = nullptr;
-        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
-        common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-        common::SelectScope keep(dc.get(), bitmap.get());
-        ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
-        ::GdiFlush();
-        return static_cast<int>(std::count_if(pixels, pixels + width * height,
-                                              [](UINT32 p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+        const std::vector<std::uint32_t> pixels = Shown();
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(),
+                                              [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
     }
 
     std::wstring TooltipText() const
