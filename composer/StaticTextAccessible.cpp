@@ -1,5 +1,7 @@
 #include "StaticTextAccessible.h"
 
+#include "Errors.h"
+
 namespace vestrel
 {
 namespace
@@ -11,62 +13,6 @@ bool IsSelf(const VARIANT& child)
 }
 
 } // namespace
-
-StaticTextAccessible::StaticTextAccessible(HWND hwnd) : m_hwnd(hwnd) {}
-
-STDMETHODIMP StaticTextAccessible::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, IID_IAccessible))
-    {
-        *ppv = static_cast<IAccessible*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StaticTextAccessible::AddRef()
-{
-    return ++m_refs;
-}
-
-STDMETHODIMP_(ULONG) StaticTextAccessible::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-STDMETHODIMP StaticTextAccessible::GetTypeInfoCount(UINT* pctinfo)
-{
-    if (!pctinfo)
-        return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-STDMETHODIMP StaticTextAccessible::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
-{
-    if (ppTInfo)
-        *ppTInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                          UINT*)
-{
-    return E_NOTIMPL;
-}
 
 HRESULT StaticTextAccessible::CheckSelf(const VARIANT& child) const
 {
@@ -248,16 +194,6 @@ STDMETHODIMP StaticTextAccessible::accDoDefaultAction(VARIANT varChild)
 {
     const HRESULT hr = CheckSelf(varChild);
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
-}
-
-STDMETHODIMP StaticTextAccessible::put_accName(VARIANT, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::put_accValue(VARIANT, BSTR)
-{
-    return E_NOTIMPL;
 }
 
 } // namespace vestrel
