@@ -65,8 +65,11 @@ STDMETHODIMP StaticTextAccessible::get_accName(VARIANT varChild, BSTR* pszName)
         return E_POINTER;
     *pszName = nullptr;
     RETURN_IF_FAILED(CheckSelf(varChild));
-    *pszName = ::SysAllocStringLen(m_name.data(), static_cast<UINT>(m_name.size()));
-    return *pszName ? S_OK : E_OUTOFMEMORY;
+    return common::Guarded([&]() -> HRESULT {
+        const std::wstring name = m_name ? m_name() : std::wstring();
+        *pszName = ::SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        return *pszName ? S_OK : E_OUTOFMEMORY;
+    });
 }
 
 STDMETHODIMP StaticTextAccessible::get_accValue(VARIANT varChild, BSTR* pszValue)

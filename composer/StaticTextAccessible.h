@@ -4,23 +4,31 @@
 #include "AccessibleObject.h"
 #include "Unique.h"
 
+#include <functional>
 #include <string>
 
 namespace vestrel
 {
 
-// The client object of such a window: role static text, name the text it shows, read-only, at the window's
+// The client object of such a window: role static text, name the text it shows (asked of the window each
+// time it is read), read-only, at the window's
 // place on the screen, without children or a default action. The window answers WM_GETOBJECT with it; a
 // client in another process may hold it longer than the window lives, so the window disconnects it when it
 // goes, and every call after that fails with CO_E_OBJNOTCONNECTED.
 class StaticTextAccessible final : public AccessibleObject<StaticTextAccessible>
 {
   public:
-    // The object of a window, named nothing yet; nullptr without memory.
-    static common::ComPtr<StaticTextAccessible> Create(HWND hwnd) { return MakeObject(hwnd); }
+    // The object of a window whose name name() tells at each request; nullptr without memory.
+    static common::ComPtr<StaticTextAccessible> Create(HWND hwnd, std::function<std::wstring()> name)
+    {
+        return MakeObject(hwnd, std::move(name));
+    }
 
-    void SetName(const std::wstring& name) { m_name = name; }
-    void Disconnect() { m_hwnd = nullptr; }
+    void Disconnect()
+    {
+        m_hwnd = nullptr;
+        m_name = nullptr;
+    }
 
     // IAccessible
     STDMETHODIMP get_accParent(IDispatch** ppdispParent) override;
@@ -46,14 +54,17 @@ class StaticTextAccessible final : public AccessibleObject<StaticTextAccessible>
 
   private:
     friend ComObject;
-    explicit StaticTextAccessible(HWND hwnd) : m_hwnd(hwnd) {}
+    StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name)
+        : m_hwnd(hwnd), m_name(std::move(name))
+    {
+    }
     ~StaticTextAccessible() = default;
     // S_OK for the object itself while its window lives; the failure to return otherwise.
     HRESULT CheckSelf(const VARIANT& child) const;
     HRESULT EmptyText(const VARIANT& child, BSTR* text) const;
 
     HWND m_hwnd;
-    std::wstring m_name;
+    std::function<std::wstring()> m_name;
 };
 
 } // namespace vestrel
