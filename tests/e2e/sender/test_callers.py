@@ -132,6 +132,89 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
         harness.assert_eventually(self, lambda: probe().info(app.hwnd)["enabled"], True, timeout=10)
 
 
+# What SendText fails with when the caller before it ended while typing (the sender's own result).
+SENDER_ENDED_MID_TEXT = 0x80047101
+
+
+class AnEndedLockHolder(CallersTestCase):
+    """A caller that ends while it holds the send lock, and the caller that was waiting for it."""
+
+    def start_waiting_caller(self, text):
+        """A caller that has made its object and calls as soon as it is told to (go), and the go event."""
+        ready, go = event_name("ready"), event_name("go")
+        proc = start_slot_client("--text", text, "--ready-event", ready, "--go-event", go)
+        self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+        return proc, go
+
+    def test_a_caller_killed_while_typing_makes_the_waiting_caller_fail_having_typed_nothing(self):
+        with Messenger() as m:
+            waiting, go = self.start_waiting_caller("/nick W")
+            killed = harness.start(client_path(), "--repeat", ord("V"), 32767)
+            # The first of its characters has arrived: it is in the middle of posting the rest.
+            harness.wait_until(lambda: m.received() > 0, timeout=60, interval=0.01)
+            probe().call("setevent", go)
+            killed.kill()
+            killed.wait(10)
+            result = parse_client(harness.finish(waiting, 120).stdout)
+
+            events = m.settle(timeout=120)
+            typed = harness.chars_of(events)
+            self.assertLess(len(typed), 32767, "the killed caller had typed its whole text")
+            self.assertEqual(set(typed), {"V"})
+            self.assertNotIn(ENTER[0], events)
+            self.assertEqual(result["hr"], SENDER_ENDED_MID_TEXT)
+            self.assertEqual(result["source"], "Talbrook.Class1")
+            self.assertIn("Another program stopped while typing into the conversation window",
+                          result["description"])
+            self.assertIn("part of its text may be left in the input line", result["description"])
+            self.assertIn("clear the input line and try again", result["description"])
+
+            # The caller after that finds the lock as usual and types.
+            self.assertEqual(slot_client("--text", "/nick W", "--send", 0)["hr"], 0)
+            self.assertEqual(harness.chars_of(m.settle())[len(typed):], "/nick W")
+
+    def test_a_holder_killed_before_typing_leaves_the_waiting_callers_text_whole(self):
+        ready = event_name("held")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", ready)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            waiting, go = self.start_waiting_caller("/nick Sam")
+            probe().call("setevent", go)
+            holder.kill()
+            holder.wait(10)
+            result = parse_client(harness.finish(waiting, 120).stdout)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            m.wait_line("NICK ")
+            self.assertEqual(m.nicks(), ["Sam"])
+
+
+class GiveBackWithAThirdWindow(CallersTestCase):
+    def test_a_window_brought_forward_during_the_call_stays_in_front(self):
+        ready = event_name("third")
+        with Messenger() as m:
+            third_proc = harness.start(client_path(), "--hold-window", "--ready-event", ready,
+                                       "--window-at", 60, 700)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            third = probe().find(HOLDER_CLASS)
+            self.assertIsNotNone(third)
+            # The caller's own window is in front when it calls; its text takes a while to post.
+            caller = start_slot_client("--own-window", "--repeat", ord("V"), 32767, "--send", 0, "--keep", 0)
+            harness.wait_until(lambda: m.received() > 0, timeout=60, interval=0.01)
+            # The user clicks another program's window in the middle of the call.
+            xdo.click_rect(probe().client(third))
+            result = parse_client(harness.finish(caller, 120).stdout)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertNotEqual(result["own"], third)
+            self.assertEqual(result["foreground_before"], result["own"])
+            self.assertEqual(result["foreground_after"], third)
+            self.assertEqual(probe().foreground()["hwnd"], third)
+            self.assertEqual(len(m.settle(timeout=120)), 32767)
+            harness.stop(third_proc)
+
+
 class DoubleByteCodePage(CallersTestCase):
     def test_a_name_of_two_byte_characters_arrives_exactly_under_code_page_932_then_enter(self):
         name = "\u6f22\u5b57\u0416\u30ab\u30ca\u00b7\u00e9"
