@@ -1,6 +1,7 @@
-// Geometry of the emoticon grid, its visible band and scrolling rule, and the shortcut and name of each
-// picture.
+// Geometry of the emoticon grid: its places, its visible band and its scrolling rule.
 #pragma once
+
+#include "Codes.h"
 
 namespace vestrel
 {
@@ -9,7 +10,7 @@ namespace vestrel
 class EmoticonGrid
 {
   public:
-    static constexpr int kImageCount = 79;
+    static constexpr int kImageCount = kEmoticonCount;
     static constexpr int kColumns = 3;
     static constexpr int kRows = 27;
     static constexpr int kRowsShown = 3;
@@ -62,11 +63,6 @@ class EmoticonGrid
     {
         return step == Step::Down ? -kRowPitch : step == Step::Up ? kRowPitch : 0;
     }
-
-    // The shortcut text a click on the picture inserts; nullptr for an index outside the grid.
-    static const wchar_t* Shortcut(int image);
-    // The name of what the picture shows ("Smile"); nullptr for an index outside the grid.
-    static const wchar_t* Name(int image);
 };
 
 } // namespace vestrel

@@ -14,7 +14,7 @@ using Grid = EmoticonGrid;
 EmoticonPalette::EmoticonPalette(const std::wstring& folder, std::function<void(short index)> click)
     : m_click(std::move(click)), m_folder(folder),
       m_tips(
-          Grid::kImageCount, [](int k) { return TipText(Grid::Name(k), Grid::Shortcut(k)); },
+          Grid::kImageCount, [](int k) { return TipText(EmoticonName(k), EmoticonShortcut(k)); },
           [this](int k) { return m_visible[static_cast<size_t>(k)] ? Place(k) : RECT{}; })
 {
     // Reading and decoding the pictures takes about as long as building the rest of the window, so a worker
@@ -134,8 +134,8 @@ ContentItem EmoticonPalette::Item(int index) const
     ContentItem item;
     if (index < 0 || index >= Grid::kImageCount)
         return item;
-    item.name = Grid::Name(index);
-    item.description = Grid::Shortcut(index);
+    item.name = EmoticonName(index);
+    item.description = EmoticonShortcut(index);
     item.defaultAction = L"Insert";
     item.role = ROLE_SYSTEM_PUSHBUTTON;
     item.invisible = !m_visible[static_cast<size_t>(index)];

@@ -203,21 +203,21 @@ void Form1::StyleButton_Click(int id)
     if (!button)
         return;
     // The click moved the focus to the button; the name field still holds its caret, and the code goes there.
-    InsertAtCursor(button->code);
+    InsertAtCursor(StyleCodeOf(button->style).code);
     m_txtNickName.SetFocus();
 }
 
 void Form1::Label_Click(int index)
 {
-    if (index >= 0 && index < static_cast<int>(kSwatches.size()))
-        InsertAtCursor(kSwatches[static_cast<size_t>(index)].code);
+    if (index >= 0 && index < static_cast<int>(kColourCodes.size()))
+        InsertAtCursor(kColourCodes[static_cast<size_t>(index)].code);
 }
 
 void Form1::Image1_Click(short index)
 {
     if (m_icons.emoticonsEnabled() == VARIANT_FALSE)
         return;
-    if (const wchar_t* shortcut = EmoticonGrid::Shortcut(index))
+    if (const wchar_t* shortcut = EmoticonShortcut(index))
         InsertAtCursor(shortcut);
 }
 
@@ -311,7 +311,10 @@ void Form1::AddStyleTips()
     if (m_styleTips.hwnd())
         return;
     for (const StyleButton& button : kStyleButtons)
-        m_styleTips.Add(m_hwnd, Control(button.id), TipText(button.name, button.code));
+    {
+        const StyleCode& style = StyleCodeOf(button.style);
+        m_styleTips.Add(m_hwnd, Control(button.id), TipText(style.name, style.code));
+    }
 }
 
 // The wheel over the Emoticons frame moves the grid a row a notch, through the scroll bar as its arrows do:
@@ -441,6 +444,8 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 
 LRESULT Form1::OnDestroy()
 {
+    // The credit line's property goes before the window does.
+    WindowlessContent::Attach(m_hwnd, nullptr);
     m_sender.reset();
     if (m_services.closed)
         m_services.closed();

@@ -1,6 +1,7 @@
-// The window's controls and the style buttons as tables: places in twips, tab order, codes.
+// The window's controls and the style buttons as tables: places in twips, tab order, styles.
 #pragma once
 
+#include "Codes.h"
 #include "resource.h"
 
 #include <windows.h>
@@ -66,14 +67,13 @@ constexpr int kDesignClientHeight = 2835;
 constexpr int kVScroll1Minimum = 1;
 constexpr int kVScroll1Maximum = 27;
 
-// A style button: the code it inserts, the style's name its tooltip gives, and the font its one-letter
-// caption is drawn in.
+// A style button: the style whose code it inserts (its tooltip gives the style's name and code), and the font
+// its one-letter caption is drawn in.
 struct StyleButton
 {
     int id;
     int captionId;
-    const wchar_t* code;
-    const wchar_t* name;
+    Style style;
     int weight;
     bool italic;
     bool underline;
@@ -82,10 +82,10 @@ struct StyleButton
 
 // Left to right in the style frame.
 constexpr std::array<StyleButton, 4> kStyleButtons{{
-    {kCmdBoldId, IDS_BOLD, L"(!FB)", L"Bold", FW_BOLD, false, false, false},
-    {kCmdItalicId, IDS_ITALIC, L"(!FI)", L"Italic", FW_NORMAL, true, false, false},
-    {kCmdUnderlineId, IDS_UNDERLINE, L"(!FU)", L"Underline", FW_NORMAL, false, true, false},
-    {kCmdStrikeId, IDS_STRIKE, L"(!FS)", L"Strike-through", FW_NORMAL, false, false, true},
+    {kCmdBoldId, IDS_BOLD, Style::Bold, FW_BOLD, false, false, false},
+    {kCmdItalicId, IDS_ITALIC, Style::Italic, FW_NORMAL, true, false, false},
+    {kCmdUnderlineId, IDS_UNDERLINE, Style::Underline, FW_NORMAL, false, true, false},
+    {kCmdStrikeId, IDS_STRIKE, Style::Strike, FW_NORMAL, false, false, true},
 }};
 
 // The style button of an identifier; nullptr for any other control.

@@ -12,14 +12,14 @@ SwatchPalette::SwatchPalette(std::function<void(int index)> click)
     : m_click(std::move(click)), m_tips(
                                      static_cast<int>(kSwatches.size()),
                                      [](int k) {
-                                         return TipText(kSwatches[static_cast<size_t>(k)].colourName,
-                                                        kSwatches[static_cast<size_t>(k)].code);
+                                         return TipText(kColourCodes[static_cast<size_t>(k)].name,
+                                                        kColourCodes[static_cast<size_t>(k)].code);
                                      },
                                      [](int k) { return Place(k); })
 {
     for (size_t i = 0; i < kSwatches.size(); ++i)
-        if (!kSwatches[i].systemWindowColour)
-            m_brushes[i].reset(::CreateSolidBrush(kSwatches[i].colour));
+        if (!kColourCodes[i].systemWindowColour)
+            m_brushes[i].reset(::CreateSolidBrush(kColourCodes[i].rgb));
 }
 
 RECT SwatchPalette::Place(int index)
@@ -43,7 +43,8 @@ void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
         ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
         ::InflateRect(&place, -1, -1);
         ::FillRect(dc, &place,
-                   kSwatches[i].systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW) : m_brushes[i].get());
+                   kColourCodes[i].systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW)
+                                                      : m_brushes[i].get());
     }
 }
 
@@ -63,9 +64,9 @@ ContentItem SwatchPalette::Item(int index) const
     ContentItem item;
     if (index < 0 || index >= ItemCount())
         return item;
-    const Swatch& swatch = kSwatches[static_cast<size_t>(index)];
-    item.name = swatch.colourName;
-    item.description = swatch.code;
+    const ColourCode& colour = kColourCodes[static_cast<size_t>(index)];
+    item.name = colour.name;
+    item.description = colour.code;
     item.defaultAction = L"Insert";
     item.role = ROLE_SYSTEM_PUSHBUTTON;
     item.place = Place(index);

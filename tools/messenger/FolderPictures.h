@@ -1,6 +1,7 @@
 // The emoticon pictures the demo messenger shows, read from the "emoticons" folder beside it.
 #pragma once
 
+#include "Codes.h"
 #include "Pictures.h"
 
 #include <array>
@@ -8,10 +9,9 @@
 namespace messenger
 {
 
-constexpr int kEmoticonCount = 79;
-
-// Decodes picture n + 1 the first time emoticon n is drawn, with the same decoder the composer's grid uses,
-// and keeps it for the life of the object; a file that is missing or unreadable stays without a picture.
+// Decodes an emoticon's picture file the first time the emoticon is drawn, with the same decoder the
+// composer's grid uses, and keeps it for the life of the object; a file that is missing or unreadable stays
+// without a picture.
 class FolderPictures
 {
   public:
@@ -23,8 +23,8 @@ class FolderPictures
 
   private:
     vestrel::PictureDecoder m_decoder;
-    std::array<common::UniqueBitmap, kEmoticonCount> m_pictures;
-    std::array<bool, kEmoticonCount> m_tried{};
+    std::array<common::UniqueBitmap, vestrel::kEmoticonCount> m_pictures;
+    std::array<bool, vestrel::kEmoticonCount> m_tried{};
 };
 
 } // namespace messenger

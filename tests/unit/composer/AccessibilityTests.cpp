@@ -199,7 +199,7 @@ TEST(SwatchPaletteItems, NameTheirColoursDescribeTheirCodesAndInsert)
     {
         const ContentItem item = palette.Item(i);
         EXPECT_EQ(item.name, names[i]) << "Label" << i + 1;
-        EXPECT_EQ(item.description, kSwatches[static_cast<size_t>(i)].code);
+        EXPECT_EQ(item.description, kColourCodes[static_cast<size_t>(i)].code);
         EXPECT_EQ(item.defaultAction, L"Insert");
         EXPECT_EQ(item.role, ROLE_SYSTEM_PUSHBUTTON);
         EXPECT_FALSE(item.invisible || item.unavailable);
@@ -239,7 +239,7 @@ TEST(EmoticonPaletteItems, NameWhatThePicturesShowAndAreUnavailableUntilEnabled)
     palette.SetEmoticonsEnabled(VARIANT_TRUE);
     EXPECT_FALSE(palette.Item(0).unavailable);
     for (int k = 0; k < 79; ++k)
-        EXPECT_TRUE(EmoticonGrid::Name(k) && *EmoticonGrid::Name(k)) << "picture " << k;
+        EXPECT_TRUE(EmoticonName(k) && *EmoticonName(k)) << "picture " << k;
     palette.DoDefaultAction(8);
     EXPECT_EQ(clicked, std::vector<short>{8});
 }

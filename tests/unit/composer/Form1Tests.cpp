@@ -267,7 +267,7 @@ TEST_F(ComposerFixture, NeighbouringSwatchesShareOneBorderLine)
     EXPECT_EQ(frame.At(label1.left, label1.top + 5), line);
     EXPECT_EQ(frame.At(label2.left, label2.top + 5), line);
     EXPECT_EQ(frame.At(label2.left + 5, label2.bottom - 1), line);
-    EXPECT_EQ(frame.At(label2.left + 1, label2.top + 5), kSwatches[1].colour);
+    EXPECT_EQ(frame.At(label2.left + 1, label2.top + 5), kColourCodes[1].rgb);
     EXPECT_EQ(frame.At(label2.left - 1, label2.top + 5), ::GetSysColor(COLOR_WINDOW)); // Label1 inside
 }
 
@@ -315,10 +315,10 @@ TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
     {
         const RECT place = SwatchPalette::Place(static_cast<int>(i));
         const COLORREF shown = frame.At((place.left + place.right) / 2, (place.top + place.bottom) / 2);
-        if (kSwatches[i].systemWindowColour)
+        if (kColourCodes[i].systemWindowColour)
             EXPECT_EQ(shown, ::GetSysColor(COLOR_WINDOW));
         else
-            EXPECT_EQ(shown, kSwatches[i].colour) << "swatch " << i + 1;
+            EXPECT_EQ(shown, kColourCodes[i].rgb) << "swatch " << i + 1;
     }
 }
 
@@ -335,13 +335,13 @@ TEST(Swatches, HaveTheColourNumbersOfTheirPlaces)
     };
     for (size_t i = 0; i < kSwatches.size(); ++i)
     {
-        EXPECT_EQ(kSwatches[i].code, dot + expected[i].first) << "Label" << i + 1;
-        if (!kSwatches[i].systemWindowColour)
+        EXPECT_EQ(kColourCodes[i].code, dot + expected[i].first) << "Label" << i + 1;
+        if (!kColourCodes[i].systemWindowColour)
         {
-            EXPECT_EQ(kSwatches[i].colour, expected[i].second) << "Label" << i + 1;
+            EXPECT_EQ(kColourCodes[i].rgb, expected[i].second) << "Label" << i + 1;
         }
     }
-    EXPECT_TRUE(kSwatches[0].systemWindowColour);
+    EXPECT_TRUE(kColourCodes[0].systemWindowColour);
 }
 
 // --- the tab order ---
@@ -422,7 +422,7 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
         Type(L"Sam", 3);
         ::SetFocus(form->txtHidden());
         ClickSwatch(*form, static_cast<int>(i));
-        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + swatch.code) << swatch.control;
+        EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + kColourCodes[i].code) << swatch.control;
         EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.control;
     }
 }
@@ -453,7 +453,7 @@ TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOr
     const RECT label1 = SwatchPalette::Place(0);
     // The line Label1 and Label2 share belongs to Label2, the later of the two.
     ClickSwatch(*form, 0, label1.right - 1 - label1.left, 5);
-    EXPECT_EQ(form->txtNickName().Text(), kSwatches[1].code);
+    EXPECT_EQ(form->txtNickName().Text(), kColourCodes[1].code);
     form->txtNickName().SetText(L"");
     ClickSwatch(*form, 0, -3, 5); // left of the swatches, on the frame
     EXPECT_EQ(form->txtNickName().Text(), L"");

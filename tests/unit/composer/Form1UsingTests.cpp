@@ -163,7 +163,7 @@ TEST_F(Form1Using, SwatchesTellTheirColourAndCodeFromTheirTable)
     ::SendMessageW(form->fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     for (size_t i = 0; i < kSwatches.size(); ++i)
         EXPECT_EQ(TipOf(form->fColour(), i),
-                  std::wstring(kSwatches[i].colourName) + L"  " + kSwatches[i].code);
+                  std::wstring(kColourCodes[i].name) + L"  " + kColourCodes[i].code);
     EXPECT_EQ(TipOf(form->fColour(), 4), L"Red  \u00B7$4");
 }
 

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-#include <string>
-
 using vestrel::EmoticonGrid;
 
 TEST(EmoticonGrid, PlacesColumnsAt240And720And1200)
@@ -94,39 +91,3 @@ INSTANTIATE_TEST_SUITE_P(Requests, EmoticonGridDecide,
                                            Decision{1, 0, Step::None}, Decision{1, 1, Step::None},
                                            Decision{1, 3, Step::None}, Decision{5, 3, Step::None},
                                            Decision{5, 27, Step::None}, Decision{10, 9, Step::Up}));
-
-TEST(EmoticonGridShortcut, MatchesTheTableAtItsRowEnds)
-{
-    const struct
-    {
-        int image;
-        const wchar_t* shortcut;
-    } rows[] = {{0, L":)"},    {1, L":D"},   {2, L":O"},   {3, L":P"},     {5, L":-#"},   {8, L"<:o)"},
-                {9, L"(brb)"}, {17, L":'("}, {21, L":@"},  {26, L"(co)"},  {31, L"(||)"}, {35, L"(l)"},
-                {36, L"(u)"},  {34, L"(c)"}, {44, L"(t)"}, {49, L"({)"},   {50, L"(})"},  {54, L"(&)"},
-                {63, L"(#)"},  {65, L"(s)"}, {66, L"(*)"}, {71, L"(bah)"}, {72, L"(%)"},  {73, L"(?)"},
-                {77, L"(mo)"}, {78, L"(so)"}};
-    for (const auto& row : rows)
-        EXPECT_STREQ(EmoticonGrid::Shortcut(row.image), row.shortcut) << "image " << row.image;
-}
-
-TEST(EmoticonGridShortcut, HasSeventyNineDifferentShortcutsOfTwoToFiveCharacters)
-{
-    std::set<std::wstring> seen;
-    for (int image = 0; image < EmoticonGrid::kImageCount; ++image)
-    {
-        ASSERT_NE(EmoticonGrid::Shortcut(image), nullptr);
-        const std::wstring text = EmoticonGrid::Shortcut(image);
-        EXPECT_GE(text.size(), 2u);
-        EXPECT_LE(text.size(), 5u);
-        seen.insert(text);
-    }
-    EXPECT_EQ(seen.size(), 79u);
-}
-
-TEST(EmoticonGridShortcut, GivesNothingOutsideTheGrid)
-{
-    EXPECT_EQ(EmoticonGrid::Shortcut(-1), nullptr);
-    EXPECT_EQ(EmoticonGrid::Shortcut(79), nullptr);
-    EXPECT_EQ(EmoticonGrid::Shortcut(32767), nullptr);
-}

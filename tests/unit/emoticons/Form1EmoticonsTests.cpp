@@ -16,6 +16,8 @@
 #include <vector>
 
 using vestrel::EmoticonGrid;
+using vestrel::EmoticonName;
+using vestrel::EmoticonShortcut;
 using vestrel::Form1;
 using vestrel::Form1Services;
 using vestrel::testing::AccessibleReader;
@@ -304,7 +306,7 @@ TEST_F(EmoticonPalette, ClickOnEveryVisibleCellInsertsThatImagesShortcut)
     {
         EmptyName();
         Click(InCell(k, 12, 12), InCell(k, 12, 12));
-        EXPECT_EQ(form->txtNickName().Text(), EmoticonGrid::Shortcut(k)) << "image " << k;
+        EXPECT_EQ(form->txtNickName().Text(), EmoticonShortcut(k)) << "image " << k;
     }
 }
 
@@ -364,7 +366,7 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ASSERT_NE(Tips(), nullptr);
     EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 79);
-    EXPECT_STREQ(EmoticonGrid::Name(0), L"Smile");
+    EXPECT_STREQ(EmoticonName(0), L"Smile");
     for (int k : {0, 8, 54, 78})
     {
         wchar_t text[64] = {};
@@ -374,7 +376,7 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
         tool.uId = static_cast<UINT_PTR>(k);
         tool.lpszText = text;
         ::SendMessageW(Tips(), TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::wstring(text), std::wstring(EmoticonGrid::Name(k)) + L"  " + EmoticonGrid::Shortcut(k))
+        EXPECT_EQ(std::wstring(text), std::wstring(EmoticonName(k)) + L"  " + EmoticonShortcut(k))
             << "image " << k;
     }
 }

@@ -1,97 +1,59 @@
 #include "NameRuns.h"
 
-#include "EmoticonGrid.h"
-#include "SwatchPalette.h"
+#include "Codes.h"
 
 #include <algorithm>
 #include <array>
 #include <cwchar>
+#include <iterator>
 
 namespace vestrel
 {
 namespace
 {
 
-constexpr wchar_t kColourMark = L'\u00B7';
-
-struct StyleLetter
-{
-    wchar_t letter;
-    bool NameStyle::*flag;
+// The flag of each style, in the order of the style table.
+constexpr bool NameStyle::*kStyleFlags[] = {
+    &NameStyle::bold,
+    &NameStyle::italic,
+    &NameStyle::underline,
+    &NameStyle::strike,
 };
-
-// "(!F", the letter, ")": the four style codes.
-constexpr StyleLetter kStyleLetters[] = {
-    {L'B', &NameStyle::bold},
-    {L'I', &NameStyle::italic},
-    {L'U', &NameStyle::underline},
-    {L'S', &NameStyle::strike},
-};
-
-// The number a colour swatch's code carries: the digits after the middle dot and the dollar sign.
-int SwatchNumber(const Swatch& swatch)
-{
-    return static_cast<int>(std::wcstol(swatch.code + 2, nullptr, 10));
-}
-
-// The swatch whose code carries a number, from a table by number built once: every colour code read and
-// every piece drawn asks.
-const Swatch* SwatchOfNumber(int number)
-{
-    constexpr int kNumbers = 100; // the codes carry one or two digits
-    static const std::array<const Swatch*, kNumbers> byNumber = [] {
-        std::array<const Swatch*, kNumbers> table{};
-        for (const Swatch& swatch : kSwatches)
-        {
-            const int n = SwatchNumber(swatch);
-            if (n >= 0 && n < kNumbers && !table[static_cast<size_t>(n)])
-                table[static_cast<size_t>(n)] = &swatch;
-        }
-        return table;
-    }();
-    return number >= 0 && number < kNumbers ? byNumber[static_cast<size_t>(number)] : nullptr;
-}
+static_assert(std::size(kStyleFlags) == kStyleCount, "a flag for every style");
 
 // The length of a style code at `at`, or 0; the style takes the code's flag.
 size_t StyleCodeAt(const std::wstring& text, size_t at, NameStyle& style)
 {
-    if (text[at] != L'(' || at + 5 > text.size() || text[at + 1] != L'!' || text[at + 2] != L'F' ||
-        text[at + 4] != L')')
-        return 0;
-    for (const StyleLetter& entry : kStyleLetters)
-        if (text[at + 3] == entry.letter)
-        {
-            style.*entry.flag = true;
-            return 5;
-        }
-    return 0;
-}
-
-// The length of a colour code at `at` (the longest valid number wins), or 0.
-size_t ColourCodeAt(const std::wstring& text, size_t at, int& number)
-{
-    if (text[at] != kColourMark || at + 2 >= text.size() || text[at + 1] != L'$')
-        return 0;
-    for (size_t digits = 2; digits >= 1; --digits)
+    for (const StyleCode& entry : kStyleCodes)
     {
-        if (at + 2 + digits > text.size())
+        if (text[at] != entry.code[0])
             continue;
-        int value = 0;
-        bool allDigits = true;
-        for (size_t i = 0; i < digits; ++i)
+        const size_t length = std::wcslen(entry.code);
+        if (text.compare(at, length, entry.code) == 0)
         {
-            const wchar_t c = text[at + 2 + i];
-            allDigits = allDigits && c >= L'0' && c <= L'9';
-            value = value * 10 + (c - L'0');
-        }
-        // "·$05" is no code: numbers are written without leading zeros.
-        if (allDigits && SwatchOfNumber(value) && !(digits == 2 && text[at + 2] == L'0'))
-        {
-            number = value;
-            return 2 + digits;
+            style.*kStyleFlags[static_cast<size_t>(entry.style)] = true;
+            return length;
         }
     }
     return 0;
+}
+
+// The length of a colour code at `at` (the longest wins: "\u00B7$12" over "\u00B7$1"), or 0.
+size_t ColourCodeAt(const std::wstring& text, size_t at, int& number)
+{
+    if (text[at] != kColourMark)
+        return 0;
+    size_t longest = 0;
+    for (const ColourCode& entry : kColourCodes)
+    {
+        const size_t length = std::wcslen(entry.code);
+        if (length > longest && text.compare(at, length, entry.code) == 0)
+        {
+            longest = length;
+            number = entry.Number();
+        }
+    }
+    return longest;
 }
 
 struct ShortcutEntry
@@ -107,9 +69,9 @@ const std::vector<ShortcutEntry>& ShortcutsStartingWith(wchar_t first)
 {
     static const std::array<std::vector<ShortcutEntry>, 128> byFirst = [] {
         std::array<std::vector<ShortcutEntry>, 128> table;
-        for (int i = 0; i < EmoticonGrid::kImageCount; ++i)
+        for (int i = 0; i < kEmoticonCount; ++i)
         {
-            const wchar_t* shortcut = EmoticonGrid::Shortcut(i);
+            const wchar_t* shortcut = kEmoticonCodes[static_cast<size_t>(i)].shortcut;
             table[static_cast<size_t>(shortcut[0]) % 128].push_back(
                 ShortcutEntry{shortcut, std::wcslen(shortcut), i});
         }
@@ -140,10 +102,8 @@ int ShortcutAt(const std::wstring& text, size_t at, size_t& length)
 
 COLORREF ColourOfNumber(int number)
 {
-    const Swatch* swatch = SwatchOfNumber(number);
-    if (!swatch)
-        return ::GetSysColor(COLOR_WINDOWTEXT);
-    return swatch->systemWindowColour ? ::GetSysColor(COLOR_WINDOW) : swatch->colour;
+    const ColourCode* colour = ColourCodeOfNumber(number);
+    return colour ? colour->Colour() : ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
 std::vector<NameRun> ParseName(const std::wstring& name)
