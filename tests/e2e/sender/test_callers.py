@@ -8,8 +8,8 @@ Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build and --c
 import os
 import sys
 import tempfile
+import time
 import uuid
-from contextlib import contextmanager
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
@@ -37,21 +37,6 @@ def shape(events):
         else:
             runs.append([token, 1])
     return [token if count == 1 else f"{token} x{count}" for token, count in runs]
-
-
-@contextmanager
-def code_page(locale):
-    """Programs started inside run with this locale; Wine takes the ANSI code page from LC_ALL and LANG."""
-    saved = {name: os.environ.get(name) for name in ("LC_ALL", "LANG")}
-    os.environ.update(LC_ALL=locale, LANG=locale)
-    try:
-        yield
-    finally:
-        for name, value in saved.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
 
 
 class CallersTestCase(harness.TestCase):
@@ -215,11 +200,38 @@ class GiveBackWithAThirdWindow(CallersTestCase):
             harness.stop(third_proc)
 
 
+class SetInVestrelBehindAnotherSender(CallersTestCase):
+    def test_a_click_on_set_and_a_key_made_during_the_wait_are_dropped(self):
+        held, release = event_name("held"), event_name("release")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            app = harness.Vestrel()
+            app.click(TXT_NICKNAME, fx=0.95)
+            harness.wait_until(lambda: app.text() == "", timeout=5)
+            xdo.type("Sam")
+            harness.wait_until(lambda: app.text() == "Sam", timeout=5)
+
+            # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
+            app.click(CMD_SET)
+            app.click(CMD_SET)
+            xdo.key("q")
+            probe().call("setevent", release)
+            m.wait_line("NICK Sam", timeout=20)
+            harness.stop(holder)
+            # A replayed click would send again as soon as the first call returned; give it the time to.
+            time.sleep(1.5)
+
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            self.assertEqual(app.text(), "Sam")
+
+
 class DoubleByteCodePage(CallersTestCase):
     def test_a_name_of_two_byte_characters_arrives_exactly_under_code_page_932_then_enter(self):
         name = "\u6f22\u5b57\u0416\u30ab\u30ca\u00b7\u00e9"
         text = "/nick " + name
-        with tempfile.TemporaryDirectory() as folder, code_page("ja_JP.UTF-8"), Messenger() as m:
+        with tempfile.TemporaryDirectory() as folder, harness.code_page("ja_JP.UTF-8"), Messenger() as m:
             path = Path(folder) / "text.txt"
             path.write_text(text, encoding="utf-8")
             result = slot_client("--text-file", harness.winpath(path))
