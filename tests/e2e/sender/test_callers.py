@@ -44,6 +44,15 @@ class CallersTestCase(harness.TestCase):
     def setUpClass(cls):
         harness.register_kestrow()
 
+    def vestrel_with_name(self, name):
+        """A Vestrel with a name typed into its name field."""
+        app = harness.Vestrel()
+        app.click(TXT_NICKNAME, fx=0.95)
+        harness.wait_until(lambda: app.text() == "", timeout=5)
+        xdo.type(name)
+        harness.wait_until(lambda: app.text() == name, timeout=5)
+        return app
+
 
 class TwoProgramsAtOnce(CallersTestCase):
     def test_long_texts_sent_at_the_same_moment_each_arrive_whole_with_their_enter(self):
@@ -98,11 +107,7 @@ class AnotherProgramsWindowInFront(CallersTestCase):
 class SetInVestrelWithoutAConversation(CallersTestCase):
     def test_the_box_is_owned_by_vestrels_window_which_is_disabled_until_the_box_closes(self):
         self.assertIsNone(probe().find("imwindowclass"))
-        app = harness.Vestrel()
-        app.click(TXT_NICKNAME, fx=0.95)
-        harness.wait_until(lambda: app.text() == "", timeout=5)
-        xdo.type("Sam")
-        harness.wait_until(lambda: app.text() == "Sam", timeout=5)
+        app = self.vestrel_with_name("Sam")
 
         app.click(CMD_SET)
         box = probe().wait_msgbox(20000)
@@ -206,11 +211,7 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
         with Messenger() as m:
             holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
             self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
-            app = harness.Vestrel()
-            app.click(TXT_NICKNAME, fx=0.95)
-            harness.wait_until(lambda: app.text() == "", timeout=5)
-            xdo.type("Sam")
-            harness.wait_until(lambda: app.text() == "Sam", timeout=5)
+            app = self.vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
             app.click(CMD_SET)

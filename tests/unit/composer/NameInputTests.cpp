@@ -3,8 +3,7 @@
 #include "ComposerFixture.h"
 #include "Form1Texts.h"
 #include "NameCharacters.h"
-#include "TextField.h"
-#include "Unique.h"
+#include "TextFieldFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -77,26 +76,17 @@ const ControlCase kControlCases[] = {
     {"NoneAtAll", L"Sam\u00B7$4", L"Sam\u00B7$4"},
 };
 
-class ControlCharactersIntoTheField : public ::testing::TestWithParam<ControlCase>
+class ControlCharactersIntoTheField : public TextFieldTest, public ::testing::WithParamInterface<ControlCase>
 {
   protected:
     void SetUp() override
     {
-        m_parent.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 300, 100, nullptr, nullptr,
-                                         ::GetModuleHandleW(nullptr), nullptr));
-        ASSERT_TRUE(m_parent);
-        field = TextField(TextField::Create(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr));
-        ASSERT_TRUE(field.hwnd());
+        TextFieldTest::SetUp();
         field.SetText(L"<>");
         field.SetSelStart(1);
     }
 
     std::wstring Expected() const { return L"<" + GetParam().kept + L">"; }
-
-    TextField field;
-
-  private:
-    common::UniqueWindow m_parent;
 };
 
 TEST_P(ControlCharactersIntoTheField, ArePastedWithoutThemTheRestKept)
@@ -137,12 +127,8 @@ TEST_P(ControlCharactersIntoTheField, AreAssignedWithoutThem)
 INSTANTIATE_TEST_SUITE_P(Cases, ControlCharactersIntoTheField, ::testing::ValuesIn(kControlCases),
                          [](const ::testing::TestParamInfo<ControlCase>& info) { return info.param.name; });
 
-TEST(ControlCharactersTyped, LeaveBackspaceAndTheClipboardKeysWorking)
+TEST_F(TextFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillWork)
 {
-    const common::UniqueWindow parent(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 300, 100,
-                                                        nullptr, nullptr, ::GetModuleHandleW(nullptr),
-                                                        nullptr));
-    TextField field(TextField::Create(parent.get(), 100, RECT{8, 8, 288, 27}, nullptr));
     field.SetText(L"Samx");
     field.SetSelStart(4);
 
