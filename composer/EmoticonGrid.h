@@ -36,11 +36,6 @@ class EmoticonGrid
     static constexpr int Column(int image) { return image % kColumns; }
     static constexpr int Left(int image) { return kFirstLeft + kColumnPitch * Column(image); }
     static constexpr int DesignTop(int image) { return kFirstTop + kRowPitch * Row(image); }
-    // The Top of a picture while the grid shows topRow (counted from 1) at the top of the band.
-    static constexpr int TopAtRow(int image, short topRow)
-    {
-        return kFirstTop + kRowPitch * (Row(image) - (topRow - 1));
-    }
     static constexpr bool InBand(float top) { return top > kBandTop && top < kBandBottom; }
 
     // What one scroll request does to the grid.

@@ -26,6 +26,15 @@ std::wstring NumberAndDescription(HRESULT hr)
     return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
 }
 
+// A count as the messages write it, the thousands set off by commas ("32,761").
+std::wstring Grouped(int count)
+{
+    std::wstring digits = std::to_wstring(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, L",");
+    return digits;
+}
+
 } // namespace
 
 std::wstring AboutText(const std::wstring& credit)
@@ -46,7 +55,8 @@ std::wstring AboutText(const std::wstring& credit)
 std::wstring SendFailureText(HRESULT hr)
 {
     if (hr == kOverflowError)
-        return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
+        return L"The nickname is too long to be set.\r\nA nickname can have at most " +
+               Grouped(kLongestName) + L" characters.";
     return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
 }
 

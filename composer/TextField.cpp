@@ -101,22 +101,9 @@ int TextField::SelStart() const
     return static_cast<int>(start);
 }
 
-int TextField::SelLength() const
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return static_cast<int>(end - start);
-}
-
 void TextField::SetSelStart(int position) const
 {
-    Select(position, 0);
-}
-
-void TextField::Select(int start, int length) const
-{
-    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
     ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0);
 }
 

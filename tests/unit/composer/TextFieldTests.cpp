@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vestrel
 {
 
@@ -18,6 +20,16 @@ class TextFieldTest : public ::testing::Test
         ASSERT_TRUE(m_parent);
         field = TextField(TextField::Create(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr));
         ASSERT_TRUE(field.hwnd());
+    }
+
+    // The selection as the field reports it: its start and its length.
+    std::pair<int, int> Selection() const
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(field.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end - start)};
     }
 
     TextField field;
@@ -82,16 +94,16 @@ TEST_F(TextFieldTest, SelStartIsTheLeftEndOfASelection)
     field.SetText(L"Samuel");
     ::SendMessageW(field.hwnd(), EM_SETSEL, 4, 1);
     EXPECT_EQ(field.SelStart(), 1);
-    EXPECT_EQ(field.SelLength(), 3);
+    EXPECT_EQ(Selection().second, 3);
 }
 
 TEST_F(TextFieldTest, SetSelStartPutsTheCaretWithNothingSelected)
 {
     field.SetText(L"Samuel");
-    field.Select(1, 3);
+    ::SendMessageW(field.hwnd(), EM_SETSEL, 1, 4);
     field.SetSelStart(4);
     EXPECT_EQ(field.SelStart(), 4);
-    EXPECT_EQ(field.SelLength(), 0);
+    EXPECT_EQ(Selection().second, 0);
 }
 
 TEST_F(TextFieldTest, AssignedTextLeavesTheCaretAtTheStart)

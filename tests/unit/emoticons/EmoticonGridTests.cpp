@@ -29,13 +29,27 @@ TEST(EmoticonGrid, LastRowHoldsImage78AloneInTheLeftColumn)
     EXPECT_EQ(EmoticonGrid::kImageCount, 79);
 }
 
-TEST(EmoticonGrid, TopAtRowShiftsEveryImageByOnePitchPerRow)
+namespace
 {
-    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 1), 240);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 2), -120);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(9, 2), 960);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(78, 25), 960);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(72, 25), 240);
+
+// The Top of a picture once the grid has stepped, one row at a time, from its first row to topRow.
+int TopAtRow(int image, short topRow)
+{
+    int top = EmoticonGrid::DesignTop(image);
+    for (short row = EmoticonGrid::kFirstTopRow; row < topRow; ++row)
+        top += EmoticonGrid::Shift(EmoticonGrid::Decide(row, static_cast<short>(row + 1)));
+    return top;
+}
+
+} // namespace
+
+TEST(EmoticonGrid, SteppingShiftsEveryImageByOnePitchPerRow)
+{
+    EXPECT_EQ(TopAtRow(0, 1), 240);
+    EXPECT_EQ(TopAtRow(0, 2), -120);
+    EXPECT_EQ(TopAtRow(9, 2), 960);
+    EXPECT_EQ(TopAtRow(78, 25), 960);
+    EXPECT_EQ(TopAtRow(72, 25), 240);
 }
 
 TEST(EmoticonGrid, BandBoundsAreBothStrict)
@@ -55,8 +69,7 @@ TEST(EmoticonGrid, BandHoldsThreeWholeRowsAtEveryTopRow)
         int shown = 0;
         for (int image = 0; image < EmoticonGrid::kImageCount; ++image)
         {
-            const bool visible =
-                EmoticonGrid::InBand(static_cast<float>(EmoticonGrid::TopAtRow(image, topRow)));
+            const bool visible = EmoticonGrid::InBand(static_cast<float>(TopAtRow(image, topRow)));
             const int row = EmoticonGrid::Row(image) + 1;
             EXPECT_EQ(visible, row >= topRow && row < topRow + 3)
                 << "image " << image << " top row " << topRow;
