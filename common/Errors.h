@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <new>
 #include <string>
 
@@ -45,6 +46,14 @@ inline HRESULT HresultFromCaughtException() noexcept
     }
 }
 
+// An HRESULT as its number is written for the user: "0x80040154".
+inline std::wstring HresultNumber(HRESULT hr)
+{
+    wchar_t number[16] = {};
+    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
+    return number;
+}
+
 // The text of an HRESULT as the system describes it, without the trailing line break.
 inline std::wstring DescribeHresult(HRESULT hr)
 {
@@ -59,6 +68,13 @@ inline std::wstring DescribeHresult(HRESULT hr)
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.pop_back();
     return text;
+}
+
+// An HRESULT as the messages write it: its number and, when there is one, its description
+// ("0x80040154: Class not registered").
+inline std::wstring HresultText(HRESULT hr, const std::wstring& description)
+{
+    return description.empty() ? HresultNumber(hr) : HresultNumber(hr) + L": " + description;
 }
 
 } // namespace common

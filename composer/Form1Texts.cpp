@@ -2,8 +2,6 @@
 
 #include "Errors.h"
 
-#include <cstdio>
-
 namespace vestrel
 {
 namespace
@@ -11,20 +9,6 @@ namespace
 
 // What SendText returns for a text beyond its length limit: the automation overflow error.
 constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
-
-std::wstring Hex(HRESULT hr)
-{
-    wchar_t number[16];
-    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return number;
-}
-
-// "0x80040154: Class not registered", or the number alone when the system has no description.
-std::wstring NumberAndDescription(HRESULT hr)
-{
-    const std::wstring description = common::DescribeHresult(hr);
-    return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
-}
 
 // A count as the messages write it, the thousands set off by commas ("32,761").
 std::wstring Grouped(int count)
@@ -57,7 +41,7 @@ std::wstring SendFailureText(HRESULT hr)
     if (hr == kOverflowError)
         return L"The nickname is too long to be set.\r\nA nickname can have at most " +
                Grouped(kLongestName) + L" characters.";
-    return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
+    return L"The nickname could not be set.\r\nError " + common::HresultText(hr, common::DescribeHresult(hr));
 }
 
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)

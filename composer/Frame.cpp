@@ -2,11 +2,11 @@
 
 #include "ContentAccessible.h"
 #include "Unique.h"
+#include "WindowText.h"
 #include "WindowThunk.h"
 #include "WindowlessContent.h"
 
 #include <string>
-#include <vector>
 
 namespace vestrel
 {
@@ -17,14 +17,6 @@ namespace
 // The caption starts this far in from the frame's left edge and keeps this gap to the line on each side.
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
-
-std::wstring WindowText(HWND hwnd)
-{
-    const int length = ::GetWindowTextLengthW(hwnd);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
-}
 
 } // namespace
 
@@ -59,7 +51,7 @@ void Frame::Paint(HWND hwnd, HDC dc)
 
     const auto font = reinterpret_cast<HFONT>(::GetPropW(hwnd, L"VestrelFrameFont"));
     common::SelectScope keepFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
-    const std::wstring caption = WindowText(hwnd);
+    const std::wstring caption = common::WindowText(hwnd);
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);

@@ -3,8 +3,6 @@
 #include "Errors.h"
 #include "Unique.h"
 
-#include <cstdio>
-
 namespace vestrel
 {
 namespace
@@ -32,13 +30,6 @@ constexpr KnownError kKnownErrors[] = {
     {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), L"The specified module could not be found."},
 };
 
-std::wstring Hex(HRESULT hr)
-{
-    wchar_t number[16];
-    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return number;
-}
-
 } // namespace
 
 std::wstring DescribeCreationError(HRESULT hr)
@@ -54,9 +45,8 @@ std::wstring DescribeCreationError(HRESULT hr)
 
 std::wstring SenderCreationFailureText(HRESULT hr)
 {
-    const std::wstring description = DescribeCreationError(hr);
-    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " + Hex(hr) +
-           (description.empty() ? std::wstring() : L": " + description) + L"\r\n\r\n" + kHowToFix;
+    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " +
+           common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;
 }
 
 } // namespace vestrel

@@ -1,9 +1,10 @@
 #include "TextField.h"
 
+#include "WindowText.h"
+
 #include <commctrl.h>
 
 #include <cwchar>
-#include <vector>
 
 namespace vestrel
 {
@@ -69,12 +70,7 @@ LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
 
 std::wstring TextField::Text() const
 {
-    const int length = ::GetWindowTextLengthW(m_hwnd);
-    if (length <= 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetWindowTextW(m_hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+    return common::WindowText(m_hwnd);
 }
 
 void TextField::SetText(const std::wstring& text) const
