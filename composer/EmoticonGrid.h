@@ -42,21 +42,21 @@ class EmoticonGrid
     enum class Step
     {
         None,
-        Down, // the pictures move up one row pitch, towards the last row
-        Up,   // the pictures move down one row pitch, towards the first row
+        NextRow,     // the band shows the next row at its top: the pictures move up one row pitch
+        PreviousRow, // the band shows the previous row at its top: the pictures move down one row pitch
     };
     // Only a request one row away moves the grid, and never past the first or last top row.
     static constexpr Step Decide(short currentRow, short newRow)
     {
         if (newRow - 1 == currentRow)
-            return currentRow == kLastTopRow ? Step::None : Step::Down;
+            return currentRow == kLastTopRow ? Step::None : Step::NextRow;
         if (newRow + 1 == currentRow)
-            return currentRow == kFirstTopRow ? Step::None : Step::Up;
+            return currentRow == kFirstTopRow ? Step::None : Step::PreviousRow;
         return Step::None;
     }
     static constexpr int Shift(Step step)
     {
-        return step == Step::Down ? -kRowPitch : step == Step::Up ? kRowPitch : 0;
+        return step == Step::NextRow ? -kRowPitch : step == Step::PreviousRow ? kRowPitch : 0;
     }
 };
 

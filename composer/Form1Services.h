@@ -20,10 +20,11 @@ struct Form1Services
         messageBox;
     // Runs when the window has been closed; the program ends its message loop there.
     std::function<void()> closed;
-    // The folder that holds the "emoticons" folder; empty means the program's own folder.
-    std::wstring emoticonFolder;
-    // That folder, or the program's own.
-    std::wstring EmoticonFolder() const;
+    // The program's folder, which holds the "emoticons" folder; empty means the running program's own folder
+    // (a test puts a folder of its own here).
+    std::wstring programFolder;
+    // That folder, or the running program's own.
+    std::wstring ProgramFolder() const;
 
     // The program's own: COM, the system's message box, and the end of the program on closing.
     static Form1Services Shipped(HINSTANCE instance);

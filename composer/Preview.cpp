@@ -6,7 +6,7 @@ namespace vestrel
 {
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-                 NamePictures pictures)
+                 PictureOfEmoticon pictures)
     : m_parent(parent), m_id(id), m_place(place), m_renderer(face, fontHeight, std::move(pictures))
 {
 }

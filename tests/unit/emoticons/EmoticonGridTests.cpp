@@ -98,9 +98,10 @@ TEST_P(EmoticonGridDecide, MovesOnlyOneRowWithinTheLimits)
 
 using Step = EmoticonGrid::Step;
 INSTANTIATE_TEST_SUITE_P(Requests, EmoticonGridDecide,
-                         ::testing::Values(Decision{1, 2, Step::Down}, Decision{24, 25, Step::Down},
+                         ::testing::Values(Decision{1, 2, Step::NextRow}, Decision{24, 25, Step::NextRow},
                                            Decision{25, 26, Step::None}, Decision{25, 27, Step::None},
-                                           Decision{25, 24, Step::Up}, Decision{2, 1, Step::Up},
-                                           Decision{1, 0, Step::None}, Decision{1, 1, Step::None},
-                                           Decision{1, 3, Step::None}, Decision{5, 3, Step::None},
-                                           Decision{5, 27, Step::None}, Decision{10, 9, Step::Up}));
+                                           Decision{25, 24, Step::PreviousRow},
+                                           Decision{2, 1, Step::PreviousRow}, Decision{1, 0, Step::None},
+                                           Decision{1, 1, Step::None}, Decision{1, 3, Step::None},
+                                           Decision{5, 3, Step::None}, Decision{5, 27, Step::None},
+                                           Decision{10, 9, Step::PreviousRow}));

@@ -1,7 +1,6 @@
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include "Errors.h"
-#include "ModulePath.h"
 #include "TopDownBitmap.h"
 
 #include <cstring>
@@ -27,21 +26,7 @@ UINT32 Premultiply(WICColor color)
 
 } // namespace
 
-std::wstring ProgramFolder()
-{
-    std::wstring path;
-    if (FAILED(common::ModulePath(nullptr, path)))
-        return std::wstring();
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring EmoticonPath(const std::wstring& folder, int fileNumber)
-{
-    return folder + L"\\emoticons\\" + std::to_wstring(fileNumber) + L".gif";
-}
-
-HRESULT PictureDecoder::Start()
+HRESULT GifDecoder::Start()
 {
     if (m_gifCodec)
         return S_OK;
@@ -51,7 +36,7 @@ HRESULT PictureDecoder::Start()
                               m_gifCodec.put_void());
 }
 
-HRESULT PictureDecoder::Load(const std::wstring& path, common::UniqueBitmap& picture)
+HRESULT GifDecoder::Load(const std::wstring& path, common::UniqueBitmap& picture)
 {
     picture.reset();
     RETURN_IF_FAILED(Start());
@@ -76,7 +61,7 @@ HRESULT PictureDecoder::Load(const std::wstring& path, common::UniqueBitmap& pic
     return Decode(data.data(), read, picture);
 }
 
-HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture)
+HRESULT GifDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture)
 {
     common::ComPtr<IWICStream> stream;
     RETURN_IF_FAILED(m_factory->CreateStream(stream.put()));
