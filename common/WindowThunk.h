@@ -1,16 +1,12 @@
-// The window procedure behind every window class that a C++ object stands behind.
+// The window procedures and subclass procedures behind C++ code, each an exception boundary.
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 namespace common
 {
 
-// Binds the object passed as lpCreateParams at WM_NCCREATE, unbinds it at WM_NCDESTROY and forwards every
-// other message to its handler. It is the exception boundary: nothing unwinds into user32. A class's static
-// window procedure names its own handle member and handler, so both may stay private:
-//     return common::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
-//     lParam);
 // Registers a window class unless the module has it already; fills in the size, and the arrow cursor when the
 // class names none.
 inline bool RegisterWindowClass(WNDCLASSEXW wc)
@@ -25,6 +21,33 @@ inline bool RegisterWindowClass(WNDCLASSEXW wc)
     return ::RegisterClassExW(&wc) != 0;
 }
 
+// Handles one message where a window or subclass procedure hands it to C++ code. A C++ exception cannot pass
+// through the system's code that called the procedure: whatever handle throws ends here, and the message gets
+// what fallback (the default processing) answers instead.
+template <class Handle, class Fallback> LRESULT HandleAtBoundary(Handle&& handle, Fallback&& fallback)
+{
+    try
+    {
+        return handle();
+    }
+    catch (...)
+    {
+    }
+    return fallback();
+}
+
+// The object a window of a class behind ForwardMessage is bound to: nullptr before WM_NCCREATE and from
+// WM_NCDESTROY on.
+template <class T> T* BoundObject(HWND hwnd)
+{
+    return reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
+// Binds the object passed as lpCreateParams at WM_NCCREATE, unbinds it at WM_NCDESTROY and forwards every
+// other message to its handler, at the exception boundary. A class's static window procedure names its own
+// handle member and handler, so both may stay private:
+//     return common::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
+//     lParam);
 template <class T, HWND T::*Handle, LRESULT (T::*Handler)(UINT, WPARAM, LPARAM)>
 LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -34,7 +57,7 @@ LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         self->*Handle = hwnd;
         ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     }
-    auto* self = reinterpret_cast<T*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    T* self = BoundObject<T>(hwnd);
     if (!self)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
@@ -43,14 +66,28 @@ LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         self->*Handle = nullptr;
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
-    try
-    {
-        return (self->*Handler)(message, wParam, lParam);
-    }
-    catch (...)
-    {
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
+    return HandleAtBoundary([&] { return (self->*Handler)(message, wParam, lParam); },
+                            [&] { return ::DefWindowProcW(hwnd, message, wParam, lParam); });
+}
+
+// The subclass procedure that hands every message of a subclassed window to Handler, with the data the
+// subclass was installed with, at the exception boundary; what Handler does not answer itself it passes to
+// DefSubclassProc. The subclass removes itself when its window goes (WM_NCDESTROY).
+template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)>
+LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                   DWORD_PTR data)
+{
+    if (message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(hwnd, &SubclassProcedure<Handler>, id);
+    return HandleAtBoundary([&] { return Handler(hwnd, message, wParam, lParam, data); },
+                            [&] { return ::DefSubclassProc(hwnd, message, wParam, lParam); });
+}
+
+// Subclasses a window with Handler (see SubclassProcedure) under an identifier of the caller's.
+template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)>
+bool Subclass(HWND hwnd, UINT_PTR id, DWORD_PTR data)
+{
+    return hwnd && ::SetWindowSubclass(hwnd, &SubclassProcedure<Handler>, id, data);
 }
 
 } // namespace common

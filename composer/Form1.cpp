@@ -437,6 +437,8 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 
 LRESULT Form1::OnDestroy()
 {
+    // The credit line's property goes before the window does.
+    WindowlessContent::Attach(m_hwnd, nullptr);
     m_sender.reset();
     if (m_services.closed)
         m_services.closed();

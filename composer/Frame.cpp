@@ -6,6 +6,7 @@
 #include "WindowThunk.h"
 #include "WindowlessContent.h"
 
+#include <memory>
 #include <string>
 
 namespace vestrel
@@ -34,24 +35,103 @@ HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font)
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     if (!Register(instance))
         return nullptr;
-    HWND frame = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
-                                   WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, place.left,
-                                   place.top, place.right - place.left, place.bottom - place.top, parent,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    if (frame && font)
-        ::SendMessageW(frame, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return frame;
+    // Until the window exists this function owns the frame; a creation that fails part-way leaves it here.
+    std::unique_ptr<Frame> frame(new Frame());
+    HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, place.left,
+                                  place.top, place.right - place.left, place.bottom - place.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, frame.get());
+    if (!hwnd)
+        return nullptr;
+    frame.release()->m_ownedByWindow = true;
+    if (font)
+        ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
 }
 
-void Frame::Paint(HWND hwnd, HDC dc)
+void Frame::SetContent(HWND frame, WindowlessContent* content)
+{
+    WindowlessContent::Attach(frame, content);
+}
+
+LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    Frame* ending = message == WM_NCDESTROY ? common::BoundObject<Frame>(hwnd) : nullptr;
+    const LRESULT result =
+        common::ForwardMessage<Frame, &Frame::m_hwnd, &Frame::HandleMessage>(hwnd, message, wParam, lParam);
+    if (ending && ending->m_ownedByWindow)
+        delete ending;
+    return result;
+}
+
+LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
+    case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole frame
+    case WM_SETFONT: return OnSetFont(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0);
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
+    case WM_SETTEXT: {
+        const LRESULT result = ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+        return result;
+    }
+    case WM_SYSCOLORCHANGE: ::InvalidateRect(m_hwnd, nullptr, TRUE); return 0;
+    // Whatever sits in a frame stands on the frame's colour.
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+        ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOWTEXT));
+        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+    // The frame only holds its children; the window above it handles what they report.
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORLISTBOX:
+    case WM_DRAWITEM: return ::SendMessageW(::GetParent(m_hwnd), message, wParam, lParam);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_CAPTURECHANGED: {
+        if (WindowlessContent* content = WindowlessContent::Of(m_hwnd))
+            content->Mouse(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
+        break;
+    }
+    case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
+    case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
+    // The content's property goes before the window does.
+    case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
+    }
+    return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+}
+
+LRESULT Frame::OnSetFont(HFONT font, bool redraw)
+{
+    m_font = font;
+    if (redraw)
+        ::InvalidateRect(m_hwnd, nullptr, TRUE);
+    return 0;
+}
+
+void Frame::Paint(HDC dc) const
 {
     RECT area{};
-    ::GetClientRect(hwnd, &area);
+    ::GetClientRect(m_hwnd, &area);
     ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOW));
 
-    const auto font = reinterpret_cast<HFONT>(::GetPropW(hwnd, L"VestrelFrameFont"));
-    common::SelectScope keepFont(dc, font ? static_cast<HGDIOBJ>(font) : ::GetStockObject(DEFAULT_GUI_FONT));
-    const std::wstring caption = common::WindowText(hwnd);
+    common::SelectScope keepFont(dc,
+                                 m_font ? static_cast<HGDIOBJ>(m_font) : ::GetStockObject(DEFAULT_GUI_FONT));
+    const std::wstring caption = common::WindowText(m_hwnd);
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
@@ -77,7 +157,7 @@ void Frame::Paint(HWND hwnd, HDC dc)
         ::TextOutW(dc, kCaptionIndent + kCaptionGap, 0, caption.c_str(), static_cast<int>(caption.size()));
     }
     // The windowless items inside stand on the frame, as child windows would.
-    if (const WindowlessContent* content = WindowlessContent::Of(hwnd))
+    if (const WindowlessContent* content = WindowlessContent::Of(m_hwnd))
     {
         RECT dirty{};
         if (::GetClipBox(dc, &dirty) == ERROR)
@@ -86,90 +166,29 @@ void Frame::Paint(HWND hwnd, HDC dc)
     }
 }
 
-void Frame::SetContent(HWND frame, WindowlessContent* content)
-{
-    WindowlessContent::Attach(frame, content);
-}
-
 // Composes the part that needs painting off screen and puts it on the screen in one copy, so the cells the
 // parent draws over the background never flicker.
-void Frame::PaintBuffered(HWND hwnd)
+LRESULT Frame::OnPaint()
 {
-    common::PaintScope paint(hwnd);
+    common::PaintScope paint(m_hwnd);
     const RECT& dirty = paint.area();
     const int width = dirty.right - dirty.left;
     const int height = dirty.bottom - dirty.top;
     if (width <= 0 || height <= 0)
-        return;
+        return 0;
     common::UniqueMemoryDc buffer(::CreateCompatibleDC(paint.dc()));
     common::UniqueBitmap surface(::CreateCompatibleBitmap(paint.dc(), width, height));
     if (!buffer || !surface)
     {
-        Paint(hwnd, paint.dc());
-        return;
+        Paint(paint.dc());
+        return 0;
     }
     common::SelectScope keepSurface(buffer.get(), surface.get());
     ::SetWindowOrgEx(buffer.get(), dirty.left, dirty.top, nullptr);
-    Paint(hwnd, buffer.get());
+    Paint(buffer.get());
     ::SetWindowOrgEx(buffer.get(), 0, 0, nullptr);
     ::BitBlt(paint.dc(), dirty.left, dirty.top, width, height, buffer.get(), 0, 0, SRCCOPY);
-}
-
-LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message)
-    {
-    case WM_PAINT: PaintBuffered(hwnd); return 0;
-    case WM_PRINTCLIENT: Paint(hwnd, reinterpret_cast<HDC>(wParam)); return 0;
-    case WM_ERASEBKGND: return 1; // WM_PAINT fills the whole frame
-    case WM_SETFONT:
-        ::SetPropW(hwnd, L"VestrelFrameFont", reinterpret_cast<HANDLE>(wParam));
-        if (LOWORD(lParam))
-            ::InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_GETFONT: return reinterpret_cast<LRESULT>(::GetPropW(hwnd, L"VestrelFrameFont"));
-    case WM_SETTEXT: {
-        const LRESULT result = ::DefWindowProcW(hwnd, message, wParam, lParam);
-        ::InvalidateRect(hwnd, nullptr, TRUE);
-        return result;
-    }
-    case WM_SYSCOLORCHANGE: ::InvalidateRect(hwnd, nullptr, TRUE); return 0;
-    // Whatever sits in a frame stands on the frame's colour.
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-        ::SetBkColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOW));
-        ::SetTextColor(reinterpret_cast<HDC>(wParam), ::GetSysColor(COLOR_WINDOWTEXT));
-        return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
-    // The frame only holds its children; the window above it handles what they report.
-    case WM_COMMAND:
-    case WM_NOTIFY:
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORLISTBOX:
-    case WM_DRAWITEM: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        if (WindowlessContent* content = WindowlessContent::Of(hwnd))
-            content->Mouse(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
-        break;
-    }
-    case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam);
-    case kDefaultActionMessage: return RunDefaultAction(hwnd, wParam);
-    case WM_NCDESTROY:
-        ::RemovePropW(hwnd, L"VestrelFrameFont");
-        WindowlessContent::Attach(hwnd, nullptr);
-        break;
-    }
-    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    return 0;
 }
 
 } // namespace vestrel

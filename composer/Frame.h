@@ -21,16 +21,28 @@ class Frame
   public:
     static constexpr const wchar_t* kClassName = L"VestrelFrame";
 
-    // Creates one frame at a pixel rectangle of parent, visible, with the font its caption is drawn in.
+    // Creates one frame at a pixel rectangle of parent, visible, with the font its caption is drawn in. The
+    // window owns what it needs and ends it when it goes.
     static HWND Create(HWND parent, int id, const RECT& place, HFONT font);
     // Gives the frame the content it holds, which must outlive it (nullptr: none).
     static void SetContent(HWND frame, WindowlessContent* content);
 
   private:
+    Frame() = default;
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
     static bool Register(HINSTANCE instance);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static void Paint(HWND hwnd, HDC dc);
-    static void PaintBuffered(HWND hwnd);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetFont(HFONT font, bool redraw);
+    LRESULT OnPaint();
+    void Paint(HDC dc) const;
+
+    HWND m_hwnd = nullptr;
+    HFONT m_font = nullptr;
+    // Set once the window exists: from then on the window owns this object.
+    bool m_ownedByWindow = false;
 };
 
 } // namespace vestrel

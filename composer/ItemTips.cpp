@@ -1,6 +1,7 @@
 #include "ItemTips.h"
 
-#include <commctrl.h>
+#include "WindowThunk.h"
+
 #include <windowsx.h>
 
 namespace vestrel
@@ -11,6 +12,16 @@ namespace
 // A long tip (the preview's plain name) wraps at this width instead of running across the screen.
 constexpr int kTipWidth = 300;
 constexpr const wchar_t* kSharedTooltip = L"VestrelTooltip";
+constexpr UINT_PTR kSubclassId = 0x5454; // "TT"
+
+// The top-level window destroys the windows it owns before itself, the shared tooltip among them: the
+// tooltip takes the property that names it along, while the window still exists.
+LRESULT ForgetSharedTooltip(HWND tips, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR root)
+{
+    if (message == WM_DESTROY)
+        ::RemovePropW(reinterpret_cast<HWND>(root), kSharedTooltip);
+    return ::DefSubclassProc(tips, message, wParam, lParam);
+}
 
 // The one tooltip of a top-level window, which every tip in it shares. A click on a shown tip is meant to
 // reach what lies beneath (TTF_TRANSPARENT); under Wine it does only when the window next below the tip is
@@ -32,6 +43,7 @@ HWND SharedTooltip(HWND inside)
         return nullptr;
     ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
     ::SetPropW(root, kSharedTooltip, tips);
+    common::Subclass<ForgetSharedTooltip>(tips, kSubclassId, reinterpret_cast<DWORD_PTR>(root));
     return tips;
 }
 

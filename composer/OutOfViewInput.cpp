@@ -1,6 +1,6 @@
 #include "OutOfViewInput.h"
 
-#include <commctrl.h>
+#include "WindowThunk.h"
 
 namespace vestrel
 {
@@ -24,12 +24,10 @@ bool IsPasteKey(WPARAM key)
 
 bool OutOfViewInput::Watch(HWND field, HWND target)
 {
-    return field && target &&
-           ::SetWindowSubclass(field, SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(target));
+    return target && common::Subclass<HandleMessage>(field, kSubclassId, reinterpret_cast<DWORD_PTR>(target));
 }
 
-LRESULT CALLBACK OutOfViewInput::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR data)
+LRESULT OutOfViewInput::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data)
 {
     const auto target = reinterpret_cast<HWND>(data);
     switch (message)
@@ -45,7 +43,6 @@ LRESULT CALLBACK OutOfViewInput::SubclassProc(HWND hwnd, UINT message, WPARAM wP
         ::SetFocus(target);
         return ::SendMessageW(target, WM_PASTE, 0, 0);
     case WM_PASTE: ::SetFocus(target); return ::SendMessageW(target, WM_PASTE, 0, 0);
-    case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId); break;
     }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }

@@ -18,8 +18,8 @@ class OutOfViewInput
     static bool Watch(HWND field, HWND target);
 
   private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
+    // A watched field's messages, behind the subclass procedure.
+    static LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data);
 };
 
 } // namespace vestrel

@@ -1,8 +1,7 @@
 #include "TextField.h"
 
 #include "WindowText.h"
-
-#include <commctrl.h>
+#include "WindowThunk.h"
 
 #include <cwchar>
 
@@ -24,7 +23,7 @@ TextField::TextField(HWND edit) : m_hwnd(edit)
         return;
     // A new EDIT control stops typing at 32,767 characters; the fields have no limit until one is set.
     ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
-    ::SetWindowSubclass(m_hwnd, SubclassProc, kSubclassId, 0);
+    common::Subclass<HandleMessage>(m_hwnd, kSubclassId, 0);
 }
 
 HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
@@ -39,8 +38,7 @@ HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
     return edit;
 }
 
-LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR /*data*/)
+LRESULT TextField::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR /*data*/)
 {
     switch (message)
     {
@@ -63,7 +61,6 @@ LRESULT CALLBACK TextField::SubclassProc(HWND hwnd, UINT message, WPARAM wParam,
     case WM_GETDLGCODE:
         // The caret stays where the user left it when the field is tabbed into.
         return ::DefSubclassProc(hwnd, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
-    case WM_NCDESTROY: ::RemoveWindowSubclass(hwnd, SubclassProc, id); break;
     }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
 }

@@ -40,8 +40,8 @@ class TextField
     void SetFocus() const;
 
   private:
-    static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                         DWORD_PTR data);
+    // The field's messages, behind the subclass procedure.
+    static LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data);
 
     HWND m_hwnd = nullptr;
 };
