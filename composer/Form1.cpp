@@ -34,7 +34,7 @@ std::wstring Reversed(const std::wstring& text)
 Form1::Form1(Form1Services services)
     : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
-      m_icons(m_services.ProgramFolder(), [this](short index) { Image1_Click(index); }),
+      m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
       m_label18([this] { Label18_Click(); })
 {
     if (!m_services.instance)
@@ -83,7 +83,10 @@ bool Form1::Form_Load()
         hr = E_NOINTERFACE;
     if (FAILED(hr))
     {
-        ShowMessage(SenderCreationFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        // What lies where the sender should be tells the cause.
+        const std::wstring folder = m_services.SenderFolder();
+        ShowMessage(SenderCreationFailureText(hr, folder, ExamineSenderFile(folder)), kErrorTitle,
+                    MB_OK | MB_ICONSTOP);
         // The program has not started, so closing this window ends nothing else.
         m_services.closed = nullptr;
         ::DestroyWindow(m_hwnd);
@@ -118,7 +121,7 @@ void Form1::LoadEmoticons()
         m_icons.SetEmoticonsEnabled(VARIANT_TRUE);
         return;
     }
-    ShowMessage(EmoticonsNotFoundText(m_services.ProgramFolder()), kErrorTitle, 0);
+    ShowMessage(EmoticonsNotFoundText(m_services.EmoticonsParent()), kErrorTitle, 0);
     m_icons.SetEmoticonsEnabled(VARIANT_FALSE);
     ::EnableWindow(m_VScroll1, FALSE);
 }

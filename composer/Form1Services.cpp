@@ -27,9 +27,14 @@ std::wstring LoadStringResource(HINSTANCE instance, UINT id)
     return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
-std::wstring Form1Services::ProgramFolder() const
+std::wstring Form1Services::EmoticonsParent() const
 {
-    return programFolder.empty() ? vestrel::ProgramFolder() : programFolder;
+    return emoticonsParent.empty() ? ProgramFolder() : emoticonsParent;
+}
+
+std::wstring Form1Services::SenderFolder() const
+{
+    return senderFolder.empty() ? ProgramFolder() : senderFolder;
 }
 
 } // namespace vestrel

@@ -20,11 +20,16 @@ struct Form1Services
         messageBox;
     // Runs when the window has been closed; the program ends its message loop there.
     std::function<void()> closed;
-    // The program's folder, which holds the "emoticons" folder; empty means the running program's own folder
-    // (a test puts a folder of its own here).
-    std::wstring programFolder;
-    // That folder, or the running program's own.
-    std::wstring ProgramFolder() const;
+    // The folder that holds the "emoticons" folder, in the program's place; empty means the program's own
+    // folder, where the pictures are shipped.
+    std::wstring emoticonsParent;
+    // That folder, or the program's own.
+    std::wstring EmoticonsParent() const;
+    // The folder the sender's file is looked for in when the sender cannot be created; empty means the
+    // program's own, where its manifest declares the file.
+    std::wstring senderFolder;
+    // That folder, or the program's own.
+    std::wstring SenderFolder() const;
 
     // The program's own: COM, the system's message box, and the end of the program on closing.
     static Form1Services Shipped(HINSTANCE instance);

@@ -57,7 +57,7 @@ class ComposerFixture : public ::testing::Test
         };
         services.closed = [] {};
         // The pictures the program ships, so the window loads as it does beside them.
-        services.programFolder = VESTREL_COMPOSER_DIR;
+        services.emoticonsParent = VESTREL_COMPOSER_DIR;
         return services;
     }
 
