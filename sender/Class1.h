@@ -1,7 +1,7 @@
 // The sender class Class1.
 #pragma once
 
-#include "ComObject.h"
+#include "Server.h"
 #include "Desktop.h"
 #include "Talbrook.h"
 

@@ -252,6 +252,34 @@ TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
     EXPECT_EQ(S_OK, dll.canUnloadNow());
 }
 
+// The references an object has besides the one this call takes for a moment.
+ULONG References(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// The library keeps the type information its IDispatch is served from while an object lives, and lets it go
+// with the last one: never at its unloading, where a call into oleaut32 would run under the loader lock.
+TEST_F(KestrowDllTest, KeepsItsTypeInformationOnlyWhileSomethingHoldsTheModule)
+{
+    common::ComPtr<ITypeInfo> info;
+    ULONG whileAnObjectLives = 0;
+    {
+        common::ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+        ASSERT_TRUE(dispatch);
+        ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, info.put()));
+        whileAnObjectLives = References(info.get());
+        // A second object shares what the first loaded.
+        common::ComPtr<IDispatch> second = NewObject<IDispatch>(IID_IDispatch);
+        common::ComPtr<ITypeInfo> again;
+        ASSERT_EQ(S_OK, second->GetTypeInfo(0, 0, again.put()));
+        EXPECT_EQ(info.get(), again.get());
+    }
+    EXPECT_EQ(S_OK, dll.canUnloadNow());
+    EXPECT_EQ(References(info.get()), whileAnObjectLives - 1);
+}
+
 TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixedCase)
 {
     OpenWindows();

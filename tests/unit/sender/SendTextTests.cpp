@@ -593,27 +593,42 @@ TEST_F(SendText, MissingPointersAreRefusedBeforeAnythingHappens)
 
 // ---- the module variables ----
 
+// Each object types into a desktop of its own, whose windows have other handles: the thread's one set holds
+// what the last call wrote, whichever object made it.
 TEST(Module1, TwoObjectsOfOneThreadShareOneSet)
 {
-    RecordingDesktop desktop;
-    const HWND conversation = desktop.AddTopLevel("imwindowclass");
-    const HWND pane = desktop.AddChild(conversation, "DirectUIHWND");
+    RecordingDesktop firstDesktop;
+    const HWND firstConversation = firstDesktop.AddTopLevel("imwindowclass");
+    const HWND firstPane = firstDesktop.AddChild(firstConversation, "DirectUIHWND");
+    RecordingDesktop secondDesktop;
+    secondDesktop.AddTopLevel("Other");
+    const HWND secondConversation = secondDesktop.AddTopLevel("imwindowclass");
+    const HWND secondPane = secondDesktop.AddChild(secondConversation, "DirectUIHWND");
+    ASSERT_NE(firstPane, secondPane);
     common::ComPtr<_Class1> first;
     common::ComPtr<_Class1> second;
-    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, first.put_void()));
-    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, second.put_void()));
-    common::Bstr command(std::wstring(L"ab"));
-    BSTR text = command.get();
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(firstDesktop, IID__Class1, first.put_void()));
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(secondDesktop, IID__Class1, second.put_void()));
+    common::Bstr two(std::wstring(L"ab"));
+    common::Bstr three(std::wstring(L"abc"));
+    BSTR twoText = two.get();
+    BSTR threeText = three.get();
     VARIANT_BOOL flag = VARIANT_TRUE;
+    Module1& set = ApartmentModule();
 
-    ASSERT_EQ(S_OK, first->SendText(&text, &flag, &flag));
-    const Module1 afterFirst = ApartmentModule();
-    ApartmentModule() = Module1{};
-    ASSERT_EQ(S_OK, second->SendText(&text, &flag, &flag));
+    ASSERT_EQ(S_OK, first->SendText(&twoText, &flag, &flag));
+    EXPECT_EQ(firstConversation, set.hConversation);
+    EXPECT_EQ(firstPane, set.hInput);
+    EXPECT_EQ(2, set.charIndex);
 
-    EXPECT_EQ(pane, afterFirst.hInput);
-    EXPECT_EQ(pane, ApartmentModule().hInput);
-    EXPECT_EQ(&ApartmentModule(), &ApartmentModule());
+    ASSERT_EQ(S_OK, second->SendText(&threeText, &flag, &flag));
+    EXPECT_EQ(secondConversation, set.hConversation);
+    EXPECT_EQ(secondPane, set.hInput);
+    EXPECT_EQ(3, set.charIndex);
+
+    ASSERT_EQ(S_OK, first->SendText(&twoText, &flag, &flag));
+    EXPECT_EQ(firstPane, set.hInput);
+    EXPECT_EQ(2, set.charIndex);
 }
 
 TEST(Module1, ThreadsNeverSeeEachOthersSet)
