@@ -1,4 +1,4 @@
-// Where the running program file lies, as the system reports it.
+// The path of a module's file, as the system reports it.
 #pragma once
 
 #include <windows.h>
@@ -8,30 +8,27 @@
 namespace common
 {
 
-// The full path of the running program file; empty when the system cannot tell. The path may be longer than
-// MAX_PATH: the buffer grows until it fits.
-inline std::wstring ModulePath()
+// The full path of a module's file (nullptr: the running program's), however long: the buffer grows until
+// the path fits, up to the longest path the system has. On a failure path is left as it was.
+inline HRESULT ModulePath(HMODULE module, std::wstring& path)
 {
-    std::wstring path(MAX_PATH, L'\0');
+    std::wstring buffer(MAX_PATH, L'\0');
     for (;;)
     {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = ::GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
+        const DWORD error = ::GetLastError();
         if (length == 0)
-            return std::wstring();
-        if (length < path.size())
+            return HRESULT_FROM_WIN32(error);
+        if (length < buffer.size())
         {
-            path.resize(length);
-            return path;
+            buffer.resize(length);
+            path = std::move(buffer);
+            return S_OK;
         }
-        path.resize(path.size() * 2);
+        if (buffer.size() >= 32768)
+            return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
+        buffer.resize(buffer.size() * 2);
     }
-}
-
-// The folder of a file's path, without a trailing separator; empty for a bare name.
-inline std::wstring FolderOf(const std::wstring& path)
-{
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 } // namespace common

@@ -29,6 +29,13 @@ constexpr DWORD kParentWaitMs = 60000;
 constexpr int kDeleteAttempts = 50;
 constexpr DWORD kDeletePauseMs = 100;
 
+// The running program's file, or empty when the system cannot tell.
+std::wstring OwnPath()
+{
+    std::wstring path;
+    return SUCCEEDED(common::ModulePath(nullptr, path)) ? path : std::wstring();
+}
+
 // The command line after the program's own name, as it was given.
 std::wstring Arguments()
 {
@@ -97,7 +104,7 @@ int Finish(HANDLE parent, const std::wstring& folder)
     const std::wstring key = VESTREL_UNINSTALL_KEY;
     DeleteKeyIfEmpty(key.substr(0, key.find_last_of(L'\\')).c_str());
     // The copy itself goes with the next restart (where the system allows it to a user).
-    ::MoveFileExW(common::ModulePath().c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+    ::MoveFileExW(OwnPath().c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return 0;
 }
 
@@ -109,7 +116,7 @@ void StartFinisher(const std::wstring& folder)
         return;
     const std::wstring copy =
         std::wstring(temp) + L"Vestrel-uninstall-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
-    if (!::CopyFileW(common::ModulePath().c_str(), copy.c_str(), FALSE))
+    if (!::CopyFileW(OwnPath().c_str(), copy.c_str(), FALSE))
         return;
     HANDLE self = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self,
@@ -146,7 +153,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (argv)
         ::LocalFree(argv);
 
-    const std::wstring folder = common::FolderOf(common::ModulePath());
+    const std::wstring self = OwnPath();
+    const std::wstring folder = self.substr(0, self.find_last_of(L'\\'));
     const std::wstring remover = folder + L"\\" + VESTREL_REMOVER;
     // In place (_?=, last and unquoted): the uninstaller then works in this folder and this program can wait
     // for it.
