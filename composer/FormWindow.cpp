@@ -25,13 +25,13 @@ bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC win
     return common::RegisterWindowClass(wc);
 }
 
-void SetOuterSide(HWND hwnd, int side, double twips)
+void SetOuterSide(HWND hwnd, int side, double twips, int dpi)
 {
     RECT outer{};
     ::GetWindowRect(hwnd, &outer);
     SIZE size{outer.right - outer.left, outer.bottom - outer.top};
     LONG& length = side == SB_VERT ? size.cy : size.cx;
-    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips) : Twips::ToPixelsX(twips);
+    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips, dpi) : Twips::ToPixelsX(twips, dpi);
     if (length == pixels)
         return;
     length = pixels;
@@ -42,8 +42,13 @@ void CentreOnScreen(HWND hwnd)
 {
     RECT outer{};
     ::GetWindowRect(hwnd, &outer);
-    const int left = (::GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
-    const int top = (::GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        monitor.rcMonitor = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT& screen = monitor.rcMonitor;
+    const int left = screen.left + (screen.right - screen.left - (outer.right - outer.left)) / 2;
+    const int top = screen.top + (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2;
     ::SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -7,8 +7,9 @@ namespace vestrel
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
                  NamePictures pictures)
-    : m_parent(parent), m_id(id), m_place(place), m_renderer(face, fontHeight, std::move(pictures))
+    : m_parent(parent), m_id(id), m_place(place), m_face(face), m_pictures(std::move(pictures))
 {
+    m_renderer.emplace(m_face, fontHeight, m_pictures);
 }
 
 Preview::~Preview()
@@ -17,6 +18,22 @@ Preview::~Preview()
     m_tooltip.Remove(m_hwnd);
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
+}
+
+void Preview::SetPlace(const RECT& place, int fontHeight)
+{
+    m_place = place;
+    // The buffer is of the old size and holds the old renderer's fonts: it goes first, the next paint makes
+    // it anew.
+    m_memory.reset();
+    m_buffer.reset();
+    m_renderer.emplace(m_face, fontHeight, m_pictures);
+    if (!m_hwnd)
+        return;
+    ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    m_pieces = Lay(m_runs);
+    ::InvalidateRect(m_hwnd, nullptr, FALSE);
 }
 
 void Preview::SetName(const std::wstring& name)
@@ -51,9 +68,9 @@ std::vector<NamePiece> Preview::Lay(const std::vector<NameRun>& runs)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     if (m_memory)
-        return m_renderer.Lay(m_memory.get(), client.right, runs, kLines);
+        return m_renderer->Lay(m_memory.get(), client.right, runs, kLines);
     common::WindowDc dc(m_hwnd);
-    return m_renderer.Lay(dc.get(), client.right, runs, kLines);
+    return m_renderer->Lay(dc.get(), client.right, runs, kLines);
 }
 
 bool Preview::CreateWindowOnce()
@@ -109,7 +126,7 @@ LRESULT Preview::OnPaint()
             return 0;
         }
         ::SelectObject(m_memory.get(), m_buffer.get());
-        m_renderer.KeepFontsIn(m_memory.get());
+        m_renderer->KeepFontsIn(m_memory.get());
     }
     Paint(m_memory.get());
     ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, m_memory.get(), 0, 0, SRCCOPY);
@@ -122,7 +139,7 @@ void Preview::Paint(HDC dc)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    m_renderer.DrawPieces(dc, client, m_runs, m_pieces);
+    m_renderer->DrawPieces(dc, client, m_runs, m_pieces);
 }
 
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)

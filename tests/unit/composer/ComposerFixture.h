@@ -3,6 +3,7 @@
 
 #include "AccessibleReader.h"
 #include "Form1.h"
+#include "MonitorDpi.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,8 @@ class ComposerFixture : public ::testing::Test
             return IDOK;
         };
         services.closed = [] {};
+        // The window is laid out at the fixture's DPI, as if its monitor had it.
+        services.dpiOf = [this](HWND) { return dpi; };
         // The pictures the program ships, so the window loads as it does beside them.
         services.emoticonFolder = VESTREL_COMPOSER_DIR;
         return services;
@@ -72,6 +75,8 @@ class ComposerFixture : public ::testing::Test
         form->txtNickName().Select(selStart, selLength);
     }
 
+    // The DPI of the monitor the window starts on: the system's unless a test sets another before SetUp.
+    int dpi = MonitorDpi::System();
     RecordingSender sender;
     HRESULT creationResult = S_OK;
     int senderCreations = 0;

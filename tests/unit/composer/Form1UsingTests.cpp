@@ -107,11 +107,11 @@ TEST_F(Form1Using, ThePreviewSitsBelowSetRightOfTheEmoticonsAboveTheCredit)
     form->txtNickName().SetText(L"Sam");
     ASSERT_NE(Preview(), nullptr);
     const RECT place = RectIn(Preview(), form->hwnd());
-    EXPECT_EQ(place.left, Twips::ToPixelsX(kPreviewLeft));
-    EXPECT_EQ(place.top, Twips::ToPixelsY(kPreviewTop));
-    EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(kPreviewWidth));
-    EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(kPreviewHeight));
-    if (Twips::DpiY() == 96)
+    EXPECT_EQ(place.left, Twips::ToPixelsX(kPreviewLeft, dpi));
+    EXPECT_EQ(place.top, Twips::ToPixelsY(kPreviewTop, dpi));
+    EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(kPreviewWidth, dpi));
+    EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(kPreviewHeight, dpi));
+    if (dpi == 96)
     {
         EXPECT_EQ(place.right - place.left, 145);
     }
