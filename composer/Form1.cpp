@@ -106,7 +106,10 @@ bool Form1::Form_Load()
         hr = E_NOINTERFACE;
     if (FAILED(hr))
     {
-        ShowMessage(SenderCreationFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        // What lies where the sender should be tells the cause.
+        const std::wstring folder = m_services.SenderFolder();
+        ShowMessage(SenderCreationFailureText(hr, folder, ExamineSenderFile(folder)), kErrorTitle,
+                    MB_OK | MB_ICONSTOP);
         // The program has not started, so closing this window ends nothing else.
         m_services.closed = nullptr;
         ::DestroyWindow(m_hwnd);

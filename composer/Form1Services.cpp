@@ -32,4 +32,9 @@ std::wstring Form1Services::EmoticonFolder() const
     return emoticonFolder.empty() ? ProgramFolder() : emoticonFolder;
 }
 
+std::wstring Form1Services::SenderFolder() const
+{
+    return senderFolder.empty() ? ProgramFolder() : senderFolder;
+}
+
 } // namespace vestrel

@@ -27,6 +27,11 @@ struct Form1Services
     std::wstring emoticonFolder;
     // That folder, or the program's own.
     std::wstring EmoticonFolder() const;
+    // The folder the sender's file is looked for in when the sender cannot be created; empty means the
+    // program's own, where its manifest declares the file.
+    std::wstring senderFolder;
+    // That folder, or the program's own.
+    std::wstring SenderFolder() const;
 
     // The program's own: COM, the system's message box, and the end of the program on closing.
     static Form1Services Shipped(HINSTANCE instance);

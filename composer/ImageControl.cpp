@@ -14,9 +14,11 @@ void ImageControl::SetPicture(common::UniqueBitmap picture)
 
 void ImageControl::Paint(HDC dc, const RECT& cell, HBRUSH background) const
 {
-    ::FillRect(dc, &cell, background ? background : ::GetSysColorBrush(COLOR_WINDOW));
+    // Without a picture the control is transparent: what lies beneath (the frame's border where a cell
+    // reaches over it) stays as it is.
     if (!m_picture)
         return;
+    ::FillRect(dc, &cell, background ? background : ::GetSysColorBrush(COLOR_WINDOW));
     common::UniqueMemoryDc source(::CreateCompatibleDC(dc));
     if (!source)
         return;

@@ -15,8 +15,9 @@ class ImageControl
     void SetPicture(common::UniqueBitmap picture);
     bool HasPicture() const { return static_cast<bool>(m_picture); }
     HBITMAP Picture() const { return m_picture.get(); }
-    // Draws the cell at a pixel rectangle of dc: the container's background brush over the whole cell, then
-    // the picture at its own size from the cell's top-left corner, its transparent parts showing the brush.
+    // Draws the cell at a pixel rectangle of dc: with a picture, the container's background brush over the
+    // whole cell, then the picture at its own size from the cell's top-left corner, its transparent parts
+    // showing the brush; without one, nothing.
     void Paint(HDC dc, const RECT& cell, HBRUSH background) const;
 
   private:

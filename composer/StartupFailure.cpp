@@ -1,8 +1,11 @@
 #include "StartupFailure.h"
 
+#include "EmoticonGrid.h"
 #include "Errors.h"
+#include "Pictures.h"
 #include "Unique.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vestrel
@@ -39,7 +42,39 @@ std::wstring Hex(HRESULT hr)
     return number;
 }
 
+// The longest path the system takes, without the terminating null.
+constexpr size_t kLongestPath = MAX_PATH - 1;
+
+std::wstring SenderPath(const std::wstring& folder)
+{
+    return folder + L"\\" + kSenderFile;
+}
+
+// How much the longest of the program's files beside it adds to its folder's path.
+size_t LongestFileBelowFolder()
+{
+    const std::wstring folder = L"C:";
+    const size_t picture = EmoticonPath(folder, EmoticonGrid::kImageCount).size();
+    return std::max(SenderPath(folder).size(), picture) - folder.size();
+}
+
 } // namespace
+
+SenderFile ExamineSenderFile(const std::wstring& folder)
+{
+    const std::wstring path = SenderPath(folder);
+    if (path.size() > kLongestPath)
+        return SenderFile::PathTooLong;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SenderFile::Missing;
+    return SenderFile::Present;
+}
+
+size_t LongestProgramFolder()
+{
+    return kLongestPath - LongestFileBelowFolder();
+}
 
 std::wstring DescribeCreationError(HRESULT hr)
 {
@@ -52,11 +87,25 @@ std::wstring DescribeCreationError(HRESULT hr)
     return std::wstring();
 }
 
-std::wstring SenderCreationFailureText(HRESULT hr)
+std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, SenderFile file)
 {
+    const std::wstring head = L"The conversation sender could not be created, so Vestrel cannot start.\r\n";
+    switch (file)
+    {
+    case SenderFile::PathTooLong:
+        // Putting the file back or registering it would not help: only a shorter path does. The path itself
+        // stays out: a line that long, without a space to break at, would be wider than the screen.
+        return head + L"The path of Vestrel's folder is too long (" + std::to_wstring(folder.size()) +
+               L" characters) for Windows to load " + kSenderFile + L" from it.\r\n\r\n" +
+               L"To fix this, move the folder to a path of at most " +
+               std::to_wstring(LongestProgramFolder()) + L" characters.";
+    case SenderFile::Missing:
+        return head + kSenderFile + L" is not in Vestrel's folder, " + folder + L"\r\n\r\n" + kHowToFix;
+    case SenderFile::Present: break;
+    }
     const std::wstring description = DescribeCreationError(hr);
-    return L"The conversation sender could not be created, so Vestrel cannot start.\r\nError " + Hex(hr) +
-           (description.empty() ? std::wstring() : L": " + description) + L"\r\n\r\n" + kHowToFix;
+    return head + L"Error " + Hex(hr) + (description.empty() ? std::wstring() : L": " + description) +
+           L"\r\n\r\n" + kHowToFix;
 }
 
 } // namespace vestrel

@@ -228,16 +228,24 @@ void ConversationWindow::Paint(HDC dc, const RECT& client)
                       static_cast<UINT>(std::size(note) - 1), nullptr);
     }
 
-    // The history, newest line at the bottom, just above the input pane.
+    // The history, newest line at the bottom, just above the input pane; each line as high as its text or
+    // its tallest picture, so that no picture reaches into the next line.
     common::SelectScope keep(dc, m_textFont.get());
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);
-    const int step = std::max<int>(metrics.tmHeight, m_historyName->LineHeight(dc, {})) + Scale(6);
+    const int textHeight = std::max<int>(metrics.tmHeight, m_historyName->LineHeight(dc, {}));
     const int top = headerBottom + Scale(6);
-    int y = client.bottom - Scale(kMargin + kPaneHeight + 8) - step;
     const int right = client.right - Scale(kMargin);
-    for (auto entry = m_history.rbegin(); entry != m_history.rend() && y >= top; ++entry, y -= step)
+    int bottom = client.bottom - Scale(kMargin + kPaneHeight + 8);
+    for (auto entry = m_history.rbegin(); entry != m_history.rend(); ++entry)
     {
+        const int height =
+            entry->nick ? std::max(textHeight, m_historyName->LineHeight(dc, entry->runs)) : textHeight;
+        const int step = height + Scale(6);
+        const int y = bottom - step;
+        if (y < top)
+            break;
+        bottom = y;
         const int x = Scale(kMargin);
         if (entry->nick)
         {

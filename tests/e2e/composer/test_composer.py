@@ -294,7 +294,9 @@ class MissingLibrary(unittest.TestCase):
         self.assertEqual(box["title"], "Error:")
         self.assertEqual(box["icon"], "error")
         self.assertIn("conversation sender could not be created", box["text"])
-        self.assertRegex(box["text"], r"0x[0-9A-Fa-f]{8}")
+        # The cause, not the system's number for it (which, with the manifest, says access denied).
+        self.assertIn(f"Kestrow.dll is not in Vestrel's folder, {harness.winpath(self.folder)}\r\n", box["text"])
+        self.assertNotRegex(box["text"], r"0x[0-9A-Fa-f]{8}")
         for window in probe().list(FORM_CLASS):
             self.assertFalse(probe().info(harness.hwnd_of(window["hwnd"]))["visible"])
         probe().press(box["hwnd"], IDOK)

@@ -201,6 +201,22 @@ class MissingPictures(unittest.TestCase):
         time.sleep(0.3)
         self.assertEqual(self.app.text(), "")
 
+    def test_3_the_frames_border_is_whole_under_the_empty_images(self):
+        self.app.wait_shown()
+        frame = probe().client(self.app.icons)
+        # The fourth row of images reaches over the frame's bottom edge; empty, they leave the border be.
+        fourth_row = self.app.cell(3, 0)
+        self.assertLess(fourth_row.top, frame.bottom - 1)
+        self.assertGreater(fourth_row.bottom, frame.bottom - 1)
+        # The left edge halfway down, where no image lies, shows the border's colour.
+        border = probe().pixel(frame.left, (frame.top + frame.bottom) // 2)
+        bottom = [probe().pixel(x, frame.bottom - 1) for x in range(frame.left, frame.right)]
+        gaps = [frame.left + i for i, colour in enumerate(bottom) if colour != border]
+        self.assertEqual(gaps, [], f"the bottom border, {border}, has gaps")
+        for y in range(fourth_row.top, frame.bottom):
+            self.assertEqual(probe().pixel(frame.left, y), border, y)
+            self.assertEqual(probe().pixel(frame.right - 1, y), border, y)
+
 
 if __name__ == "__main__":
     harness.main()

@@ -579,6 +579,64 @@ struct Command
     std::function<std::string(const Args&)> run;
 };
 
+// A file's version resource read through the version API, as the file's properties show it: the fixed
+// file and product versions, the file type, the translations, and the strings of the first translation.
+std::string VersionOf(const std::wstring& file)
+{
+    DWORD ignored = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    if (size == 0)
+        return Json().Str("error", L"no version resource").Text();
+    std::vector<BYTE> data(size);
+    if (!::GetFileVersionInfoW(file.c_str(), 0, size, data.data()))
+        return Json().Str("error", L"GetFileVersionInfo failed").Text();
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || !fixed)
+        return Json().Str("error", L"no fixed version").Text();
+    const auto dotted = [](DWORD high, DWORD low) {
+        return std::to_wstring(HIWORD(high)) + L"." + std::to_wstring(LOWORD(high)) + L"." +
+               std::to_wstring(HIWORD(low)) + L"." + std::to_wstring(LOWORD(low));
+    };
+    struct Translation
+    {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    std::string list;
+    std::wstring block;
+    if (::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                         &length))
+        for (UINT i = 0; i < length / sizeof(Translation); ++i)
+        {
+            wchar_t name[16];
+            std::swprintf(name, 16, L"%04X%04X", translations[i].language, translations[i].codePage);
+            if (block.empty())
+                block = name;
+            list += (list.empty() ? "" : ",") + Quote(name);
+        }
+    Json strings;
+    for (const wchar_t* key : {L"CompanyName", L"FileDescription", L"FileVersion", L"InternalName",
+                               L"LegalCopyright", L"OriginalFilename", L"ProductName", L"ProductVersion"})
+    {
+        wchar_t* value = nullptr;
+        const std::wstring path = L"\\StringFileInfo\\" + block + L"\\" + key;
+        if (!block.empty() &&
+            ::VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value)
+            strings.Str(Utf8(key).c_str(),
+                        std::wstring(value, length && !value[length - 1] ? length - 1 : length));
+    }
+    return Json()
+        .Str("file_version", dotted(fixed->dwFileVersionMS, fixed->dwFileVersionLS))
+        .Str("product_version", dotted(fixed->dwProductVersionMS, fixed->dwProductVersionLS))
+        .Num("file_type", fixed->dwFileType)
+        .Num("file_flags", fixed->dwFileFlags & fixed->dwFileFlagsMask)
+        .Raw("translations", "[" + list + "]")
+        .Raw("strings", strings.Text())
+        .Text();
+}
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
@@ -809,6 +867,9 @@ const std::vector<Command>& Commands()
              ::VariantClear(&child);
              return Json().Handle("object_window", window).Raw("child", DescribeAccessible(acc.p, id)).Text();
          }},
+        {L"version",
+         "version <file>: the version resource as the version API reads it: fixed versions, type, strings",
+         [](const Args& a) { return VersionOf(Arg(a, 1)); }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
         // Named events let a test start programs' steps at the same moment: each program opens the event by
         // name (whoever comes first creates it) and waits for it or sets it.

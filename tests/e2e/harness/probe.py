@@ -151,6 +151,11 @@ class Probe:
         answer = self.call("pixel", x, y)
         return answer["r"], answer["g"], answer["b"]
 
+    def version(self, path):
+        """A file's version resource through the version API: file_version, product_version, file_type,
+        file_flags, translations, strings {name: text}."""
+        return self.call("version", path)
+
     def sendreg(self, hwnd, name, wparam=0, lparam=0):
         return self.call("sendreg", hwnd, name, wparam, lparam)["result"]
 

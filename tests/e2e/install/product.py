@@ -30,6 +30,23 @@ def version():
     return setups[0].name[len("Vestrel-"):-len("-setup.exe")]
 
 
+def windows_path(path, prefix):
+    """The C: form of a path inside a fresh prefix's drive_c."""
+    return "C:\\" + str(Path(path).relative_to(prefix.drive_c)).replace("/", "\\")
+
+
+def folder_of_length(parent, prefix, length):
+    """A path below parent whose C: form is exactly length characters long (not made)."""
+    folder = Path(parent)
+    while len(windows_path(folder, prefix)) < length:
+        room = length - len(windows_path(folder, prefix))
+        # Each step adds a separator and a name; a last name of one character cannot follow a separator.
+        folder = folder / ("d" * (room - 1 if room - 1 <= 60 else 50))
+    if len(windows_path(folder, prefix)) != length:
+        raise AssertionError(f"no folder of {length} characters below {parent}")
+    return folder
+
+
 def files_in(folder):
     """Every file below a folder, as relative paths with forward slashes, sorted."""
     folder = Path(folder)

@@ -1,4 +1,5 @@
-"""Vestrel without any registration: from a folder holding its files, from the zip, and without its sender.
+"""Vestrel without any registration: from a folder holding its files, from the zip, without its sender, with a
+damaged one and from a folder whose path is too long; and what the version resources of the files say.
 
 Each test runs in a fresh Wine prefix (harness.FreshPrefix). Run by CTest (vestrel_add_e2e_test) with --dist,
 --bin, --probe, --build and --package (the folder of the setup program and the zips).
@@ -9,7 +10,8 @@ import tempfile
 import zipfile
 from pathlib import Path
 
-from product import IDOK, PRODUCT, harness, nothing_registered, package_dir, set_nick, version
+from product import (IDOK, PRODUCT, folder_of_length, harness, nothing_registered, package_dir, set_nick, version,
+                     windows_path)
 
 from harness import CONFIG, FreshPrefix, Messenger, probe
 from harness.vestrel import FORM_CLASS
@@ -34,17 +36,52 @@ class Portable(harness.TestCase):
             set_nick(self, self.folder / "Vestrel.exe", messenger)
         nothing_registered(self)
 
-    def test_without_kestrow_dll_the_error_box_and_exit_code_1(self):
-        self.copy_dist("Kestrow.dll")
-        proc = harness.start(self.folder / "Vestrel.exe")
+    def start_up_failure(self, exe):
+        """Starts Vestrel, which cannot start: the text of its error box, after checking that the box is the
+        start-up failure's, that no window showed, and that the program ends with 1 once it is closed."""
+        proc = harness.start(exe)
         box = probe().wait_msgbox(20000)
         self.assertIsNotNone(box, "no error box")
         self.assertEqual(box["title"], "Error:")
         self.assertEqual(box["icon"], "error")
         for window in probe().list(FORM_CLASS):
             self.assertFalse(probe().info(harness.hwnd_of(window["hwnd"]))["visible"])
+        self.assertTrue(box["text"].startswith(
+            "The conversation sender could not be created, so Vestrel cannot start.\r\n"), box["text"])
         probe().press(box["hwnd"], IDOK)
         self.assertEqual(proc.wait(20), 1)
+        return box["text"]
+
+    def test_without_kestrow_dll_the_error_box_names_the_file_and_the_folder(self):
+        self.copy_dist("Kestrow.dll")
+        text = self.start_up_failure(self.folder / "Vestrel.exe")
+        where = windows_path(self.folder, self.prefix)
+        self.assertIn(f"Kestrow.dll is not in Vestrel's folder, {where}\r\n", text)
+        self.assertLess(text.index("is not in Vestrel's folder"), text.index("To fix this"))
+        # The system's number for it would send the user looking for a permission problem.
+        self.assertNotIn("0x", text)
+        self.assertNotIn("denied", text.lower())
+
+    def test_with_a_damaged_kestrow_dll_the_error_box_gives_the_number(self):
+        self.copy_dist()
+        (self.folder / "Kestrow.dll").write_bytes(b"this is not a library\r\n" * 64)
+        text = self.start_up_failure(self.folder / "Vestrel.exe")
+        self.assertRegex(text, r"\r\nError 0x[0-9A-F]{8}: [^\r\n]+\r\n")
+        self.assertNotIn("is not in Vestrel's folder", text)
+        self.assertIn("To fix this, put Kestrow.dll back beside Vestrel.exe", text)
+
+    def test_the_zip_unzipped_into_a_too_long_folder_says_the_path_is_too_long(self):
+        # 250 characters: the sender's path, 262, passes the system's limit.
+        deep = folder_of_length(self.folder, self.prefix, 250)
+        deep.mkdir(parents=True)
+        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
+            archive.extractall(deep)
+        text = self.start_up_failure(deep / "Vestrel.exe")
+        self.assertIn("The path of Vestrel's folder is too long (250 characters) for Windows to load Kestrow.dll"
+                      " from it.\r\n", text)
+        self.assertIn("move the folder to a path of at most 242 characters.", text)
+        self.assertNotIn("Class not registered", text)
+        self.assertNotIn("0x", text)
 
     def test_the_zip_unzipped_into_a_fresh_folder_starts_and_sets_the_name(self):
         with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
@@ -59,6 +96,47 @@ class Portable(harness.TestCase):
         with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
             names = sorted(name for name in archive.namelist() if not name.endswith("/"))
         self.assertEqual(names, sorted(["DemoMessenger.exe", *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
+
+
+# What the file properties and Task Manager show of each binary: its own description and name, the product's
+# version, maker and copyright, and the fixed fields as they were.
+VERSION_RESOURCES = [
+    # file, FileDescription, ProductName, InternalName, file type (1 an application, 2 a library)
+    ("Vestrel.exe", "Vestrel", "Vestrel", "Vestrel", 1),
+    ("Kestrow.dll", "Vestrel conversation sender", "Kestrow", "Kestrow", 2),
+    ("DemoMessenger.exe", "Demo messenger", "Vestrel", "DemoMessenger", 1),
+]
+
+
+class VersionResources(harness.TestCase):
+    def test_each_binary_says_what_it_is_and_who_made_it(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for zip_name in (f"Vestrel-{version()}.zip", f"DemoMessenger-{version()}.zip"):
+                with zipfile.ZipFile(package_dir() / zip_name) as archive:
+                    archive.extractall(folder)
+            rows = []
+            for name, description, product, internal, file_type in VERSION_RESOURCES:
+                with self.subTest(file=name):
+                    found = probe().version(harness.winpath(Path(folder) / name))
+                    strings = found["strings"]
+                    rows.append(f"{name:18} {strings.get('FileDescription', '-'):28} {found['file_version']:9} "
+                                f"{strings.get('CompanyName', '-'):13} {strings.get('LegalCopyright', '-')}")
+                    self.assertEqual(found["file_version"], "1.0.0.0")
+                    self.assertEqual(found["product_version"], "1.0.0.0")
+                    self.assertEqual(found["file_type"], file_type)
+                    self.assertEqual(found["file_flags"], 0)
+                    self.assertEqual(found["translations"], ["040904B0"])
+                    self.assertEqual(strings, {
+                        "CompanyName": "Vestrel team",
+                        "FileDescription": description,
+                        "FileVersion": version(),
+                        "InternalName": internal,
+                        "LegalCopyright": "Copyright (C) 2026 Vestrel team",
+                        "OriginalFilename": name,
+                        "ProductName": product,
+                        "ProductVersion": version(),
+                    })
+            print("\n" + "\n".join(rows))
 
 
 if __name__ == "__main__":

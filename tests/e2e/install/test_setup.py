@@ -10,7 +10,7 @@ import tempfile
 from pathlib import Path
 
 from product import (CLSID, IDCANCEL, IDOK, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
-                     set_nick, snapshot, version)
+                     set_nick, snapshot, version, windows_path)
 
 from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath
 
@@ -20,11 +20,6 @@ os.environ["LC_ALL"] = "C.UTF-8"
 UNINSTALL_PARENT = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 USER_CLASS_SERVER = rf"HKCU\Software\Classes\CLSID\{CLSID}\InprocServer32"
 INSTALLED = sorted(PRODUCT + ["Uninstall.exe"])
-
-
-def windows_path(path, prefix):
-    """The C: form of a path inside the prefix's drive_c."""
-    return "C:\\" + str(Path(path).relative_to(prefix.drive_c)).replace("/", "\\")
 
 
 def uninstall_values():

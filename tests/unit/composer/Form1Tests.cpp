@@ -1,6 +1,7 @@
 #include "ComposerFixture.h"
 #include "Twips.h"
 #include "Errors.h"
+#include "SenderFolder.h"
 #include "StartupFailure.h"
 
 #include <commctrl.h>
@@ -174,12 +175,18 @@ TEST_F(ComposerFixture, Label18IsDrawnByTheFormInTheCreditFontOnWhite)
     EXPECT_EQ(beside, RGB(255, 255, 255));
 }
 
-TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
+// A start-up whose sender creation fails with this error, the sender's folder holding its file or not: the
+// boxes shown, after checking that the window was never made and closing it ended nothing.
+std::vector<Message> FailedStartUp(HRESULT error, bool withSenderFile, std::wstring* folderPath = nullptr)
 {
     std::vector<Message> messages;
     Form1Services services;
     services.instance = ::GetModuleHandleW(nullptr);
-    services.createSender = [](_Class1**) { return REGDB_E_CLASSNOTREG; };
+    services.createSender = [error](_Class1**) { return error; };
+    const SenderFolder folder(withSenderFile);
+    services.senderFolder = folder.path();
+    if (folderPath)
+        *folderPath = folder.path();
     services.messageBox = [&](HWND owner, const std::wstring& text, const std::wstring& title, UINT style) {
         messages.push_back({owner, text, title, style});
         return IDOK;
@@ -190,6 +197,12 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
     EXPECT_FALSE(form.Create());
     EXPECT_EQ(form.hwnd(), nullptr);
     EXPECT_FALSE(closed);
+    return messages;
+}
+
+TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
+{
+    const std::vector<Message> messages = FailedStartUp(REGDB_E_CLASSNOTREG, true);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].text.find(L"conversation sender could not be created"), std::wstring::npos);
     EXPECT_NE(messages[0].text.find(L"0x80040154"), std::wstring::npos);
@@ -199,9 +212,19 @@ TEST(Form1Load, SenderThatCannotBeCreatedEndsStartUpWithItsErrorShown)
     EXPECT_EQ(messages[0].owner, nullptr);
 }
 
+TEST(Form1Load, SenderThatCannotBeCreatedForWantOfItsFileNamesTheFileAndTheFolder)
+{
+    std::wstring folder;
+    const std::vector<Message> messages = FailedStartUp(E_ACCESSDENIED, false, &folder);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find(L"Kestrow.dll is not in Vestrel's folder, " + folder), std::wstring::npos)
+        << messages[0].text;
+    EXPECT_EQ(messages[0].text.find(L"0x80070005"), std::wstring::npos);
+}
+
 TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 {
-    const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY);
+    const std::wstring text = SenderCreationFailureText(E_OUTOFMEMORY, L"C:\\Vestrel", SenderFile::Present);
     EXPECT_NE(text.find(L"0x8007000E"), std::wstring::npos);
     const std::wstring description = common::DescribeHresult(E_OUTOFMEMORY);
     ASSERT_FALSE(description.empty());

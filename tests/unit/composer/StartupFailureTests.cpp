@@ -2,6 +2,7 @@
 #include "StartupFailure.h"
 
 #include "Errors.h"
+#include "SenderFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@ namespace vestrel
 {
 namespace
 {
+
+using testing::SenderFolder;
+
+constexpr const wchar_t* kFolder = L"C:\\Tools\\Vestrel";
 
 struct CreationErrorCase
 {
@@ -21,11 +26,12 @@ class SenderCreationFailure : public ::testing::TestWithParam<CreationErrorCase>
 {
 };
 
-// Each likely error carries a description: the system's where it has one, else the program's own.
+// With the file in its place, each likely error carries its number and a description: the system's where it
+// has one, else the program's own.
 TEST_P(SenderCreationFailure, GivesTheNumberADescriptionAndTheFix)
 {
     const CreationErrorCase& c = GetParam();
-    const std::wstring text = SenderCreationFailureText(c.hr);
+    const std::wstring text = SenderCreationFailureText(c.hr, kFolder, SenderFile::Present);
     EXPECT_NE(text.find(L"The conversation sender could not be created"), std::wstring::npos);
     EXPECT_NE(text.find(std::wstring(L"Error ") + c.number + L": "), std::wstring::npos) << c.number;
     const std::wstring system = common::DescribeHresult(c.hr);
@@ -45,6 +51,59 @@ INSTANTIATE_TEST_SUITE_P(
                       CreationErrorCase{HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), L"0x8007007E",
                                         L"The specified module could not be found."}));
 
+// The system reports a missing file as access denied: the box names the real cause, and the number that
+// would send the user looking for a permission problem stays out.
+TEST(SenderCreationFailureText, WithTheFileMissingNamesTheFileAndTheFolderBeforeTheFix)
+{
+    const std::wstring text = SenderCreationFailureText(E_ACCESSDENIED, kFolder, SenderFile::Missing);
+    const size_t cause = text.find(L"Kestrow.dll is not in Vestrel's folder, C:\\Tools\\Vestrel");
+    ASSERT_NE(cause, std::wstring::npos) << text;
+    const size_t fix = text.find(L"To fix this, put Kestrow.dll back beside Vestrel.exe");
+    ASSERT_NE(fix, std::wstring::npos);
+    EXPECT_LT(cause, fix);
+    EXPECT_EQ(text.find(L"0x80070005"), std::wstring::npos);
+    EXPECT_EQ(text.find(common::DescribeHresult(E_ACCESSDENIED).empty()
+                            ? L"Access is denied."
+                            : common::DescribeHresult(E_ACCESSDENIED)),
+              std::wstring::npos);
+}
+
+TEST(SenderCreationFailureText, WithThePathTooLongSaysSoAndHowLongTheFolderMayBe)
+{
+    const std::wstring folder = L"C:\\" + std::wstring(247, L'd');
+    const std::wstring text = SenderCreationFailureText(REGDB_E_CLASSNOTREG, folder, SenderFile::PathTooLong);
+    EXPECT_NE(text.find(L"The path of Vestrel's folder is too long (250 characters)"), std::wstring::npos)
+        << text;
+    EXPECT_NE(text.find(L"move the folder to a path of at most 242 characters"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"0x80040154"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"regsvr32"), std::wstring::npos);
+}
+
+// The longest file beside the program is the last picture, "\emoticons\79.gif": 17 characters of the 259 a
+// path may have.
+TEST(LongestProgramFolder, LeavesRoomForTheLongestFileWithinThePathLimit)
+{
+    EXPECT_EQ(LongestProgramFolder(), static_cast<size_t>(MAX_PATH - 1 - 17));
+}
+
+TEST(ExamineSenderFile, TellsAPresentFileFromAMissingOne)
+{
+    const SenderFolder with(true);
+    EXPECT_EQ(ExamineSenderFile(with.path()), SenderFile::Present);
+    const SenderFolder without(false);
+    EXPECT_EQ(ExamineSenderFile(without.path()), SenderFile::Missing);
+    // A folder of the sender's name is not the sender.
+    ::CreateDirectoryW(without.File().c_str(), nullptr);
+    EXPECT_EQ(ExamineSenderFile(without.path()), SenderFile::Missing);
+}
+
+TEST(ExamineSenderFile, FindsTheSendersPathTooLongFromOneCharacterPastTheLimit)
+{
+    // "\Kestrow.dll" adds 12 characters to the folder; a path may have 259.
+    EXPECT_EQ(ExamineSenderFile(L"C:\\" + std::wstring(244, L'd')), SenderFile::Missing);
+    EXPECT_EQ(ExamineSenderFile(L"C:\\" + std::wstring(245, L'd')), SenderFile::PathTooLong);
+}
+
 TEST(DescribeCreationError, PrefersTheSystemsDescription)
 {
     const std::wstring system = common::DescribeHresult(E_OUTOFMEMORY);
@@ -61,7 +120,8 @@ TEST(DescribeCreationError, GivesClassNotRegisteredWhereTheSystemHasNoText)
 TEST(DescribeCreationError, KnowsNothingOfAnErrorNeitherKnows)
 {
     EXPECT_EQ(DescribeCreationError(static_cast<HRESULT>(0x8004ABCD)), L"");
-    EXPECT_EQ(SenderCreationFailureText(static_cast<HRESULT>(0x8004ABCD)).find(L"0x8004ABCD: "),
+    EXPECT_EQ(SenderCreationFailureText(static_cast<HRESULT>(0x8004ABCD), kFolder, SenderFile::Present)
+                  .find(L"0x8004ABCD: "),
               std::wstring::npos);
 }
 

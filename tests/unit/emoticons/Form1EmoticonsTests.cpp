@@ -407,30 +407,60 @@ TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
     EXPECT_TRUE(same(toolRect(3), PlaceOf(3)));
 }
 
+// What the Emoticons frame shows: its client area as it paints itself into a memory surface.
+class FramePrint
+{
+  public:
+    explicit FramePrint(HWND frame) : m_screen(nullptr), m_dc(::CreateCompatibleDC(m_screen.get()))
+    {
+        ::GetClientRect(frame, &m_client);
+        m_surface.reset(::CreateCompatibleBitmap(m_screen.get(), m_client.right, m_client.bottom));
+        m_old = ::SelectObject(m_dc.get(), m_surface.get());
+        ::SendMessageW(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(m_dc.get()), PRF_CLIENT);
+    }
+    FramePrint(const FramePrint&) = delete;
+    FramePrint& operator=(const FramePrint&) = delete;
+    ~FramePrint() { ::SelectObject(m_dc.get(), m_old); }
+    COLORREF At(int x, int y) const { return ::GetPixel(m_dc.get(), x, y); }
+    const RECT& client() const { return m_client; }
+
+  private:
+    common::WindowDc m_screen;
+    common::UniqueMemoryDc m_dc;
+    common::UniqueBitmap m_surface;
+    HGDIOBJ m_old = nullptr;
+    RECT m_client{};
+};
+
 TEST_F(EmoticonPalette, TheFrameDrawsTheVisiblePicturesOnItsBackground)
 {
     OpenWithAllPictures();
-    RECT client{};
-    ::GetClientRect(form->fIcons(), &client);
-    common::WindowDc screen(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen.get());
-    HBITMAP surface = ::CreateCompatibleBitmap(screen.get(), client.right, client.bottom);
-    HGDIOBJ old = ::SelectObject(memory, surface);
-    ::SendMessageW(form->fIcons(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    const FramePrint print(form->fIcons());
     const RECT first = PlaceOf(0);
     const RECT hidden = PlaceOf(9); // below the band: at the frame's bottom edge
-    const COLORREF corner = ::GetPixel(memory, first.left, first.top);
-    const COLORREF face = ::GetPixel(memory, first.left + 9, first.top + 9);
-    const COLORREF eye = ::GetPixel(memory, first.left + 6, first.top + 7);
-    const COLORREF belowBand = ::GetPixel(memory, hidden.left + 9, hidden.top + 4);
-    ::SelectObject(memory, old);
-    ::DeleteObject(surface);
-    ::DeleteDC(memory);
+    EXPECT_EQ(print.At(first.left, first.top), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(print.At(first.left + 9, first.top + 9), RGB(0xF0, 0xC0, 0x20));
+    EXPECT_EQ(print.At(first.left + 6, first.top + 7), RGB(0x20, 0x20, 0x20));
+    EXPECT_EQ(print.At(hidden.left + 9, hidden.top + 4), ::GetSysColor(COLOR_WINDOW));
+}
 
-    EXPECT_EQ(corner, ::GetSysColor(COLOR_WINDOW));
-    EXPECT_EQ(face, RGB(0xF0, 0xC0, 0x20));
-    EXPECT_EQ(eye, RGB(0x20, 0x20, 0x20));
-    EXPECT_EQ(belowBand, ::GetSysColor(COLOR_WINDOW));
+// Without the folder no image has a picture, and the images of the fourth row, which reach over the frame's
+// bottom edge, leave the border as the frame drew it.
+TEST_F(EmoticonPalette, WithoutThePicturesTheFramesBottomBorderIsWhole)
+{
+    const EmoticonFolder noFolder(L"emoticons", false);
+    Open(noFolder);
+    const FramePrint print(form->fIcons());
+    const int border = print.client().bottom - 1;
+    const RECT fourthRow = PlaceOf(9);
+    ASSERT_LT(fourthRow.top, border);
+    ASSERT_GT(fourthRow.bottom, border) << "the fourth row reaches over the border";
+    std::vector<int> gaps;
+    for (int x = 0; x < print.client().right; ++x)
+        if (print.At(x, border) != ::GetSysColor(COLOR_WINDOWTEXT))
+            gaps.push_back(x);
+    EXPECT_EQ(gaps, std::vector<int>{});
+    EXPECT_EQ(print.At(fourthRow.left + 4, fourthRow.top + 4), ::GetSysColor(COLOR_WINDOW));
 }
 
 // --- The grid and its scroll bar -------------------------------------------------------------------------

@@ -81,12 +81,20 @@ TEST_F(ImageControlTest, PaintsThePictureUnscaledOnItsContainersBackground)
     EXPECT_EQ(surface.At(22, 22), RGB(255, 0, 0)); // beyond the 19-pixel picture: not stretched over
 }
 
-TEST_F(ImageControlTest, WithoutAPicturePaintsTheBackgroundOnly)
+// An empty image is transparent: what was drawn beneath it (a frame's border, say) stays whole.
+TEST_F(ImageControlTest, WithoutAPictureDrawsNothing)
 {
     ImageControl image;
     Surface surface;
+    common::UniqueBrush blue(::CreateSolidBrush(RGB(0, 0, 255)));
+    const RECT cell{0, 0, 25, 25};
+    ::FillRect(surface.dc(), &cell, blue.get());
+    const RECT border{0, 24, 25, 25};
+    common::UniqueBrush black(::CreateSolidBrush(RGB(0, 0, 0)));
+    ::FillRect(surface.dc(), &border, black.get());
     common::UniqueBrush red(::CreateSolidBrush(RGB(255, 0, 0)));
-    image.Paint(surface.dc(), RECT{0, 0, 25, 25}, red.get());
-    EXPECT_EQ(surface.At(9, 9), RGB(255, 0, 0));
-    EXPECT_EQ(surface.At(24, 24), RGB(255, 0, 0));
+    image.Paint(surface.dc(), cell, red.get());
+    EXPECT_EQ(surface.At(9, 9), RGB(0, 0, 255));
+    for (int x = 0; x < 25; ++x)
+        EXPECT_EQ(surface.At(x, 24), RGB(0, 0, 0)) << x;
 }
