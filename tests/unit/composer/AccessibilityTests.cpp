@@ -39,13 +39,6 @@ class ThreeItems final : public WindowlessContent
     std::vector<int> actions;
 };
 
-void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageW(&msg);
-}
-
 // A hidden top-level window holding one frame with the three items and a real button beside them.
 class ContentAccessibleTest : public ::testing::Test
 {

@@ -15,6 +15,26 @@
 namespace vestrel::testing
 {
 
+// Runs the messages that wait in the thread's queue.
+inline void Pump()
+{
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// A window's rectangle in the client area of the window it sits in.
+inline RECT RectIn(HWND hwnd, HWND container)
+{
+    RECT place{};
+    ::GetWindowRect(hwnd, &place);
+    ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.
 class ComposerFixture : public ::testing::Test
 {

@@ -20,24 +20,6 @@ namespace
 constexpr int kStartDpi = 96;
 constexpr const wchar_t* kName = L"(!FB)Sam\u00B7$4 :) (!FI)and (co) a longer name that wraps";
 
-void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-RECT RectIn(HWND hwnd, HWND container)
-{
-    RECT place{};
-    ::GetWindowRect(hwnd, &place);
-    ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 // The font a window draws its text in, as it would be made again.
 LOGFONTW FontOf(HWND hwnd)
 {
@@ -124,7 +106,8 @@ int GdiObjects()
     const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
     PROCESS_BASIC_INFORMATION process{};
-    if (!query || query(::GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr) != 0)
+    if (!query ||
+        query(::GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr) != 0)
         return -1;
     const auto* environment = reinterpret_cast<const BYTE*>(process.PebBaseAddress);
     const auto* table = *reinterpret_cast<const Entry* const*>(environment + kGdiSharedHandleTable);

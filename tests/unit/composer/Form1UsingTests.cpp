@@ -12,24 +12,6 @@ namespace vestrel::testing
 namespace
 {
 
-void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-RECT RectIn(HWND hwnd, HWND container)
-{
-    RECT place{};
-    ::GetWindowRect(hwnd, &place);
-    ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 int g_previewPaints = 0;
 WNDPROC g_previewProcedure = nullptr;
 

@@ -41,8 +41,8 @@ TEST(MonitorDpi, TheSystemDpiIsTheScreens)
 // A window's DPI is what the system says of it where it can, and the system's DPI where it cannot.
 TEST(MonitorDpi, AWindowsDpiIsTheOneTheSystemGivesIt)
 {
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr,
-                                    nullptr);
+    HWND window =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(window);
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
