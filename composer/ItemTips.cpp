@@ -133,6 +133,16 @@ void ItemTips::Update()
 
 void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
+    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
+}
+
+void WindowTips::AddAsking(HWND window)
+{
+    AddTool(window, window, LPSTR_TEXTCALLBACKW);
+}
+
+void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
+{
     if (!m_tips)
     {
         m_tips = SharedTooltip(owner);
@@ -146,7 +156,8 @@ void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
-    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    // The tooltip keeps a copy of the text.
+    tool.lpszText = text;
     ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
@@ -163,13 +174,34 @@ void WindowTips::Remove(HWND window)
 
 void WindowTips::SetText(HWND window, const std::wstring& text)
 {
+    UpdateText(window, const_cast<wchar_t*>(text.c_str()));
+}
+
+bool WindowTips::Showing(HWND window) const
+{
+    if (!m_tips || !::IsWindowVisible(m_tips))
+        return false;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    return ::SendMessageW(m_tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+           tool.uId == reinterpret_cast<UINT_PTR>(window);
+}
+
+void WindowTips::Refresh(HWND window)
+{
+    UpdateText(window, LPSTR_TEXTCALLBACKW);
+}
+
+// A shown tip of window shows the new text at once.
+void WindowTips::UpdateText(HWND window, wchar_t* text)
+{
     if (!m_tips)
         return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
-    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    tool.lpszText = text;
     ::SendMessageW(m_tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 

@@ -42,11 +42,21 @@ class WindowTips
   public:
     // Gives window its tip; owner, the window the tools belong to, is the same for every call.
     void Add(HWND owner, HWND window, const std::wstring& text);
+    // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
+    // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner.
+    void AddAsking(HWND window);
     void SetText(HWND window, const std::wstring& text);
+    // Whether the tip showing is window's.
+    bool Showing(HWND window) const;
+    // Has the showing tip of an asking window ask for its text again.
+    void Refresh(HWND window);
     void Remove(HWND window);
     HWND hwnd() const { return m_tips; }
 
   private:
+    void AddTool(HWND owner, HWND window, wchar_t* text);
+    void UpdateText(HWND window, wchar_t* text);
+
     HWND m_tips = nullptr;
     HWND m_owner = nullptr;
 };

@@ -1,9 +1,23 @@
 #include "Preview.h"
 
+#include "Codes.h"
 #include "WindowThunk.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
 
 namespace vestrel
 {
+
+namespace
+{
+
+// The code units of a name first read: more than two lines of the preview show of a name as users write it.
+// A head that does not decide the lines is read again twice as far.
+constexpr size_t kFirstHead = 256;
+
+} // namespace
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
                  NamePictures pictures)
@@ -32,34 +46,100 @@ void Preview::SetPlace(const RECT& place, int fontHeight)
         return;
     ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
-    m_pieces = Lay(m_runs);
-    ::InvalidateRect(m_hwnd, nullptr, FALSE);
+    // The name is read and laid out anew: at another size the lines hold more or less of it.
+    const std::wstring name = std::move(m_name);
+    m_name.clear();
+    m_runs.clear();
+    m_pieces.clear();
+    SetName(name);
 }
 
 void Preview::SetName(const std::wstring& name)
 {
-    std::vector<NameRun> runs = ParseName(name);
-    if (!m_hwnd && (runs.empty() || !CreateWindowOnce()))
+    if (name == m_name)
         return;
-    std::vector<NamePiece> pieces = Lay(runs);
+    // The head of the name is read as far as it decides the lines: until the ellipsis shows that more
+    // follows, or the whole name is laid out.
+    std::vector<NameRun> runs;
+    std::vector<NamePiece> pieces;
+    size_t read = 0;
+    for (size_t upTo = kFirstHead;; upTo *= 2)
+    {
+        runs.clear();
+        read = ParseNameHead(name, upTo, runs);
+        const bool whole = read >= name.size();
+        if (runs.empty() && !whole)
+            continue;
+        if (!m_hwnd && (runs.empty() || !CreateWindowOnce()))
+            return;
+        pieces = Lay(runs);
+        if (whole || (!pieces.empty() && pieces.back().kind == NamePiece::Kind::Ellipsis))
+            break;
+    }
+    const int tallestAfter = TallestPictureAfter(name, read, runs);
     const bool sameLook = NameRenderer::SameLook(runs, pieces, m_runs, m_pieces);
     m_runs = std::move(runs);
     m_pieces = std::move(pieces);
-    const std::wstring plain = vestrel::PlainName(m_runs);
-    if (plain != m_plain)
-    {
-        m_plain = plain;
-        ::SetWindowTextW(m_hwnd, m_plain.c_str());
-        if (m_accessible)
-            m_accessible->SetName(m_plain);
-        m_tooltip.SetText(m_hwnd, m_plain);
-        ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
-    }
+    m_tallestAfter = tallestAfter;
+    m_name = name;
+    TellOfPlainName();
     if (sameLook)
         return;
     // One paint for the change, at once, so the preview keeps step with the field.
     ::InvalidateRect(m_hwnd, nullptr, FALSE);
     ::UpdateWindow(m_hwnd);
+}
+
+// The tallest picture of the name from `at` on, when it is taller than those of the head: a picture the lines
+// do not show still gives them its height. The search ends at the first picture as tall as any there is.
+int Preview::TallestPictureAfter(const std::wstring& name, size_t at, const std::vector<NameRun>& head)
+{
+    if (at >= name.size())
+        return 0;
+    int tallest = 0;
+    for (int emoticon = 0; emoticon < kEmoticonCount; ++emoticon)
+        tallest = std::max(tallest, m_renderer->PictureHeight(emoticon));
+    int found = 0;
+    for (const NameRun& run : head)
+        found = std::max(found, m_renderer->PictureHeight(run.emoticon));
+    if (found >= tallest)
+        return 0;
+    found = 0;
+    for (int emoticon = 0; found < tallest && (emoticon = NextEmoticon(name, at)) >= 0;)
+        found = std::max(found, m_renderer->PictureHeight(emoticon));
+    return found;
+}
+
+// A change of the plain name reaches those who read it: the tooltip showing it shows the new one, and
+// assistive technology that read it hears of the change. When no one has read it since the last change was
+// told, it is left to be made when asked for.
+void Preview::TellOfPlainName()
+{
+    if (!m_plainRead && !m_tooltip.Showing(m_hwnd))
+    {
+        m_plainKnown = false;
+        return;
+    }
+    std::wstring plain = vestrel::PlainName(ParseName(m_name));
+    const bool changed = !m_plainKnown || plain != m_plain;
+    m_plain = std::move(plain);
+    m_plainKnown = true;
+    if (!changed)
+        return;
+    m_plainRead = false;
+    m_tooltip.Refresh(m_hwnd);
+    ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+const std::wstring& Preview::PlainName()
+{
+    if (!m_plainKnown)
+    {
+        m_plain = vestrel::PlainName(ParseName(m_name));
+        m_plainKnown = true;
+    }
+    m_plainRead = true;
+    return m_plain;
 }
 
 // Where the pieces of a name go in the preview; measuring needs a DC of the screen's kind, any will do.
@@ -86,7 +166,7 @@ bool Preview::CreateWindowOnce()
                            m_place.right - m_place.left, m_place.bottom - m_place.top, m_parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(m_id)), instance, this))
         return false;
-    m_tooltip.Add(m_parent, m_hwnd, m_plain);
+    m_tooltip.AddAsking(m_hwnd);
     return true;
 }
 
@@ -100,11 +180,14 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_CREATE: m_accessible = new StaticTextAccessible(m_hwnd); return 0;
+    case WM_CREATE: m_accessible = new StaticTextAccessible(m_hwnd, [this] { return PlainName(); }); return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_GETOBJECT: return OnGetObject(wParam, lParam);
+    case WM_GETTEXT: return OnGetText(static_cast<size_t>(wParam), reinterpret_cast<wchar_t*>(lParam));
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(PlainName().size());
+    case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -139,7 +222,7 @@ void Preview::Paint(HDC dc)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    m_renderer->DrawPieces(dc, client, m_runs, m_pieces);
+    m_renderer->DrawPieces(dc, client, m_runs, m_pieces, m_tallestAfter);
 }
 
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)
@@ -147,6 +230,29 @@ LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)
     if (static_cast<LONG>(lParam) == OBJID_CLIENT && m_accessible)
         return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible));
     return ::DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
+}
+
+// The window's text is the plain name, made when it is asked for.
+LRESULT Preview::OnGetText(size_t size, wchar_t* text)
+{
+    if (!text || size == 0)
+        return 0;
+    const std::wstring& plain = PlainName();
+    const size_t copied = std::min(plain.size(), size - 1);
+    plain.copy(text, copied);
+    text[copied] = L'\0';
+    return static_cast<LRESULT>(copied);
+}
+
+// The tooltip asks for the plain name as it shows it.
+LRESULT Preview::OnNotify(NMHDR& header)
+{
+    if (header.code != TTN_GETDISPINFOW)
+        return 0;
+    auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
+    info.lpszText = const_cast<wchar_t*>(PlainName().c_str());
+    info.hinst = nullptr;
+    return 0;
 }
 
 LRESULT Preview::OnDestroy()

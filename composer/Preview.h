@@ -14,10 +14,12 @@ namespace vestrel
 {
 
 // A small window that draws the composed name with its codes rendered, the emoticons as pictures, on up to
-// two lines, the second ending with an ellipsis when the name does not fit. Its tooltip and its accessible
-// name (role static text) hold the plain name. It draws through a buffer of its own size, once for each
-// change of the name that changes what it shows, so typing never makes it flicker. The window is made when
-// there is first something to show: an empty preview costs nothing at start-up.
+// two lines, the second ending with an ellipsis when the name does not fit. Its tooltip, its text and its
+// accessible name (role static text) hold the plain name. It draws through a buffer of its own size, once for
+// each change of the name that changes what it shows, so typing never makes it flicker. The window is made
+// when there is first something to show: an empty preview costs nothing at start-up. A change costs what the
+// two lines show, however long the name: only as much of it is read and laid out as decides them, and the
+// plain name is made when something asks for it.
 class Preview
 {
   public:
@@ -42,17 +44,21 @@ class Preview
     void SetName(const std::wstring& name);
 
     HWND hwnd() const { return m_hwnd; }
-    // The name without its codes, as the tooltip and the accessible name give it.
-    const std::wstring& PlainName() const { return m_plain; }
+    // The name without its codes, as the tooltip, the window's text and the accessible name give it.
+    const std::wstring& PlainName();
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     bool CreateWindowOnce();
     std::vector<NamePiece> Lay(const std::vector<NameRun>& runs);
+    int TallestPictureAfter(const std::wstring& name, size_t at, const std::vector<NameRun>& head);
+    void TellOfPlainName();
     LRESULT OnPaint();
     void Paint(HDC dc);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetText(size_t size, wchar_t* text);
+    LRESULT OnNotify(NMHDR& header);
     LRESULT OnDestroy();
 
     HWND m_parent;
@@ -62,9 +68,17 @@ class Preview
     NamePictures m_pictures;
     // Made again for each font height.
     std::optional<NameRenderer> m_renderer;
+    std::wstring m_name;
+    // The runs of the name's head, as far as the lines read it, and their pieces; and the tallest picture of
+    // the rest, which the lines make room for as well.
     std::vector<NameRun> m_runs;
     std::vector<NamePiece> m_pieces;
+    int m_tallestAfter = 0;
+    // The plain name, made when first asked for after a change. While someone has read it since the last
+    // announced change, every change is checked against it, so each reader learns of the next.
     std::wstring m_plain;
+    bool m_plainKnown = true;
+    bool m_plainRead = false;
     HWND m_hwnd = nullptr;
     WindowTips m_tooltip;
     // The buffer the paint draws into, kept selected into its own DC for the life of the window, with the

@@ -12,7 +12,10 @@ bool IsSelf(const VARIANT& child)
 
 } // namespace
 
-StaticTextAccessible::StaticTextAccessible(HWND hwnd) : m_hwnd(hwnd) {}
+StaticTextAccessible::StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name)
+    : m_hwnd(hwnd), m_name(std::move(name))
+{
+}
 
 STDMETHODIMP StaticTextAccessible::QueryInterface(REFIID riid, void** ppv)
 {
@@ -119,8 +122,13 @@ STDMETHODIMP StaticTextAccessible::get_accName(VARIANT varChild, BSTR* pszName)
         return E_POINTER;
     *pszName = nullptr;
     RETURN_IF_FAILED(CheckSelf(varChild));
-    *pszName = ::SysAllocStringLen(m_name.data(), static_cast<UINT>(m_name.size()));
-    return *pszName ? S_OK : E_OUTOFMEMORY;
+    try
+    {
+        const std::wstring name = m_name ? m_name() : std::wstring();
+        *pszName = ::SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        return *pszName ? S_OK : E_OUTOFMEMORY;
+    }
+    CATCH_RETURN()
 }
 
 STDMETHODIMP StaticTextAccessible::get_accValue(VARIANT varChild, BSTR* pszValue)

@@ -7,24 +7,29 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 namespace vestrel
 {
 
-// The client object of such a window: role static text, name the text it shows, read-only, at the window's
+// The client object of such a window: role static text, name the text it shows (asked of the window each
+// time it is read), read-only, at the window's
 // place on the screen, without children or a default action. The window answers WM_GETOBJECT with it; a
 // client in another process may hold it longer than the window lives, so the window disconnects it when it
 // goes, and every call after that fails with CO_E_OBJNOTCONNECTED.
 class StaticTextAccessible : public IAccessible
 {
   public:
-    explicit StaticTextAccessible(HWND hwnd);
+    StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name);
     StaticTextAccessible(const StaticTextAccessible&) = delete;
     StaticTextAccessible& operator=(const StaticTextAccessible&) = delete;
 
-    void SetName(const std::wstring& name) { m_name = name; }
-    void Disconnect() { m_hwnd = nullptr; }
+    void Disconnect()
+    {
+        m_hwnd = nullptr;
+        m_name = nullptr;
+    }
 
     // IUnknown
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
@@ -71,7 +76,7 @@ class StaticTextAccessible : public IAccessible
 
     std::atomic<ULONG> m_refs{1};
     HWND m_hwnd;
-    std::wstring m_name;
+    std::function<std::wstring()> m_name;
 };
 
 } // namespace vestrel

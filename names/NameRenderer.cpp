@@ -155,6 +155,11 @@ HBITMAP NameRenderer::PictureOf(const NameRun& run) const
     return run.emoticon >= 0 && m_pictures ? m_pictures(run.emoticon) : nullptr;
 }
 
+int NameRenderer::PictureHeight(int emoticon)
+{
+    return PictureSize(emoticon >= 0 && m_pictures ? m_pictures(emoticon) : nullptr).cy;
+}
+
 SIZE NameRenderer::PictureSize(HBITMAP picture)
 {
     if (!picture)
@@ -391,9 +396,9 @@ bool NameRenderer::SameLook(const std::vector<NameRun>& runsA, const std::vector
 }
 
 void NameRenderer::DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
-                              const std::vector<NamePiece>& pieces)
+                              const std::vector<NamePiece>& pieces, int lineHeight)
 {
-    const int pitch = LineHeight(dc, runs);
+    const int pitch = std::max(lineHeight, LineHeight(dc, runs));
     const int oldMode = ::SetBkMode(dc, TRANSPARENT);
     FontSwitch fonts(dc, dc == m_keptDc);
     for (const NamePiece& piece : pieces)

@@ -55,9 +55,11 @@ class NameRenderer
     std::vector<NamePiece> Lay(HDC dc, int width, const std::vector<NameRun>& runs, int maxLines);
     // Draws the runs into box, line by line from its top, clipped to it.
     void Draw(HDC dc, const RECT& box, const std::vector<NameRun>& runs, int maxLines);
-    // Draws pieces Lay gave for these runs and the box's width.
+    // Draws pieces Lay gave for these runs and the box's width; the lines are at least lineHeight apart.
     void DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun>& runs,
-                    const std::vector<NamePiece>& pieces);
+                    const std::vector<NamePiece>& pieces, int lineHeight = 0);
+    // The height of an emoticon's picture (0 when it has none).
+    int PictureHeight(int emoticon);
     // Lets the renderer leave its fonts selected in dc between drawings: a buffer of the caller's own that
     // outlives no renderer font (delete the DC first). Selecting a font is dear, and a name's last font is
     // most often the next drawing's first.

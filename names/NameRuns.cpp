@@ -98,6 +98,35 @@ int ShortcutAt(const std::wstring& text, size_t at, size_t& length)
     return -1;
 }
 
+// What stands at `at`: a style or colour code, which the style takes; an emoticon's shortcut (the longest
+// that starts there); or else one character of text, a surrogate pair whole.
+struct Token
+{
+    size_t length;
+    int emoticon;
+    bool code;
+};
+
+Token TokenAt(const std::wstring& name, size_t at, NameStyle& style)
+{
+    if (const size_t length = StyleCodeAt(name, at, style))
+        return Token{length, -1, true};
+    int number = 0;
+    if (const size_t length = ColourCodeAt(name, at, number))
+    {
+        style.colour = number;
+        return Token{length, -1, true};
+    }
+    size_t length = 0;
+    const int emoticon = ShortcutAt(name, at, length);
+    if (emoticon >= 0)
+        return Token{length, emoticon, false};
+    // Codes are all of the basic plane, so a surrogate pair never holds one and stays in one run.
+    const bool pair = name[at] >= 0xD800 && name[at] <= 0xDBFF && at + 1 < name.size() &&
+                      name[at + 1] >= 0xDC00 && name[at + 1] <= 0xDFFF;
+    return Token{pair ? 2u : 1u, -1, false};
+}
+
 } // namespace
 
 COLORREF ColourOfNumber(int number)
@@ -109,37 +138,41 @@ COLORREF ColourOfNumber(int number)
 std::vector<NameRun> ParseName(const std::wstring& name)
 {
     std::vector<NameRun> runs;
+    ParseNameHead(name, name.size(), runs);
+    return runs;
+}
+
+size_t ParseNameHead(const std::wstring& name, size_t upTo, std::vector<NameRun>& runs)
+{
     NameStyle style;
     size_t at = 0;
+    while (at < name.size() && at < upTo)
+    {
+        const Token token = TokenAt(name, at, style);
+        if (token.emoticon >= 0)
+            runs.push_back(NameRun{name.substr(at, token.length), token.emoticon, style});
+        else if (!token.code)
+        {
+            if (runs.empty() || runs.back().emoticon >= 0 || runs.back().style != style)
+                runs.push_back(NameRun{std::wstring(), -1, style});
+            runs.back().text.append(name, at, token.length);
+        }
+        at += token.length;
+    }
+    return at;
+}
+
+int NextEmoticon(const std::wstring& name, size_t& at)
+{
+    NameStyle style; // the codes on the way are passed over
     while (at < name.size())
     {
-        if (const size_t length = StyleCodeAt(name, at, style))
-        {
-            at += length;
-            continue;
-        }
-        int number = 0;
-        if (const size_t length = ColourCodeAt(name, at, number))
-        {
-            style.colour = number;
-            at += length;
-            continue;
-        }
-        size_t length = 0;
-        const int emoticon = ShortcutAt(name, at, length);
-        if (emoticon >= 0)
-        {
-            runs.push_back(NameRun{name.substr(at, length), emoticon, style});
-            at += length;
-            continue;
-        }
-        // Codes are all of the basic plane, so a surrogate pair never holds one and stays in one run.
-        if (runs.empty() || runs.back().emoticon >= 0 || runs.back().style != style)
-            runs.push_back(NameRun{std::wstring(), -1, style});
-        runs.back().text.push_back(name[at]);
-        ++at;
+        const Token token = TokenAt(name, at, style);
+        at += token.length;
+        if (token.emoticon >= 0)
+            return token.emoticon;
     }
-    return runs;
+    return -1;
 }
 
 std::wstring PlainName(const std::vector<NameRun>& runs)

@@ -43,6 +43,15 @@ COLORREF ColourOfNumber(int number);
 // Codes produce no run of their own, so a name of codes alone has no runs.
 std::vector<NameRun> ParseName(const std::wstring& name);
 
+// Reads the head of a display name into runs: the runs ParseName gives for what starts before `upTo` (a
+// code, a shortcut or a character read whole), the last text run perhaps going on in the rest. Returns where
+// the reading stopped: the name's length when it read all of it, else a place where something starts.
+size_t ParseNameHead(const std::wstring& name, size_t upTo, std::vector<NameRun>& runs);
+
+// The next emoticon of a name from `at`, a place where something starts (where ParseNameHead stopped), and
+// `at` moved past it; -1 when there is none.
+int NextEmoticon(const std::wstring& name, size_t& at);
+
 // The name as plain text: its runs' texts without the style and colour codes, emoticons as their shortcuts.
 std::wstring PlainName(const std::vector<NameRun>& runs);
 

@@ -1,18 +1,24 @@
 // Times what typing one character costs the live preview, for two 200-character names with style codes,
 // colour codes and emoticon shortcuts: a code or a picture every twenty characters or so, as users decorate
-// names, and the worst case of one every seven with every style on by the end. The floor, measured in the
-// same run: one DrawTextW of the same 200 characters, plainly, into a buffer of the preview's size in the
-// preview's font. Prints the medians and their ratios:
+// names, and the worst case of one every seven with every style on by the end. Two floors, measured in the
+// same run into a buffer of the preview's size:
+//   - plain text: one DrawTextW of the same 200 characters, plainly, in the preview's font;
+//   - the drawing itself: the calls the preview's renderer makes for the name (the same fonts selected, the
+//     same colours, text calls and lines, the pictures blended from one sheet), made directly, with nothing
+//     read and nothing laid out: the work a repaint cannot avoid.
+// Prints the medians and their ratios:
 //   - the repaint: reading the name, laying it out and drawing it into the buffer, as the preview's paint
-//   does
-//     (the preview's renderer, font, place and pictures), against the floor; the target is at most 3;
+//     does (the preview's renderer, font, place and pictures), against both floors; the targets are at most
+//     3 against plain text for the typical name, and at most 1.25 against the drawing itself for both;
 //   - the whole change as the user meets it, the name handed to the preview and the paint copied to the
 //     screen: typed at the end, where what shows past the ellipsis does not change, and typed at the front,
 //     where everything moves.
 // Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
 #include "Layout.h"
 #include "BenchClock.h"
+#include "DirectDrawing.h"
 #include "NameRenderer.h"
+#include "PixelBitmap.h"
 #include "Pictures.h"
 #include "Preview.h"
 #include "MonitorDpi.h"
@@ -20,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
@@ -32,6 +39,7 @@ namespace
 
 constexpr int kTypings = 400;
 constexpr double kTarget = 3.0;
+constexpr double kDirectTarget = 1.25;
 
 using bench::NowMs;
 
@@ -80,6 +88,22 @@ struct Figures
     double atEnd;
     double atFront;
 };
+
+// What the renderer draws for a name into box, recorded in a metafile made for dc and learnt from it.
+bool LearnDrawing(NameRenderer& renderer, HDC dc, const RECT& box, const std::wstring& name,
+                  bench::DirectDrawing& drawing)
+{
+    HDC meta = ::CreateEnhMetaFileW(dc, nullptr, nullptr, nullptr);
+    renderer.Draw(meta, box, ParseName(name), Preview::kLines);
+    HENHMETAFILE recording = ::CloseEnhMetaFile(meta);
+    std::wstring problem;
+    const bool learnt = recording && drawing.Learn(recording, problem);
+    if (recording)
+        ::DeleteEnhMetaFile(recording);
+    if (!learnt)
+        std::fwprintf(stderr, L"preview bench: the drawing cannot be made directly: %ls\n", problem.c_str());
+    return learnt;
+}
 
 LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -161,6 +185,7 @@ int wmain(int argc, wchar_t** argv)
         }
         NameRenderer renderer(kPreviewFontFace, fontHeight, shown);
         double repaint = 0;
+        double direct = 0;
         {
             // As in the preview's own buffer, the renderer's fonts stay in the DC between paints; the DC's
             // own font goes back before the renderer does.
@@ -171,6 +196,34 @@ int wmain(int argc, wchar_t** argv)
                 ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
                 renderer.Draw(memory.get(), box, ParseName(i % 2 == 0 ? typedAtFront : shorter),
                               Preview::kLines);
+            });
+            // The same two drawings made directly, the fonts staying in the DC between them as well.
+            bench::DirectDrawing drawings[2];
+            if (!LearnDrawing(renderer, memory.get(), box, typedAtFront, drawings[0]) ||
+                !LearnDrawing(renderer, memory.get(), box, shorter, drawings[1]))
+                return 1;
+            // Made directly, the drawing leaves the same pixels as the renderer does.
+            std::uint32_t* pixels = nullptr;
+            common::UniqueBitmap check = testing::MakePixelBitmap(width, height, &pixels);
+            common::UniqueMemoryDc checkDc(::CreateCompatibleDC(memory.get()));
+            common::SelectScope keepCheck(checkDc.get(), check.get());
+            const auto white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+            ::FillRect(checkDc.get(), &box, white);
+            renderer.Draw(checkDc.get(), box, ParseName(shorter), Preview::kLines);
+            ::GdiFlush();
+            const std::vector<std::uint32_t> drawn(pixels, pixels + width * height);
+            ::FillRect(checkDc.get(), &box, white);
+            drawings[1].Draw(checkDc.get());
+            ::GdiFlush();
+            if (!std::equal(drawn.begin(), drawn.end(), pixels))
+            {
+                std::fprintf(stderr,
+                             "preview bench: the drawing made directly differs from the renderer's\n");
+                return 1;
+            }
+            direct = MedianMs([&](int i) {
+                ::FillRect(memory.get(), &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+                drawings[i % 2].Draw(memory.get());
             });
         }
         Preview preview(host, 1, place, kPreviewFontFace, fontHeight, shown);
@@ -191,6 +244,12 @@ int wmain(int argc, wchar_t** argv)
             met = repaint / floor <= kTarget;
             std::printf(" (target at most %.0f: %s)", kTarget, met ? "met" : "not met");
         }
+        std::printf(
+            "\n  floor, the same drawing made directly (the same fonts, text calls, lines and pictures, "
+            "nothing read or laid out): %.3f ms a repaint\n",
+            direct);
+        std::printf("  the preview's repaint against it: ratio %.2f (target at most %.2f: %s)",
+                    repaint / direct, kDirectTarget, repaint / direct <= kDirectTarget ? "met" : "not met");
         std::printf(
             "\n  the whole change, painted on the screen: typed at the end %.3f ms (%.2f x the floor), "
             "typed at the front %.3f ms (%.2f x)\n",

@@ -8,7 +8,9 @@
 #include <oleacc.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace vestrel
 {
@@ -99,19 +101,43 @@ class PreviewTest : public ::testing::Test
 
     int Paints() const { return g_paints[preview->hwnd()]; }
 
-    // What the preview shows: its client area printed into a bitmap, as the count of non-white pixels.
-    int InkedPixels() const
+    // The pixels draw(dc, box) leaves in a bitmap of the preview's size.
+    static std::vector<std::uint32_t> Drawn(const std::function<void(HDC, const RECT&)>& draw)
     {
-        const int width = kPlace.right - kPlace.left;
-        const int height = kPlace.bottom - kPlace.top;
+        const RECT box{0, 0, kPlace.right - kPlace.left, kPlace.bottom - kPlace.top};
         std::uint32_t* pixels = nullptr;
-        common::UniqueBitmap bitmap = testing::MakePixelBitmap(width, height, &pixels);
+        common::UniqueBitmap bitmap = testing::MakePixelBitmap(box.right, box.bottom, &pixels);
         common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
         common::SelectScope keep(dc.get(), bitmap.get());
-        ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        draw(dc.get(), box);
         ::GdiFlush();
-        return static_cast<int>(std::count_if(pixels, pixels + width * height,
-                                              [](UINT32 p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
+        return std::vector<std::uint32_t>(pixels, pixels + box.right * box.bottom);
+    }
+
+    // What the preview shows: its client area printed.
+    std::vector<std::uint32_t> Shown() const
+    {
+        return Drawn([this](HDC dc, const RECT&) {
+            ::SendMessageW(preview->hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        });
+    }
+
+    // What a renderer of the preview's kind draws of the whole name, read at once, on white.
+    std::vector<std::uint32_t> DrawnWhole(const std::wstring& name) const
+    {
+        return Drawn([&](HDC dc, const RECT& box) {
+            ::FillRect(dc, &box, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+            NameRenderer renderer(L"Tahoma", -11, [this](int) { return picture.get(); });
+            renderer.Draw(dc, box, ParseName(name), Preview::kLines);
+        });
+    }
+
+    // What the preview shows, as the count of non-white pixels.
+    int InkedPixels() const
+    {
+        const std::vector<std::uint32_t> pixels = Shown();
+        return static_cast<int>(std::count_if(pixels.begin(), pixels.end(),
+                                              [](std::uint32_t p) { return (p & 0xFFFFFF) != 0xFFFFFF; }));
     }
 
     std::wstring TooltipText() const
@@ -197,6 +223,97 @@ TEST_F(PreviewTest, ACharacterPastTheEllipsisPaintsNothingButReachesTheTooltip)
     EXPECT_EQ(Paints(), 0);
     EXPECT_EQ(TooltipText().size(), 121u);
     EXPECT_EQ(preview->PlainName(), longName + L"x");
+}
+
+// Long names, each shown as though the whole of it had been read and laid out.
+TEST_F(PreviewTest, ALongNameShowsWhatTheWholeNameDrawnShows)
+{
+    std::wstring decorated;
+    while (decorated.size() < 30000)
+        decorated += L"(!FB)\u00B7$4Sam the Great :) \u00B7$12of the Far Fields (!FI)and the Long Roads ";
+    std::wstring codesFirst;
+    while (codesFirst.size() < 1000)
+        codesFirst += L"(!FB)\u00B7$4";
+    std::wstring narrow;
+    while (narrow.size() < 3000)
+        narrow += L"(!FU)\u00B7$3i";
+    const std::wstring names[] = {
+        decorated,
+        // The only picture lies far past the ellipsis, yet the lines make room for it.
+        std::wstring(5000, L'm') + L" :) " + std::wstring(5000, L'm'),
+        // Nothing to show in the first stretch read.
+        codesFirst + L"Sam of the Far Fields and the Long Roads, who rides at night :)",
+        // Many codes about few narrow characters: two lines hold more than the first stretch read.
+        narrow,
+        narrow.substr(0, 700),
+    };
+    Open(L"Sam");
+    for (const std::wstring& name : names)
+    {
+        SCOPED_TRACE(::testing::Message() << "a name of " << name.size());
+        preview->SetName(name);
+        EXPECT_EQ(Shown(), DrawnWhole(name));
+        preview->SetName(L"x" + name);
+        EXPECT_EQ(Shown(), DrawnWhole(L"x" + name));
+        EXPECT_EQ(preview->PlainName(), PlainName(ParseName(L"x" + name)));
+    }
+}
+
+TEST_F(PreviewTest, TheTextOfTheWindowIsThePlainName)
+{
+    Open(L"(!FB)Sam\u00B7$4 :)");
+    wchar_t text[64] = {};
+    EXPECT_EQ(::GetWindowTextLengthW(preview->hwnd()), 6);
+    EXPECT_EQ(::GetWindowTextW(preview->hwnd(), text, 64), 6);
+    EXPECT_EQ(std::wstring(text), L"Sam :)");
+    EXPECT_EQ(::GetWindowTextW(preview->hwnd(), text, 4), 3);
+    EXPECT_EQ(std::wstring(text), L"Sam");
+    preview->SetName(L"Max(!FU)");
+    EXPECT_EQ(::GetWindowTextW(preview->hwnd(), text, 64), 3);
+    EXPECT_EQ(std::wstring(text), L"Max");
+}
+
+std::vector<HWND> g_nameChanges;
+
+void CALLBACK RecordNameChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        g_nameChanges.push_back(hwnd);
+}
+
+// Assistive technology that read the plain name hears of its next change; a change of codes alone is none.
+TEST_F(PreviewTest, AReaderOfThePlainNameHearsOfItsNextChange)
+{
+    Open(L"Sam");
+    const HWINEVENTHOOK hook =
+        ::SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_NAMECHANGE, nullptr, RecordNameChange,
+                          ::GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+    ASSERT_NE(hook, nullptr);
+    g_nameChanges.clear();
+    common::ComPtr<IAccessible> accessible = Accessible();
+    ASSERT_TRUE(accessible);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    const auto read = [&] {
+        common::Bstr name;
+        EXPECT_EQ(accessible->get_accName(self, name.put()), S_OK);
+        return std::wstring(name.get(), name.size());
+    };
+    EXPECT_EQ(read(), L"Sam");
+    preview->SetName(L"Sam(!FB)");
+    Pump();
+    EXPECT_TRUE(g_nameChanges.empty());
+    preview->SetName(L"Sam(!FB)x");
+    Pump();
+    EXPECT_EQ(g_nameChanges, std::vector<HWND>{preview->hwnd()});
+    EXPECT_EQ(read(), L"Samx");
+    preview->SetName(L"(!FI)Samx");
+    preview->SetName(L"Max");
+    Pump();
+    EXPECT_EQ(g_nameChanges.size(), 2u);
+    EXPECT_EQ(read(), L"Max");
+    ::UnhookWinEvent(hook);
 }
 
 TEST_F(PreviewTest, EmptyingTheNameEmptiesThePreview)

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace vestrel
 {
@@ -127,6 +129,62 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{L"\U0001F600:)\U0001F600",
                                 L"\u00AB\U0001F600\u00BB \u00AB:)\u00BB#0 \u00AB\U0001F600\u00BB"},
                       ParseCase{L"\u00B7$4\U00020000", L"\u00AB\U00020000\u00BB$4"}));
+
+// Names whose codes, shortcuts and surrogate pairs overlap every place a head can end at.
+const wchar_t* const kHeadNames[] = {
+    L"(!FB)Sam\u00B7$4 :) of the (!FI)Far\u00B7$12 Fields (brb) ;)",
+    L":(!FB)\u00B7$1\u00B7$100(!FX)(H)(!FS)\U0001F600:)\U0001F600x",
+    L"\U0001F600\U0001F600(!FU):):)\u00B7$20\u00B7$",
+};
+
+TEST(ParseNameHead, ReadsWhatParseNameReadsAsFarAsItGoes)
+{
+    for (const wchar_t* text : kHeadNames)
+    {
+        const std::wstring name = text;
+        const std::vector<NameRun> whole = ParseName(name);
+        for (size_t upTo = 0; upTo <= name.size() + 1; ++upTo)
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << "head up to " << upTo << " of name " << (&text - kHeadNames));
+            std::vector<NameRun> head;
+            const size_t read = ParseNameHead(name, upTo, head);
+            EXPECT_GE(read, std::min(upTo, name.size()));
+            ASSERT_LE(head.size(), whole.size());
+            // Every run as the whole name has it, the last one perhaps cut short where the reading stopped.
+            for (size_t k = 0; k < head.size(); ++k)
+            {
+                EXPECT_EQ(head[k].emoticon, whole[k].emoticon);
+                EXPECT_EQ(head[k].style, whole[k].style);
+                if (k + 1 < head.size())
+                {
+                    EXPECT_EQ(head[k].text, whole[k].text);
+                }
+                else
+                {
+                    EXPECT_EQ(whole[k].text.compare(0, head[k].text.size(), head[k].text), 0);
+                }
+            }
+            if (read >= name.size())
+            {
+                EXPECT_EQ(Describe(head), Describe(whole));
+            }
+            // The rest, read on from where the head stopped, holds the emoticons the head does not.
+            std::vector<int> emoticons;
+            for (const NameRun& run : head)
+                if (run.emoticon >= 0)
+                    emoticons.push_back(run.emoticon);
+            size_t at = read;
+            for (int emoticon = 0; (emoticon = NextEmoticon(name, at)) >= 0;)
+                emoticons.push_back(emoticon);
+            std::vector<int> expected;
+            for (const NameRun& run : whole)
+                if (run.emoticon >= 0)
+                    expected.push_back(run.emoticon);
+            EXPECT_EQ(emoticons, expected);
+        }
+    }
+}
 
 TEST(PlainName, DropsTheCodesAndKeepsTheShortcutsAsText)
 {
