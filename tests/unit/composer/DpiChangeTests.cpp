@@ -301,14 +301,18 @@ TEST_P(DpiChange, NamesItsOuterSizeAtTheNewDpiWhenAsked)
 
 TEST_P(DpiChange, LeavesNoGdiObjectBehindAfterTenChanges)
 {
-    form->Show();
-    const auto change = [this](int from, int to) {
+    // Each change is followed by everything drawn: the preview through its own buffered paint, the rest
+    // printed. The window stays hidden, so the system's own objects for a shown window (its surfaces, the
+    // device contexts of its repaints) do not come and go with the changes.
+    HWND preview = ::GetDlgItem(form->hwnd(), kPreviewId);
+    const auto change = [&](int from, int to) {
         ChangeDpi(form->hwnd(), from, to);
-        ::RedrawWindow(form->hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::InvalidateRect(preview, nullptr, FALSE);
+        ::SendMessageW(preview, WM_PAINT, 0, 0);
+        LookOf(*form);
         Pump();
     };
-    // The first round trip makes what is made once, when first needed (the preview's buffer, the tooltip).
-    LookOf(*form);
+    // The first round trip makes what is made once, when first needed (the tooltip, the system's caches).
     change(kStartDpi, GetParam());
     change(GetParam(), kStartDpi);
     const int before = GdiObjects();
