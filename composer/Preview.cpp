@@ -180,7 +180,9 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_CREATE: m_accessible = new StaticTextAccessible(m_hwnd, [this] { return PlainName(); }); return 0;
+    case WM_CREATE:
+        m_accessible = StaticTextAccessible::Create(m_hwnd, [this] { return PlainName(); });
+        return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
@@ -228,7 +230,7 @@ void Preview::Paint(HDC dc)
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<LONG>(lParam) == OBJID_CLIENT && m_accessible)
-        return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible));
+        return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible.get()));
     return ::DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
 }
 
@@ -260,8 +262,7 @@ LRESULT Preview::OnDestroy()
     if (m_accessible)
     {
         m_accessible->Disconnect();
-        m_accessible->Release();
-        m_accessible = nullptr;
+        m_accessible.reset();
     }
     return 0;
 }

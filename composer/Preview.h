@@ -85,7 +85,7 @@ class Preview
     // renderer's last font left in it; the DC goes before the renderer, which owns that font.
     common::UniqueBitmap m_buffer;
     common::UniqueMemoryDc m_memory;
-    StaticTextAccessible* m_accessible = nullptr;
+    common::ComPtr<StaticTextAccessible> m_accessible;
 };
 
 } // namespace vestrel

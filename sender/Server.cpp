@@ -27,7 +27,8 @@ void LockModule()
 
 void UnlockModule()
 {
-    --g_moduleLocks;
+    if (--g_moduleLocks == 0)
+        ReleaseClass1TypeInfo();
 }
 
 LONG ModuleLockCount()
