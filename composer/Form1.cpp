@@ -55,7 +55,7 @@ int PreviewFontHeight(int dpi)
 Form1::Form1(Form1Services services)
     : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
-      m_icons(m_services.EmoticonFolder(), [this](short index) { Image1_Click(index); }),
+      m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
       m_label18([this] { Label18_Click(); })
 {
     if (!m_services.instance)
@@ -124,8 +124,8 @@ bool Form1::Form_Load()
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
     ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
-    SetOuterSide(m_hwnd, SB_VERT, OuterTwips(SB_VERT), m_dpi);
-    SetOuterSide(m_hwnd, SB_HORZ, OuterTwips(SB_HORZ), m_dpi);
+    SetOuterHeight(m_hwnd, OuterTwips(SB_VERT), m_dpi);
+    SetOuterWidth(m_hwnd, OuterTwips(SB_HORZ), m_dpi);
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(), Label18TopLeft(m_dpi));
     // The emoticon grid starts at its first row.
@@ -144,7 +144,7 @@ void Form1::LoadEmoticons()
         m_icons.SetEmoticonsEnabled(VARIANT_TRUE);
         return;
     }
-    ShowMessage(EmoticonsNotFoundText(m_services.EmoticonFolder()), kErrorTitle, 0);
+    ShowMessage(EmoticonsNotFoundText(m_services.EmoticonsParent()), kErrorTitle, 0);
     m_icons.SetEmoticonsEnabled(VARIANT_FALSE);
     ::EnableWindow(m_VScroll1, FALSE);
 }
@@ -362,7 +362,7 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
         PlaceControl(row, Control(row.id), fonts, m_dpi);
     m_colours.SetDpi(m_dpi);
     m_icons.SetDpi(m_dpi);
-    m_label18.SetCaption(m_hwnd, m_label18.Caption(), fonts.credit.get(), Label18TopLeft(m_dpi));
+    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
     if (m_preview)
         m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));
     SetTooltipDpi(fonts);

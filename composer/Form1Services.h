@@ -23,10 +23,11 @@ struct Form1Services
     // The DPI a window is laid out at when it is made: its monitor's. Empty: what the system says
     // (MonitorDpi::OfWindow). Later changes come with WM_DPICHANGED.
     std::function<int(HWND window)> dpiOf;
-    // The folder that holds the "emoticons" folder; empty means the program's own folder.
-    std::wstring emoticonFolder;
+    // The folder that holds the "emoticons" folder, in the program's place; empty means the program's own
+    // folder, where the pictures are shipped.
+    std::wstring emoticonsParent;
     // That folder, or the program's own.
-    std::wstring EmoticonFolder() const;
+    std::wstring EmoticonsParent() const;
     // The folder the sender's file is looked for in when the sender cannot be created; empty means the
     // program's own, where its manifest declares the file.
     std::wstring senderFolder;

@@ -29,7 +29,7 @@ class Preview
     // The preview of parent at a pixel rectangle of its client area, drawn in face at fontHeight (a LOGFONT
     // height) with the pictures the emoticon grid shows.
     Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-            NamePictures pictures);
+            PictureOfEmoticon pictures);
     Preview(const Preview&) = delete;
     Preview& operator=(const Preview&) = delete;
     ~Preview();
@@ -65,7 +65,7 @@ class Preview
     int m_id;
     RECT m_place;
     std::wstring m_face;
-    NamePictures m_pictures;
+    PictureOfEmoticon m_pictures;
     // Made again for each font height.
     std::optional<NameRenderer> m_renderer;
     std::wstring m_name;

@@ -162,7 +162,7 @@ Look LookOf(const Form1& form)
     HWND tips = SharedTooltipOf(form.hwnd());
     look.tooltipFontHeight = FontOf(tips).lfHeight;
     look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
-    for (HWND drawn : {form.hwnd(), form.fFS(), form.fColour(), form.fIcons(), preview})
+    for (HWND drawn : {form.hwnd(), form.Control(kFFSId), form.fColour(), form.fIcons(), preview})
         look.pictures.push_back(Picture(drawn));
     return look;
 }
@@ -174,10 +174,10 @@ void ExpectSameLook(const Look& changed, const Look& fresh)
     ASSERT_EQ(changed.controls.size(), fresh.controls.size());
     for (size_t i = 0; i < changed.controls.size(); ++i)
     {
-        EXPECT_TRUE(::EqualRect(&changed.controls[i], &fresh.controls[i])) << kControls[i].name;
-        EXPECT_EQ(changed.fonts[i].lfHeight, fresh.fonts[i].lfHeight) << kControls[i].name;
-        EXPECT_EQ(changed.fonts[i].lfWeight, fresh.fonts[i].lfWeight) << kControls[i].name;
-        EXPECT_STREQ(changed.fonts[i].lfFaceName, fresh.fonts[i].lfFaceName) << kControls[i].name;
+        EXPECT_TRUE(::EqualRect(&changed.controls[i], &fresh.controls[i])) << "control " << kControls[i].id;
+        EXPECT_EQ(changed.fonts[i].lfHeight, fresh.fonts[i].lfHeight) << "control " << kControls[i].id;
+        EXPECT_EQ(changed.fonts[i].lfWeight, fresh.fonts[i].lfWeight) << "control " << kControls[i].id;
+        EXPECT_STREQ(changed.fonts[i].lfFaceName, fresh.fonts[i].lfFaceName) << "control " << kControls[i].id;
     }
     ASSERT_EQ(changed.swatches.size(), fresh.swatches.size());
     for (size_t i = 0; i < changed.swatches.size(); ++i)
@@ -228,7 +228,7 @@ class DpiChange : public ComposerFixture, public ::testing::WithParamInterface<i
     static void Prepare(const Form1& window)
     {
         window.txtNickName().SetText(kName);
-        window.txtNickName().Select(5, 3);
+        ::SendMessageW(window.txtNickName().hwnd(), EM_SETSEL, 5, 8);
         ::SendMessageW(window.hwnd(), WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(window.VScroll1()));
     }
 
@@ -267,8 +267,12 @@ TEST_P(DpiChange, KeepsTheNameItsSelectionAndTheGridRow)
     ASSERT_TRUE(cells.Child(1).Invisible()) << "the grid is a row down";
     ChangeDpi(form->hwnd(), kStartDpi, GetParam());
     EXPECT_EQ(form->txtNickName().Text(), kName);
-    EXPECT_EQ(form->txtNickName().SelStart(), 5);
-    EXPECT_EQ(form->txtNickName().SelLength(), 3);
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(form->txtNickName().hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 8u);
     EXPECT_EQ(::GetScrollPos(form->VScroll1(), SB_CTL), row);
     EXPECT_TRUE(cells.Child(1).Invisible());
     EXPECT_FALSE(cells.Child(4).Invisible());
@@ -348,7 +352,7 @@ TEST_P(StartDpi, LaysTheWindowOutAtItsMonitorsDpi)
         HWND control = form->Control(row.id);
         const RECT place = RectIn(control, ::GetParent(control));
         const RECT expected = Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
-        EXPECT_TRUE(::EqualRect(&place, &expected)) << row.name;
+        EXPECT_TRUE(::EqualRect(&place, &expected)) << "control " << row.id;
     }
     EXPECT_EQ(FontOf(form->txtNickName().hwnd()).lfHeight, -Twips::ToPixelsY(160, dpi));
     EXPECT_EQ(FontOf(form->Control(kCmdBoldId)).lfHeight, -Twips::ToPixelsY(165, dpi));
