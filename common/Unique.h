@@ -88,6 +88,10 @@ inline void DeleteMemoryDc(HDC dc)
 {
     ::DeleteDC(dc);
 }
+inline void DestroyMenuHandle(HMENU menu)
+{
+    ::DestroyMenu(menu);
+}
 inline HANDLE InvalidFileHandle()
 {
     return INVALID_HANDLE_VALUE;
@@ -101,6 +105,8 @@ using UniqueModule = Unique<HMODULE, FreeModule>;
 using UniqueIcon = Unique<HICON, DestroyIconHandle>;
 using UniqueWindow = Unique<HWND, DestroyWindowHandle>;
 using UniqueRegKey = Unique<HKEY, CloseRegKey>;
+// A menu with its submenus.
+using UniqueMenu = Unique<HMENU, DestroyMenuHandle>;
 // A device context from CreateCompatibleDC.
 using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
 // A file from CreateFileW, which reports failure as INVALID_HANDLE_VALUE rather than null.

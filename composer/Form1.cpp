@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AccessibleAnnotation.h"
 #include "ContentAccessible.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
@@ -11,6 +12,7 @@
 #include "Twips.h"
 #include "WindowThunk.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -35,7 +37,13 @@ Form1::Form1(Form1Services services)
     : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
       m_icons(m_services.EmoticonFolder(), [this](short index) { Image1_Click(index); }),
-      m_label18([this] { Label18_Click(); })
+      m_label18([this] { Label18_Click(); }),
+      m_nameMenu(
+          m_services.instance ? m_services.instance : ::GetModuleHandleW(nullptr),
+          [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          [this](int k) { return m_icons.Picture(k); },
+          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
+      m_nameInput(m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); })
 {
     if (!m_services.instance)
         m_services.instance = ::GetModuleHandleW(nullptr);
@@ -189,7 +197,8 @@ void Form1::InsertAtCursor(const std::wstring& code)
             newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
         }
     }
-    m_txtNickName.SetText(newText);
+    // One undoable replacement of the whole text, so Ctrl+Z gives back the text from before the insertion.
+    m_nameInput.ReplaceText(newText);
     m_txtNickName.SetSelStart(m_cursorPos + static_cast<std::int32_t>(code.size()));
 }
 
@@ -215,6 +224,12 @@ void Form1::Image1_Click(short index)
         return;
     if (const wchar_t* shortcut = EmoticonShortcut(index))
         InsertAtCursor(shortcut);
+}
+
+void Form1::txtNickName_InsertCode(const std::wstring& code)
+{
+    InsertAtCursor(code);
+    m_txtNickName.SetFocus();
 }
 
 void Form1::VScroll1_Change()
@@ -290,7 +305,10 @@ LRESULT Form1::OnCreate()
     m_fonts = ControlFonts::Make();
     if (!CreateControls())
         return -1;
-    // Text typed or pasted into an unseen scratch field goes to the name field.
+    AnnotateControls();
+    // The name field's shortcut keys and menu; text, keys and menus aimed at an unseen scratch field go to
+    // it.
+    m_nameInput.Attach(m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
     const RECT place = Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
@@ -299,6 +317,22 @@ LRESULT Form1::OnCreate()
                                           [this](int k) { return m_icons.Picture(k); });
     AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
     return 0;
+}
+
+// What assistive technology reads of the controls beyond their windows: the name field's name, which the
+// unseen fields share (what is typed there goes to it) with the state that they lie off the screen; the
+// style buttons named as their tooltips name them; the frames as groupings named by their captions.
+void Form1::AnnotateControls()
+{
+    const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
+    Annotate(m_txtNickName.hwnd(), Annotation{nickname});
+    for (HWND unseen : {m_txtHidden.hwnd(), m_txtHidden2.hwnd()})
+        Annotate(unseen, Annotation{nickname, false, 0, STATE_SYSTEM_OFFSCREEN});
+    for (const StyleButton& button : kStyleButtons)
+        Annotate(Control(button.id),
+                 Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+    for (HWND frame : {m_fFS, m_fColour, m_fIcons})
+        Annotate(frame, Annotation{L"", true, ROLE_SYSTEM_GROUPING});
 }
 
 // The style buttons' tooltip ("Bold  (!FB)"), made when the pointer first comes over the window.

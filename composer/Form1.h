@@ -9,6 +9,8 @@
 #include "Form1Texts.h"
 #include "ItemTips.h"
 #include "Layout.h"
+#include "NameFieldInput.h"
+#include "NameFieldMenu.h"
 #include "Preview.h"
 #include "SwatchPalette.h"
 #include "TextField.h"
@@ -62,6 +64,9 @@ class Form1
     // Dragging the thumb does what a change of value does.
     void VScroll1_Scroll() { VScroll1_Change(); }
     void Label18_Click();
+    // A code chosen in the name field's menu or put in by its shortcut key: at the caret, the focus staying
+    // in the field.
+    void txtNickName_InsertCode(const std::wstring& code);
 
     // Puts code at the caret of txtNickName and leaves the caret directly after it.
     void InsertAtCursor(const std::wstring& code);
@@ -77,6 +82,8 @@ class Form1
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
     HWND cmdSet() const { return m_cmdSet; }
+    // The name field's context menu.
+    NameFieldMenu& nameMenu() { return m_nameMenu; }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
     HWND Control(int id) const;
 
@@ -96,6 +103,7 @@ class Form1
     LRESULT OnMouseWheel(int delta, POINT screen);
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void AddStyleTips();
+    void AnnotateControls();
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnPaint();
     LRESULT OnDestroy();
@@ -128,6 +136,8 @@ class Form1
     SwatchPalette m_colours;
     EmoticonPalette m_icons;
     CreditLabel m_label18;
+    NameFieldMenu m_nameMenu;
+    NameFieldInput m_nameInput;
 
     std::unique_ptr<Preview> m_preview;
     WindowTips m_styleTips;
