@@ -92,6 +92,10 @@ inline void DestroyMenuHandle(HMENU menu)
 {
     ::DestroyMenu(menu);
 }
+inline void UnmapView(void* view)
+{
+    ::UnmapViewOfFile(view);
+}
 inline HANDLE InvalidFileHandle()
 {
     return INVALID_HANDLE_VALUE;
@@ -109,6 +113,8 @@ using UniqueRegKey = Unique<HKEY, CloseRegKey>;
 using UniqueMenu = Unique<HMENU, DestroyMenuHandle>;
 // A device context from CreateCompatibleDC.
 using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
+// A view of a file mapping from MapViewOfFile.
+using UniqueView = Unique<void*, UnmapView>;
 // A file from CreateFileW, which reports failure as INVALID_HANDLE_VALUE rather than null.
 using UniqueFile = Unique<HANDLE, CloseKernelHandle, InvalidFileHandle>;
 

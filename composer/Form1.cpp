@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "AccessibleAnnotation.h"
+#include "BusyCall.h"
 #include "ContentAccessible.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
@@ -149,7 +150,13 @@ void Form1::cmdSet_Click()
     BSTR commandText = command.get();
     VARIANT_BOOL bSend = VARIANT_TRUE;
     VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    const HRESULT hr = commandText ? m_sender->SendText(&commandText, &bSend, &bKeepFocus) : E_OUTOFMEMORY;
+    HRESULT hr = E_OUTOFMEMORY;
+    if (commandText)
+    {
+        // The call waits while another program types into the conversation window, up to a minute.
+        BusyCall busy;
+        hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
+    }
     // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
         ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);

@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <Talbrook.h>
+
 #include <cstdio>
 
 namespace vestrel
@@ -11,6 +13,8 @@ namespace
 
 // What SendText returns for a text beyond its length limit: the automation overflow error.
 constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
+// What it returns when another program's send held the conversation window for its whole wait.
+const HRESULT kLockTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
 std::wstring Hex(HRESULT hr)
 {
@@ -43,11 +47,19 @@ std::wstring AboutText(const std::wstring& credit)
     return text;
 }
 
+// The failures a user can do something about say what to do; the others give the system's description.
 std::wstring SendFailureText(HRESULT hr)
 {
+    const std::wstring failed = L"The nickname could not be set.\r\n";
     if (hr == kOverflowError)
         return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
-    return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
+    if (hr == kLockTimeout)
+        return failed +
+               L"Another program was typing into the conversation window. Try again once it has finished.";
+    if (hr == TALBROOK_E_SENDER_ENDED_MID_TEXT)
+        return failed + L"Another program stopped while typing into the conversation window, and part of its "
+                        L"text may be left in the input line. Clear the input line and try again.";
+    return failed + L"Error " + NumberAndDescription(hr);
 }
 
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)

@@ -10,9 +10,10 @@ namespace vestrel
 
 // A single-line EDIT control with the properties the window relies on. Its maximum length also cuts text
 // assigned from code: the control alone only stops the user's typing at its limit, not WM_SETTEXT, so the
-// field is subclassed to keep the first MaxLength() code units of any text set on it. Tabbing into the field
-// keeps its caret where it was, instead of the dialog manager selecting the whole text. Positions count
-// UTF-16 code units.
+// field is subclassed to keep the first MaxLength() code units of any text set on it. It never holds a
+// control character (IsNameCharacter): typed ones are dropped, and pasted, inserted or assigned text is taken
+// without them. Tabbing into the field keeps its caret where it was, instead of the dialog manager selecting
+// the whole text. Positions count UTF-16 code units.
 class TextField
 {
   public:
