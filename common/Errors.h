@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <new>
 #include <string>
 
@@ -45,6 +46,14 @@ inline HRESULT HresultFromCaughtException() noexcept
     }
 }
 
+// An HRESULT as its number is written for the user: "0x80040154".
+inline std::wstring HresultNumber(HRESULT hr)
+{
+    wchar_t number[16] = {};
+    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
+    return number;
+}
+
 // Runs the work of a COM method, the last part of its one shape (check the pointers, do the work, turn
 // anything thrown into an HRESULT): nothing unwinds into the caller.
 //     return common::Guarded([&]() -> HRESULT { return DoTheWork(); });
@@ -70,6 +79,13 @@ inline std::wstring DescribeHresult(HRESULT hr)
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' '))
         text.pop_back();
     return text;
+}
+
+// An HRESULT as the messages write it: its number and, when there is one, its description
+// ("0x80040154: Class not registered").
+inline std::wstring HresultText(HRESULT hr, const std::wstring& description)
+{
+    return description.empty() ? HresultNumber(hr) : HresultNumber(hr) + L": " + description;
 }
 
 } // namespace common

@@ -4,8 +4,6 @@
 
 #include <Talbrook.h>
 
-#include <cstdio>
-
 namespace vestrel
 {
 namespace
@@ -16,18 +14,13 @@ constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
 // What it returns when another program's send held the conversation window for its whole wait.
 const HRESULT kLockTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
-std::wstring Hex(HRESULT hr)
+// A count as the messages write it, the thousands set off by commas ("32,761").
+std::wstring Grouped(int count)
 {
-    wchar_t number[16];
-    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return number;
-}
-
-// "0x80040154: Class not registered", or the number alone when the system has no description.
-std::wstring NumberAndDescription(HRESULT hr)
-{
-    const std::wstring description = common::DescribeHresult(hr);
-    return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
+    std::wstring digits = std::to_wstring(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, L",");
+    return digits;
 }
 
 } // namespace
@@ -52,14 +45,15 @@ std::wstring SendFailureText(HRESULT hr)
 {
     const std::wstring failed = L"The nickname could not be set.\r\n";
     if (hr == kOverflowError)
-        return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
+        return L"The nickname is too long to be set.\r\nA nickname can have at most " +
+               Grouped(kLongestName) + L" characters.";
     if (hr == kLockTimeout)
         return failed +
                L"Another program was typing into the conversation window. Try again once it has finished.";
     if (hr == TALBROOK_E_SENDER_ENDED_MID_TEXT)
         return failed + L"Another program stopped while typing into the conversation window, and part of its "
                         L"text may be left in the input line. Clear the input line and try again.";
-    return failed + L"Error " + NumberAndDescription(hr);
+    return failed + L"Error " + common::HresultText(hr, common::DescribeHresult(hr));
 }
 
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)

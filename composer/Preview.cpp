@@ -20,7 +20,7 @@ constexpr size_t kFirstHead = 256;
 } // namespace
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-                 NamePictures pictures)
+                 PictureOfEmoticon pictures)
     : m_parent(parent), m_id(id), m_place(place), m_renderer(face, fontHeight, std::move(pictures))
 {
 }

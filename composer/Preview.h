@@ -28,7 +28,7 @@ class Preview
     // The preview of parent at a pixel rectangle of its client area, drawn in face at fontHeight (a LOGFONT
     // height) with the pictures the emoticon grid shows.
     Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-            NamePictures pictures);
+            PictureOfEmoticon pictures);
     Preview(const Preview&) = delete;
     Preview& operator=(const Preview&) = delete;
     ~Preview();

@@ -1,10 +1,10 @@
 #include "TextField.h"
 
 #include "NameCharacters.h"
+#include "WindowText.h"
 #include "WindowThunk.h"
 
 #include <cwchar>
-#include <vector>
 
 namespace vestrel
 {
@@ -115,12 +115,7 @@ LRESULT TextField::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 std::wstring TextField::Text() const
 {
-    const int length = ::GetWindowTextLengthW(m_hwnd);
-    if (length <= 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetWindowTextW(m_hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+    return common::WindowText(m_hwnd);
 }
 
 void TextField::SetText(const std::wstring& text) const
@@ -147,22 +142,9 @@ int TextField::SelStart() const
     return static_cast<int>(start);
 }
 
-int TextField::SelLength() const
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return static_cast<int>(end - start);
-}
-
 void TextField::SetSelStart(int position) const
 {
-    Select(position, 0);
-}
-
-void TextField::Select(int start, int length) const
-{
-    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
     ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0);
 }
 

@@ -35,13 +35,10 @@ class TextField
 
     // The caret position: the start of the selection when a range is selected.
     int SelStart() const;
-    int SelLength() const;
     // Puts the caret at position, with nothing selected, and scrolls it into view.
     void SetSelStart(int position) const;
-    void Select(int start, int length) const;
 
     void SetFocus() const;
-    bool HasFocus() const { return m_hwnd && ::GetFocus() == m_hwnd; }
 
   private:
     // The field's messages, behind the subclass procedure.

@@ -134,7 +134,7 @@ TEST_F(TextFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillW
 
     ::SendMessageW(field.hwnd(), WM_CHAR, L'\b', 1);
     EXPECT_EQ(field.Text(), L"Sam");
-    field.Select(0, 3);
+    ::SendMessageW(field.hwnd(), EM_SETSEL, 0, 3);
     ::SendMessageW(field.hwnd(), WM_CHAR, 0x03, 1); // Ctrl+C
     field.SetSelStart(3);
     ::SendMessageW(field.hwnd(), WM_CHAR, 0x16, 1); // Ctrl+V
@@ -179,7 +179,7 @@ TEST_P(NameWithoutControls, PastedIntoAnUnseenFieldThenSet)
     PutOnClipboard(form->hwnd(), GetParam().given);
     ::SetFocus(form->txtHidden());
     ::SendMessageW(form->txtHidden(), WM_CHAR, 0x16, 1);
-    EXPECT_EQ(form->txtHiddenField().Text(), L"");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
     ExpectSetSendsTheKeptName();
 }
 
@@ -190,7 +190,7 @@ TEST_P(NameWithoutControls, TypedIntoTheUnseenFieldThenSet)
     for (wchar_t c : GetParam().given)
         if (!IsEditingCommand(c))
             ::SendMessageW(form->txtHidden(), WM_CHAR, c, 1);
-    EXPECT_EQ(form->txtHiddenField().Text(), L"");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
     ExpectSetSendsTheKeptName();
 }
 
@@ -221,7 +221,7 @@ TEST_F(ComposerFixture, InputMadeWhileTheSenderWaitedIsDroppedWhenItReturns)
     Pump();
     Type(L"Sam", 3);
     form->txtNickName().SetFocus();
-    const HWND set = form->cmdSet();
+    const HWND set = form->Control(kCmdSetId);
     RECT place{};
     ::GetClientRect(set, &place);
     const LPARAM centre = MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace vestrel
 {
 
@@ -20,6 +22,16 @@ class TextFieldTest : public ::testing::Test
         ASSERT_TRUE(m_parent);
         field = TextField(TextField::Create(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr));
         ASSERT_TRUE(field.hwnd());
+    }
+
+    // The selection as the field reports it: its start and its length.
+    std::pair<int, int> Selection() const
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(field.hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                       reinterpret_cast<LPARAM>(&end));
+        return {static_cast<int>(start), static_cast<int>(end - start)};
     }
 
     TextField field;

@@ -59,16 +59,16 @@ TEST_F(TextFieldTest, SelStartIsTheLeftEndOfASelection)
     field.SetText(L"Samuel");
     ::SendMessageW(field.hwnd(), EM_SETSEL, 4, 1);
     EXPECT_EQ(field.SelStart(), 1);
-    EXPECT_EQ(field.SelLength(), 3);
+    EXPECT_EQ(Selection().second, 3);
 }
 
 TEST_F(TextFieldTest, SetSelStartPutsTheCaretWithNothingSelected)
 {
     field.SetText(L"Samuel");
-    field.Select(1, 3);
+    ::SendMessageW(field.hwnd(), EM_SETSEL, 1, 4);
     field.SetSelStart(4);
     EXPECT_EQ(field.SelStart(), 4);
-    EXPECT_EQ(field.SelLength(), 0);
+    EXPECT_EQ(Selection().second, 0);
 }
 
 TEST_F(TextFieldTest, AssignedTextLeavesTheCaretAtTheStart)

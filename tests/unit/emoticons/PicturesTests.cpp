@@ -1,5 +1,5 @@
 #include "GifFixture.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 using common::UniqueBitmap;
 using vestrel::EmoticonPath;
-using vestrel::PictureDecoder;
+using vestrel::GifDecoder;
 using vestrel::testing::EmoticonFolder;
 using vestrel::testing::MakeGif;
 using vestrel::testing::WriteBytes;
@@ -43,7 +43,7 @@ class PictureDecoderTest : public ::testing::Test
 
     common::ComApartment m_com{COINIT_APARTMENTTHREADED};
     EmoticonFolder m_folder;
-    PictureDecoder m_decoder;
+    GifDecoder m_decoder;
 };
 
 } // namespace
