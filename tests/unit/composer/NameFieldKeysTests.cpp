@@ -103,7 +103,7 @@ TEST_P(StyleShortcut, PutsItsCodeAtTheCaretWithoutAControlCharacter)
     EXPECT_EQ(form->txtNickName().Text(), GetParam().text);
     EXPECT_FALSE(HasControlCharacter(form->txtNickName().Text()));
     EXPECT_EQ(form->txtNickName().SelStart(), 6);
-    EXPECT_EQ(form->txtNickName().SelLength(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
     EXPECT_EQ(::GetFocus(), Name());
 }
 
@@ -131,7 +131,7 @@ TEST_F(NameFieldKeys, CtrlASelectsTheWholeText)
     FocusSam();
     PressCtrl(Name(), L'A');
     EXPECT_EQ(form->txtNickName().SelStart(), 0);
-    EXPECT_EQ(form->txtNickName().SelLength(), 3);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 3);
     EXPECT_EQ(form->txtNickName().Text(), L"Sam");
 }
 
@@ -159,9 +159,9 @@ TEST_P(UnseenFieldPasses, TheShortcutToTheNameFieldAfterItsPlaceholderRule)
     EXPECT_EQ(::GetFocus(), Name());
     EXPECT_EQ(form->txtNickName().Text(), c.text);
     EXPECT_EQ(form->txtNickName().SelStart(), c.selStart);
-    EXPECT_EQ(form->txtNickName().SelLength(), c.selLength);
-    EXPECT_EQ(form->txtHiddenField().Text(), L"");
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"");
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), c.selLength);
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shortcuts, UnseenFieldPasses,
@@ -177,7 +177,7 @@ TEST_F(NameFieldKeys, CtrlAInAnUnseenFieldSelectsTheWholeName)
     PressCtrl(form->txtHidden(), L'A');
     EXPECT_EQ(::GetFocus(), Name());
     EXPECT_EQ(form->txtNickName().SelStart(), 0);
-    EXPECT_EQ(form->txtNickName().SelLength(), 3);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 3);
 }
 
 // What the menu showed while it was open: the focus then, and the menu window's place.
@@ -266,7 +266,7 @@ TEST_P(UndoAfterInsertion, CtrlZGivesTheTextAndCaretBack)
     PressCtrl(Name(), L'Z');
     EXPECT_EQ(form->txtNickName().Text(), L"Sam");
     EXPECT_EQ(form->txtNickName().SelStart(), 1);
-    EXPECT_EQ(form->txtNickName().SelLength(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
     // The next insertion lands where the caret was left.
     form->Label_Click(4);
     EXPECT_EQ(form->txtNickName().Text(), L"S\u00B7$4am");
@@ -283,7 +283,7 @@ TEST_P(UndoAfterInsertion, TheMenusUndoGivesTheTextBackAndASecondUndoRedoesIt)
     form->nameMenu().Run(NameFieldMenu::kUndo, Name());
     EXPECT_EQ(form->txtNickName().Text(), GetParam().inserted);
     EXPECT_EQ(form->txtNickName().SelStart(), caretAfter);
-    EXPECT_EQ(form->txtNickName().SelLength(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
 }
 
 TEST_P(UndoAfterInsertion, IsOneChangeOfTheText)

@@ -155,7 +155,7 @@ TEST_P(EditItemStates, FollowTheFieldAsItsOwnMenuDoes)
     Type(c.undoable ? L"" : c.text, 0);
     if (c.undoable)
         ::SendMessageW(Name(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
-    form->txtNickName().Select(c.selStart, c.selLength);
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, c.selStart, (c.selStart) + (c.selLength));
     SetClipboard(form->hwnd(), c.clipboardText ? L"pasted" : nullptr);
     HMENU menu = Menu().Menu();
     Menu().Prepare(menu, Name());
@@ -377,7 +377,7 @@ TEST_P(ChoosingAnItem, PutsItsCodeAtTheCaretWithTheFocusInTheNameField)
     Menu().Run(GetParam().command, Name());
     EXPECT_EQ(form->txtNickName().Text(), GetParam().text);
     EXPECT_EQ(form->txtNickName().SelStart(), GetParam().caret);
-    EXPECT_EQ(form->txtNickName().SelLength(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
     EXPECT_EQ(::GetFocus(), Name());
 }
 
@@ -406,17 +406,17 @@ TEST_F(NameFieldMenuTest, TheEditingItemsCutCopyPasteDeleteAndSelectAll)
     EXPECT_EQ(form->txtNickName().Text(), L"Suel");
     Menu().Run(NameFieldMenu::kPaste, Name());
     EXPECT_EQ(form->txtNickName().Text(), L"Samuel");
-    form->txtNickName().Select(0, 1);
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 0, (0) + (1));
     Menu().Run(NameFieldMenu::kCopy, Name());
     form->txtNickName().SetSelStart(6);
     Menu().Run(NameFieldMenu::kPaste, Name());
     EXPECT_EQ(form->txtNickName().Text(), L"SamuelS");
-    form->txtNickName().Select(1, 5);
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 1, (1) + (5));
     Menu().Run(NameFieldMenu::kDelete, Name());
     EXPECT_EQ(form->txtNickName().Text(), L"SS");
     Menu().Run(NameFieldMenu::kSelectAll, Name());
     EXPECT_EQ(form->txtNickName().SelStart(), 0);
-    EXPECT_EQ(form->txtNickName().SelLength(), 2);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 2);
 }
 
 } // namespace
