@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 namespace vestrel::testing
@@ -65,6 +66,12 @@ struct ControlCase
     std::wstring given;
     std::wstring kept;
 };
+
+// A failure names the case, not its bytes.
+void PrintTo(const ControlCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const ControlCase kControlCases[] = {
     {"BackspacesBeforeAMessage", L"\b\b\b\b\b\bHello, see you at 5", L"Hello, see you at 5"},
