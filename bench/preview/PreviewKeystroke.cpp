@@ -24,8 +24,9 @@ namespace
 {
 
 constexpr size_t kNameLength = 30000;
-constexpr int kRounds = 6;
-constexpr int kKeysPerRound = 10; // of each key, per field and round
+// Each field is given the focus again for every pair of keys.
+constexpr int kRounds = 80;
+constexpr int kKeysPerRound = 1; // of each key, per field and round
 constexpr double kTarget = 1.1;
 
 using bench::NowMs;
@@ -210,7 +211,7 @@ int wmain(int argc, wchar_t** argv)
     ::SetWindowSubclass(::GetParent(nameField), TimeChange, 1, reinterpret_cast<DWORD_PTR>(nameField));
     Field vestrelField{form.hwnd(), nameField, {}, {}};
     Field plainField{plain, edit, {}, {}};
-    // The two fields take turns, so a change in the machine's load reaches both alike.
+    // The two fields take turns at every pair of keys, so a change in the machine's load reaches both alike.
     for (int round = 0; round < kRounds; ++round)
         for (bool atEnd : {true, false})
         {
