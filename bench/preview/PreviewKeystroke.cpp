@@ -207,11 +207,14 @@ int wmain(int argc, wchar_t** argv)
     Field vestrelField{form.hwnd(), nameField, {}, {}};
     Field plainField{plain, edit, {}, {}};
     // The two fields take turns at every pair of keys, so a change in the machine's load reaches both alike.
+    // Each goes first in every other round, as the one that follows the other's keys is often the slower.
     for (int round = 0; round < kRounds; ++round)
         for (bool atEnd : {true, false})
         {
-            Round(vestrelField, atEnd);
-            Round(plainField, atEnd);
+            Field& first = round % 2 == 0 ? vestrelField : plainField;
+            Field& second = round % 2 == 0 ? plainField : vestrelField;
+            Round(first, atEnd);
+            Round(second, atEnd);
         }
     if (::GetWindowTextLengthW(nameField) != static_cast<int>(kNameLength) ||
         ::GetWindowTextLengthW(edit) != static_cast<int>(kNameLength))
