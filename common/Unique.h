@@ -88,6 +88,10 @@ inline void DeleteMemoryDc(HDC dc)
 {
     ::DeleteDC(dc);
 }
+inline void UnmapView(void* view)
+{
+    ::UnmapViewOfFile(view);
+}
 inline HANDLE InvalidFileHandle()
 {
     return INVALID_HANDLE_VALUE;
@@ -103,6 +107,8 @@ using UniqueWindow = Unique<HWND, DestroyWindowHandle>;
 using UniqueRegKey = Unique<HKEY, CloseRegKey>;
 // A device context from CreateCompatibleDC.
 using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
+// A view of a file mapping from MapViewOfFile.
+using UniqueView = Unique<void*, UnmapView>;
 // A file from CreateFileW, which reports failure as INVALID_HANDLE_VALUE rather than null.
 using UniqueFile = Unique<HANDLE, CloseKernelHandle, InvalidFileHandle>;
 

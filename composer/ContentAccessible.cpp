@@ -1,12 +1,12 @@
 #include "ContentAccessible.h"
 
+#include "AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
 #include "WindowlessContent.h"
 
 #include <oleacc.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <limits>
 #include <vector>
@@ -49,15 +49,7 @@ HRESULT ReturnString(const std::wstring& text, BSTR* out)
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
-// Runs the work of a COM method: anything thrown becomes its HRESULT, so nothing unwinds into the caller.
-template <class Work> HRESULT Guarded(Work&& work)
-{
-    try
-    {
-        return work();
-    }
-    CATCH_RETURN()
-}
+using common::Guarded;
 
 POINT Centre(const RECT& r)
 {
@@ -66,58 +58,13 @@ POINT Centre(const RECT& r)
 
 // The items of a container as its simple children, then its real child windows, each with the system's own
 // object; the container's own name, role, place, parent and neighbours are the system's.
-class ContentAccessible final : public IAccessible
+class ContentAccessible final : public AccessibleObject<ContentAccessible>
 {
   public:
-    ContentAccessible(HWND hwnd, common::ComPtr<IAccessible> standard)
-        : m_hwnd(hwnd), m_standard(std::move(standard))
+    // The object of a container, over the system's own object of its client area; nullptr without memory.
+    static common::ComPtr<ContentAccessible> Create(HWND hwnd, common::ComPtr<IAccessible> standard)
     {
-    }
-
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv)
-            return E_POINTER;
-        const bool known = IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-                           IsEqualIID(riid, IID_IAccessible);
-        *ppv = known ? static_cast<IAccessible*>(this) : nullptr;
-        if (!known)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG refs = --m_refs;
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-
-    // IDispatch: assistive technology calls IAccessible directly; there is no type information to offer.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override
-    {
-        if (!pctinfo)
-            return E_POINTER;
-        *pctinfo = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) override
-    {
-        if (ppTInfo)
-            *ppTInfo = nullptr;
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
-    {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override
-    {
-        return E_NOTIMPL;
+        return MakeObject(hwnd, std::move(standard));
     }
 
     // IAccessible
@@ -131,11 +78,13 @@ class ContentAccessible final : public IAccessible
         if (!pcountChildren)
             return E_POINTER;
         *pcountChildren = 0;
-        const WindowlessContent* content = Content();
-        if (!content)
-            return RPC_E_DISCONNECTED;
-        *pcountChildren = content->ItemCount() + static_cast<LONG>(ChildWindows().size());
-        return S_OK;
+        return Guarded([&]() -> HRESULT {
+            const WindowlessContent* content = Content();
+            if (!content)
+                return RPC_E_DISCONNECTED;
+            *pcountChildren = content->ItemCount() + static_cast<LONG>(ChildWindows().size());
+            return S_OK;
+        });
     }
 
     HRESULT STDMETHODCALLTYPE get_accChild(VARIANT varChild, IDispatch** ppdispChild) override
@@ -209,10 +158,12 @@ class ContentAccessible final : public IAccessible
             *pszHelpFile = nullptr;
         if (pidTopic)
             *pidTopic = 0;
-        const ChildRef child = Resolve(varChild);
-        if (child.kind == ChildRef::Kind::Self)
-            return m_standard->get_accHelpTopic(pszHelpFile, varChild, pidTopic);
-        return child.kind == ChildRef::Kind::Invalid ? E_INVALIDARG : S_FALSE;
+        return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            if (child.kind == ChildRef::Kind::Self)
+                return m_standard->get_accHelpTopic(pszHelpFile, varChild, pidTopic);
+            return child.kind == ChildRef::Kind::Invalid ? E_INVALIDARG : S_FALSE;
+        });
     }
 
     // The focus is in one of the real child windows, in the container itself, or elsewhere.
@@ -246,10 +197,10 @@ class ContentAccessible final : public IAccessible
 
     HRESULT STDMETHODCALLTYPE accSelect(LONG flagsSelect, VARIANT varChild) override
     {
-        const ChildRef child = Resolve(varChild);
-        if (child.kind == ChildRef::Kind::Item)
-            return DISP_E_MEMBERNOTFOUND; // the items take neither focus nor selection
         return Guarded([&]() -> HRESULT {
+            const ChildRef child = Resolve(varChild);
+            if (child.kind == ChildRef::Kind::Item)
+                return DISP_E_MEMBERNOTFOUND; // the items take neither focus nor selection
             return Delegate(
                 child, [&](IAccessible* object, VARIANT id) { return object->accSelect(flagsSelect, id); });
         });
@@ -363,10 +314,12 @@ class ContentAccessible final : public IAccessible
         });
     }
 
-    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
-
   private:
+    friend ComObject;
+    ContentAccessible(HWND hwnd, common::ComPtr<IAccessible> standard)
+        : m_hwnd(hwnd), m_standard(std::move(standard))
+    {
+    }
     ~ContentAccessible() = default;
 
     // The content is looked up at every call, so an object that outlives its window answers nothing.
@@ -486,7 +439,6 @@ class ContentAccessible final : public IAccessible
         return best;
     }
 
-    std::atomic<ULONG> m_refs{1};
     HWND m_hwnd;
     common::ComPtr<IAccessible> m_standard;
 };
@@ -500,9 +452,11 @@ LRESULT AnswerGetObject(HWND container, WPARAM wParam, LPARAM lParam)
     common::ComPtr<IAccessible> standard;
     if (FAILED(::CreateStdAccessibleObject(container, OBJID_CLIENT, IID_IAccessible, standard.put_void())))
         return ::DefWindowProcW(container, WM_GETOBJECT, wParam, lParam);
-    common::ComPtr<IAccessible> accessible;
-    *accessible.put() = new ContentAccessible(container, std::move(standard));
-    return ::LresultFromObject(IID_IAccessible, wParam, accessible.get());
+    const common::ComPtr<ContentAccessible> accessible =
+        ContentAccessible::Create(container, std::move(standard));
+    if (!accessible)
+        return ::DefWindowProcW(container, WM_GETOBJECT, wParam, lParam);
+    return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(accessible.get()));
 }
 
 LRESULT RunDefaultAction(HWND container, WPARAM item)

@@ -20,7 +20,6 @@ class CreditLabel final : public WindowlessContent
     // Sets the caption in the given font; the label takes the size of the text, its top-left corner (pixels
     // of the form's client area) staying where it is. Both old and new places are repainted.
     void SetCaption(HWND form, const std::wstring& caption, HFONT font, POINT topLeft);
-    const std::wstring& Caption() const { return m_caption; }
 
     void Paint(HDC dc, const RECT& dirty) const override;
     void Mouse(const MSG& mouse) override;

@@ -36,32 +36,27 @@ class EmoticonGrid
     static constexpr int Column(int image) { return image % kColumns; }
     static constexpr int Left(int image) { return kFirstLeft + kColumnPitch * Column(image); }
     static constexpr int DesignTop(int image) { return kFirstTop + kRowPitch * Row(image); }
-    // The Top of a picture while the grid shows topRow (counted from 1) at the top of the band.
-    static constexpr int TopAtRow(int image, short topRow)
-    {
-        return kFirstTop + kRowPitch * (Row(image) - (topRow - 1));
-    }
     static constexpr bool InBand(float top) { return top > kBandTop && top < kBandBottom; }
 
     // What one scroll request does to the grid.
     enum class Step
     {
         None,
-        Down, // the pictures move up one row pitch, towards the last row
-        Up,   // the pictures move down one row pitch, towards the first row
+        NextRow,     // the band shows the next row at its top: the pictures move up one row pitch
+        PreviousRow, // the band shows the previous row at its top: the pictures move down one row pitch
     };
     // Only a request one row away moves the grid, and never past the first or last top row.
     static constexpr Step Decide(short currentRow, short newRow)
     {
         if (newRow - 1 == currentRow)
-            return currentRow == kLastTopRow ? Step::None : Step::Down;
+            return currentRow == kLastTopRow ? Step::None : Step::NextRow;
         if (newRow + 1 == currentRow)
-            return currentRow == kFirstTopRow ? Step::None : Step::Up;
+            return currentRow == kFirstTopRow ? Step::None : Step::PreviousRow;
         return Step::None;
     }
     static constexpr int Shift(Step step)
     {
-        return step == Step::Down ? -kRowPitch : step == Step::Up ? kRowPitch : 0;
+        return step == Step::NextRow ? -kRowPitch : step == Step::PreviousRow ? kRowPitch : 0;
     }
 };
 

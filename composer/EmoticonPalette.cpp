@@ -48,7 +48,7 @@ HRESULT EmoticonPalette::TakePictures()
         }
         else
         {
-            PictureDecoder decoder;
+            GifDecoder decoder;
             for (int n = 1; n <= Grid::kImageCount && SUCCEEDED(hr); ++n)
                 hr = decoder.Load(EmoticonPath(m_folder, n), pictures[static_cast<size_t>(n - 1)]);
         }

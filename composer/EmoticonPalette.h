@@ -4,7 +4,7 @@
 #include "EmoticonGrid.h"
 #include "ImageControl.h"
 #include "ItemTips.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 #include "WindowlessContent.h"
 
 #include <wtypes.h>

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "BusyCall.h"
 #include "ContentAccessible.h"
 #include "ControlFactory.h"
 #include "Form1Texts.h"
@@ -34,7 +35,7 @@ std::wstring Reversed(const std::wstring& text)
 Form1::Form1(Form1Services services)
     : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
-      m_icons(m_services.EmoticonFolder(), [this](short index) { Image1_Click(index); }),
+      m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
       m_label18([this] { Label18_Click(); })
 {
     if (!m_services.instance)
@@ -100,8 +101,8 @@ bool Form1::Form_Load()
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
     ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
-    SetOuterSide(m_hwnd, SB_VERT, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
-    SetOuterSide(m_hwnd, SB_HORZ, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    SetOuterHeight(m_hwnd, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
+    SetOuterWidth(m_hwnd, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(),
                          POINT{Twips::ToPixelsX(kLabel18Left), Twips::ToPixelsY(kLabel18Top)});
@@ -121,7 +122,7 @@ void Form1::LoadEmoticons()
         m_icons.SetEmoticonsEnabled(VARIANT_TRUE);
         return;
     }
-    ShowMessage(EmoticonsNotFoundText(m_services.EmoticonFolder()), kErrorTitle, 0);
+    ShowMessage(EmoticonsNotFoundText(m_services.EmoticonsParent()), kErrorTitle, 0);
     m_icons.SetEmoticonsEnabled(VARIANT_FALSE);
     ::EnableWindow(m_VScroll1, FALSE);
 }
@@ -141,7 +142,13 @@ void Form1::cmdSet_Click()
     BSTR commandText = command.get();
     VARIANT_BOOL bSend = VARIANT_TRUE;
     VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    const HRESULT hr = commandText ? m_sender->SendText(&commandText, &bSend, &bKeepFocus) : E_OUTOFMEMORY;
+    HRESULT hr = E_OUTOFMEMORY;
+    if (commandText)
+    {
+        // The call waits while another program types into the conversation window, up to a minute.
+        BusyCall busy;
+        hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
+    }
     // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
         ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);

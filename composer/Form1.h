@@ -63,20 +63,13 @@ class Form1
     void VScroll1_Scroll() { VScroll1_Change(); }
     void Label18_Click();
 
-    // Puts code at the caret of txtNickName and leaves the caret directly after it.
-    void InsertAtCursor(const std::wstring& code);
-
     // The controls with windows of their own, by their names.
     const TextField& txtNickName() const { return m_txtNickName; }
     HWND txtHidden() const { return m_txtHidden.hwnd(); }
     HWND txtHidden2() const { return m_txtHidden2.hwnd(); }
-    const TextField& txtHiddenField() const { return m_txtHidden; }
-    const TextField& txtHidden2Field() const { return m_txtHidden2; }
-    HWND fFS() const { return m_fFS; }
     HWND fColour() const { return m_fColour; }
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
-    HWND cmdSet() const { return m_cmdSet; }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
     HWND Control(int id) const;
 
@@ -89,6 +82,8 @@ class Form1
     void LoadEmoticons();
     // A style button: its code at the caret, then the focus back to the name field.
     void StyleButton_Click(int id);
+    // Puts code at the caret of txtNickName and leaves the caret directly after it.
+    void InsertAtCursor(const std::wstring& code);
 
     LRESULT OnCreate();
     LRESULT OnCommand(int id, int code);

@@ -1,6 +1,6 @@
 #include "Form1Services.h"
 
-#include "Pictures.h"
+#include "PictureFiles.h"
 
 namespace vestrel
 {
@@ -27,9 +27,9 @@ std::wstring LoadStringResource(HINSTANCE instance, UINT id)
     return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
 }
 
-std::wstring Form1Services::EmoticonFolder() const
+std::wstring Form1Services::EmoticonsParent() const
 {
-    return emoticonFolder.empty() ? ProgramFolder() : emoticonFolder;
+    return emoticonsParent.empty() ? ProgramFolder() : emoticonsParent;
 }
 
 std::wstring Form1Services::SenderFolder() const

@@ -20,10 +20,11 @@ struct Form1Services
         messageBox;
     // Runs when the window has been closed; the program ends its message loop there.
     std::function<void()> closed;
-    // The folder that holds the "emoticons" folder; empty means the program's own folder.
-    std::wstring emoticonFolder;
+    // The folder that holds the "emoticons" folder, in the program's place; empty means the program's own
+    // folder, where the pictures are shipped.
+    std::wstring emoticonsParent;
     // That folder, or the program's own.
-    std::wstring EmoticonFolder() const;
+    std::wstring EmoticonsParent() const;
     // The folder the sender's file is looked for in when the sender cannot be created; empty means the
     // program's own, where its manifest declares the file.
     std::wstring senderFolder;

@@ -2,7 +2,7 @@
 
 #include "Errors.h"
 
-#include <cstdio>
+#include <Talbrook.h>
 
 namespace vestrel
 {
@@ -11,19 +11,16 @@ namespace
 
 // What SendText returns for a text beyond its length limit: the automation overflow error.
 constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
+// What it returns when another program's send held the conversation window for its whole wait.
+const HRESULT kLockTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
-std::wstring Hex(HRESULT hr)
+// A count as the messages write it, the thousands set off by commas ("32,761").
+std::wstring Grouped(int count)
 {
-    wchar_t number[16];
-    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return number;
-}
-
-// "0x80040154: Class not registered", or the number alone when the system has no description.
-std::wstring NumberAndDescription(HRESULT hr)
-{
-    const std::wstring description = common::DescribeHresult(hr);
-    return description.empty() ? Hex(hr) : Hex(hr) + L": " + description;
+    std::wstring digits = std::to_wstring(count);
+    for (size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, L",");
+    return digits;
 }
 
 } // namespace
@@ -43,11 +40,20 @@ std::wstring AboutText(const std::wstring& credit)
     return text;
 }
 
+// The failures a user can do something about say what to do; the others give the system's description.
 std::wstring SendFailureText(HRESULT hr)
 {
+    const std::wstring failed = L"The nickname could not be set.\r\n";
     if (hr == kOverflowError)
-        return L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.";
-    return L"The nickname could not be set.\r\nError " + NumberAndDescription(hr);
+        return L"The nickname is too long to be set.\r\nA nickname can have at most " +
+               Grouped(kLongestName) + L" characters.";
+    if (hr == kLockTimeout)
+        return failed +
+               L"Another program was typing into the conversation window. Try again once it has finished.";
+    if (hr == TALBROOK_E_SENDER_ENDED_MID_TEXT)
+        return failed + L"Another program stopped while typing into the conversation window, and part of its "
+                        L"text may be left in the input line. Clear the input line and try again.";
+    return failed + L"Error " + common::HresultText(hr, common::DescribeHresult(hr));
 }
 
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)

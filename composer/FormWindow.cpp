@@ -25,17 +25,36 @@ bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC win
     return common::RegisterWindowClass(wc);
 }
 
-void SetOuterSide(HWND hwnd, int side, double twips)
+namespace
+{
+
+// Gives the window a new outer size unless it has that size already.
+void SetOuterSize(HWND hwnd, SIZE size)
 {
     RECT outer{};
     ::GetWindowRect(hwnd, &outer);
-    SIZE size{outer.right - outer.left, outer.bottom - outer.top};
-    LONG& length = side == SB_VERT ? size.cy : size.cx;
-    const int pixels = side == SB_VERT ? Twips::ToPixelsY(twips) : Twips::ToPixelsX(twips);
-    if (length == pixels)
+    if (size.cx == outer.right - outer.left && size.cy == outer.bottom - outer.top)
         return;
-    length = pixels;
     ::SetWindowPos(hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+SIZE OuterSize(HWND hwnd)
+{
+    RECT outer{};
+    ::GetWindowRect(hwnd, &outer);
+    return SIZE{outer.right - outer.left, outer.bottom - outer.top};
+}
+
+} // namespace
+
+void SetOuterHeight(HWND hwnd, double twips)
+{
+    SetOuterSize(hwnd, SIZE{OuterSize(hwnd).cx, Twips::ToPixelsY(twips)});
+}
+
+void SetOuterWidth(HWND hwnd, double twips)
+{
+    SetOuterSize(hwnd, SIZE{Twips::ToPixelsX(twips), OuterSize(hwnd).cy});
 }
 
 void CentreOnScreen(HWND hwnd)

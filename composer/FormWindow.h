@@ -11,9 +11,10 @@ namespace vestrel
 // registered already.
 bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId);
 
-// Sets the outer height (SB_VERT) or width (SB_HORZ) of a window. The outer size is what is fixed: a taller
-// title bar or wider border leaves a smaller client area. Setting a side to the size it has changes nothing.
-void SetOuterSide(HWND hwnd, int side, double twips);
+// Sets the outer height or width of a window. The outer size is what is fixed: a taller title bar or wider
+// border leaves a smaller client area. Setting a side to the size it has changes nothing.
+void SetOuterHeight(HWND hwnd, double twips);
+void SetOuterWidth(HWND hwnd, double twips);
 
 // Moves a window, at its size, to the middle of the screen.
 void CentreOnScreen(HWND hwnd);

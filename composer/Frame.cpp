@@ -2,12 +2,12 @@
 
 #include "ContentAccessible.h"
 #include "Unique.h"
+#include "WindowText.h"
 #include "WindowThunk.h"
 #include "WindowlessContent.h"
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace vestrel
 {
@@ -18,14 +18,6 @@ namespace
 // The caption starts this far in from the frame's left edge and keeps this gap to the line on each side.
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
-
-std::wstring WindowText(HWND hwnd)
-{
-    const int length = ::GetWindowTextLengthW(hwnd);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
-}
 
 } // namespace
 
@@ -139,7 +131,7 @@ void Frame::Paint(HDC dc) const
 
     common::SelectScope keepFont(dc,
                                  m_font ? static_cast<HGDIOBJ>(m_font) : ::GetStockObject(DEFAULT_GUI_FONT));
-    const std::wstring caption = WindowText(m_hwnd);
+    const std::wstring caption = common::WindowText(m_hwnd);
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(dc, &metrics);

@@ -28,10 +28,9 @@ enum class Container
     fIcons,
 };
 
-// One control: where it sits, in twips of its container's client area, and its place in the tab order.
+// One control: where it sits, in twips of its container's client area.
 struct ControlRow
 {
-    const wchar_t* name;
     int id;
     ControlKind kind;
     Container container;
@@ -39,29 +38,25 @@ struct ControlRow
     int top;
     int width;
     int height;
-    int tabIndex;
 };
 
-// Every control with a window of its own, in tab order; a container comes before what it holds. The swatches
+// Every control with a window of its own, in tab order (the windows are made in this order, which is the
+// order the dialog manager's Tab walks); a container comes before what it holds. The swatches
 // (SwatchPalette), the emoticon images (EmoticonPalette) and Label18 (CreditLabel) have none.
 constexpr std::array<ControlRow, 12> kControls{{
-    {L"txtHidden", kTxtHiddenId, ControlKind::TextField, Container::Form1, 120, 7050, 4215, 285, 0},
-    {L"txtNickName", kTxtNickNameId, ControlKind::TextField, Container::Form1, 120, 120, 4215, 285, 1},
-    {L"txtHidden2", kTxtHidden2Id, ControlKind::TextField, Container::Form1, 120, 7320, 4215, 285, 2},
-    {L"fFS", kFFSId, ControlKind::Frame, Container::Form1, 120, 480, 2055, 735, 3},
-    {L"cmdStrike", kCmdStrikeId, ControlKind::Button, Container::fFS, 1560, 240, 375, 375, 4},
-    {L"cmdUnderline", kCmdUnderlineId, ControlKind::Button, Container::fFS, 1080, 240, 375, 375, 5},
-    {L"cmdItalic", kCmdItalicId, ControlKind::Button, Container::fFS, 600, 240, 375, 375, 6},
-    {L"cmdBold", kCmdBoldId, ControlKind::Button, Container::fFS, 120, 240, 375, 375, 7},
-    {L"fColour", kFColourId, ControlKind::Frame, Container::Form1, 2280, 480, 2175, 855, 8},
-    {L"cmdSet", kCmdSetId, ControlKind::Button, Container::Form1, 3480, 1440, 975, 255, 26},
-    {L"fIcons", kFIconsId, ControlKind::Frame, Container::Form1, 120, 1320, 2055, 1455, 27},
-    {L"VScroll1", kVScroll1Id, ControlKind::ScrollBar, Container::fIcons, 1680, 240, 255, 375, 30},
+    {kTxtHiddenId, ControlKind::TextField, Container::Form1, 120, 7050, 4215, 285},
+    {kTxtNickNameId, ControlKind::TextField, Container::Form1, 120, 120, 4215, 285},
+    {kTxtHidden2Id, ControlKind::TextField, Container::Form1, 120, 7320, 4215, 285},
+    {kFFSId, ControlKind::Frame, Container::Form1, 120, 480, 2055, 735},
+    {kCmdStrikeId, ControlKind::Button, Container::fFS, 1560, 240, 375, 375},
+    {kCmdUnderlineId, ControlKind::Button, Container::fFS, 1080, 240, 375, 375},
+    {kCmdItalicId, ControlKind::Button, Container::fFS, 600, 240, 375, 375},
+    {kCmdBoldId, ControlKind::Button, Container::fFS, 120, 240, 375, 375},
+    {kFColourId, ControlKind::Frame, Container::Form1, 2280, 480, 2175, 855},
+    {kCmdSetId, ControlKind::Button, Container::Form1, 3480, 1440, 975, 255},
+    {kFIconsId, ControlKind::Frame, Container::Form1, 120, 1320, 2055, 1455},
+    {kVScroll1Id, ControlKind::ScrollBar, Container::fIcons, 1680, 240, 255, 375},
 }};
-
-// The client area the controls are laid out for; the string table gives the outer size (4650 x 3255).
-constexpr int kDesignClientWidth = 4530;
-constexpr int kDesignClientHeight = 2835;
 
 // The scroll bar beside the emoticon grid: one grid row per step, for a line and for a page.
 constexpr int kVScroll1Minimum = 1;

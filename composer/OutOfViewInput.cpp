@@ -1,5 +1,6 @@
 #include "OutOfViewInput.h"
 
+#include "NameCharacters.h"
 #include "WindowThunk.h"
 
 namespace vestrel
@@ -9,10 +10,12 @@ namespace
 
 constexpr UINT_PTR kSubclassId = 0x4F56; // "OV"
 
-// Tab, Enter and Escape move between controls or press buttons: they are not text for a field.
+// Characters of a name and the field's editing commands (Backspace, the clipboard's keys). Tab, Enter and
+// Escape move between controls or press buttons, and no other control character is text for a field.
 bool IsTextInput(WPARAM character)
 {
-    return character != L'\t' && character != L'\r' && character != L'\n' && character != 0x1B;
+    const auto c = static_cast<wchar_t>(character);
+    return IsNameCharacter(c) || IsEditingCommand(c);
 }
 
 bool IsPasteKey(WPARAM key)

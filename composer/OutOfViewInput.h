@@ -8,9 +8,10 @@ namespace vestrel
 
 // The scratch fields lie below the window, yet they take the focus (at start-up, after a scroll-bar event,
 // on a Tab into them), and what is typed there would vanish. Watched fields pass text input on: a typed
-// character (Backspace included), or a paste by Ctrl+V, Shift+Insert or WM_PASTE, first moves the focus to
-// the target field, so its focus handler runs, and is then delivered there. Tab, Enter and Escape, setting a
-// field's text and every other message stay with the field.
+// character of a name or an editing command (Backspace, the clipboard's keys), or a paste by Ctrl+V,
+// Shift+Insert or WM_PASTE, first moves the focus to the target field, so its focus handler runs, and is then
+// delivered there; the target takes it as it takes its own input. Tab, Enter, Escape and the other control
+// characters, setting a field's text and every other message stay with the field.
 class OutOfViewInput
 {
   public:

@@ -20,7 +20,7 @@ constexpr size_t kFirstHead = 256;
 } // namespace
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-                 NamePictures pictures)
+                 PictureOfEmoticon pictures)
     : m_parent(parent), m_id(id), m_place(place), m_renderer(face, fontHeight, std::move(pictures))
 {
 }
@@ -159,7 +159,9 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_CREATE: m_accessible = new StaticTextAccessible(m_hwnd, [this] { return PlainName(); }); return 0;
+    case WM_CREATE:
+        m_accessible = StaticTextAccessible::Create(m_hwnd, [this] { return PlainName(); });
+        return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
@@ -207,7 +209,7 @@ void Preview::Paint(HDC dc)
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
     if (static_cast<LONG>(lParam) == OBJID_CLIENT && m_accessible)
-        return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible));
+        return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible.get()));
     return ::DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
 }
 
@@ -239,8 +241,7 @@ LRESULT Preview::OnDestroy()
     if (m_accessible)
     {
         m_accessible->Disconnect();
-        m_accessible->Release();
-        m_accessible = nullptr;
+        m_accessible.reset();
     }
     return 0;
 }

@@ -28,7 +28,7 @@ class Preview
     // The preview of parent at a pixel rectangle of its client area, drawn in face at fontHeight (a LOGFONT
     // height) with the pictures the emoticon grid shows.
     Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
-            NamePictures pictures);
+            PictureOfEmoticon pictures);
     Preview(const Preview&) = delete;
     Preview& operator=(const Preview&) = delete;
     ~Preview();
@@ -77,7 +77,7 @@ class Preview
     // renderer's last font left in it; the DC goes before the renderer, which owns that font.
     common::UniqueBitmap m_buffer;
     common::UniqueMemoryDc m_memory;
-    StaticTextAccessible* m_accessible = nullptr;
+    common::ComPtr<StaticTextAccessible> m_accessible;
 };
 
 } // namespace vestrel

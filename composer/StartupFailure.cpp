@@ -2,11 +2,10 @@
 
 #include "EmoticonGrid.h"
 #include "Errors.h"
-#include "Pictures.h"
+#include "PictureFiles.h"
 #include "Unique.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace vestrel
 {
@@ -34,13 +33,6 @@ constexpr KnownError kKnownErrors[] = {
     {E_ACCESSDENIED, L"Access is denied."},
     {HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND), L"The specified module could not be found."},
 };
-
-std::wstring Hex(HRESULT hr)
-{
-    wchar_t number[16];
-    std::swprintf(number, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return number;
-}
 
 // The longest path the system takes, without the terminating null.
 constexpr size_t kLongestPath = MAX_PATH - 1;
@@ -103,9 +95,7 @@ std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, S
         return head + kSenderFile + L" is not in Vestrel's folder, " + folder + L"\r\n\r\n" + kHowToFix;
     case SenderFile::Present: break;
     }
-    const std::wstring description = DescribeCreationError(hr);
-    return head + L"Error " + Hex(hr) + (description.empty() ? std::wstring() : L": " + description) +
-           L"\r\n\r\n" + kHowToFix;
+    return head + L"Error " + common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;
 }
 
 } // namespace vestrel

@@ -1,5 +1,7 @@
 #include "StaticTextAccessible.h"
 
+#include "Errors.h"
+
 namespace vestrel
 {
 namespace
@@ -11,65 +13,6 @@ bool IsSelf(const VARIANT& child)
 }
 
 } // namespace
-
-StaticTextAccessible::StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name)
-    : m_hwnd(hwnd), m_name(std::move(name))
-{
-}
-
-STDMETHODIMP StaticTextAccessible::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv)
-        return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, IID_IAccessible))
-    {
-        *ppv = static_cast<IAccessible*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-STDMETHODIMP_(ULONG) StaticTextAccessible::AddRef()
-{
-    return ++m_refs;
-}
-
-STDMETHODIMP_(ULONG) StaticTextAccessible::Release()
-{
-    const ULONG refs = --m_refs;
-    if (refs == 0)
-        delete this;
-    return refs;
-}
-
-STDMETHODIMP StaticTextAccessible::GetTypeInfoCount(UINT* pctinfo)
-{
-    if (!pctinfo)
-        return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-STDMETHODIMP StaticTextAccessible::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo)
-{
-    if (ppTInfo)
-        *ppTInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                          UINT*)
-{
-    return E_NOTIMPL;
-}
 
 HRESULT StaticTextAccessible::CheckSelf(const VARIANT& child) const
 {
@@ -122,13 +65,11 @@ STDMETHODIMP StaticTextAccessible::get_accName(VARIANT varChild, BSTR* pszName)
         return E_POINTER;
     *pszName = nullptr;
     RETURN_IF_FAILED(CheckSelf(varChild));
-    try
-    {
+    return common::Guarded([&]() -> HRESULT {
         const std::wstring name = m_name ? m_name() : std::wstring();
         *pszName = ::SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
         return *pszName ? S_OK : E_OUTOFMEMORY;
-    }
-    CATCH_RETURN()
+    });
 }
 
 STDMETHODIMP StaticTextAccessible::get_accValue(VARIANT varChild, BSTR* pszValue)
@@ -256,16 +197,6 @@ STDMETHODIMP StaticTextAccessible::accDoDefaultAction(VARIANT varChild)
 {
     const HRESULT hr = CheckSelf(varChild);
     return FAILED(hr) ? hr : DISP_E_MEMBERNOTFOUND;
-}
-
-STDMETHODIMP StaticTextAccessible::put_accName(VARIANT, BSTR)
-{
-    return E_NOTIMPL;
-}
-
-STDMETHODIMP StaticTextAccessible::put_accValue(VARIANT, BSTR)
-{
-    return E_NOTIMPL;
 }
 
 } // namespace vestrel

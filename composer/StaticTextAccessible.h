@@ -1,12 +1,9 @@
 // What assistive technology reads of a window that shows a text without being a system static control.
 #pragma once
 
-#include "Errors.h"
+#include "AccessibleObject.h"
 #include "Unique.h"
 
-#include <oleacc.h>
-
-#include <atomic>
 #include <functional>
 #include <string>
 
@@ -18,31 +15,20 @@ namespace vestrel
 // place on the screen, without children or a default action. The window answers WM_GETOBJECT with it; a
 // client in another process may hold it longer than the window lives, so the window disconnects it when it
 // goes, and every call after that fails with CO_E_OBJNOTCONNECTED.
-class StaticTextAccessible : public IAccessible
+class StaticTextAccessible final : public AccessibleObject<StaticTextAccessible>
 {
   public:
-    StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name);
-    StaticTextAccessible(const StaticTextAccessible&) = delete;
-    StaticTextAccessible& operator=(const StaticTextAccessible&) = delete;
+    // The object of a window whose name name() tells at each request; nullptr without memory.
+    static common::ComPtr<StaticTextAccessible> Create(HWND hwnd, std::function<std::wstring()> name)
+    {
+        return MakeObject(hwnd, std::move(name));
+    }
 
     void Disconnect()
     {
         m_hwnd = nullptr;
         m_name = nullptr;
     }
-
-    // IUnknown
-    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override;
-    STDMETHODIMP_(ULONG) AddRef() override;
-    STDMETHODIMP_(ULONG) Release() override;
-
-    // IDispatch: clients of this object call it through its vtable.
-    STDMETHODIMP GetTypeInfoCount(UINT* pctinfo) override;
-    STDMETHODIMP GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-    STDMETHODIMP GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                               DISPID* rgDispId) override;
-    STDMETHODIMP Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags, DISPPARAMS* pDispParams,
-                        VARIANT* pVarResult, EXCEPINFO* pExcepInfo, UINT* puArgErr) override;
 
     // IAccessible
     STDMETHODIMP get_accParent(IDispatch** ppdispParent) override;
@@ -65,16 +51,18 @@ class StaticTextAccessible : public IAccessible
     STDMETHODIMP accNavigate(long navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override;
     STDMETHODIMP accHitTest(long xLeft, long yTop, VARIANT* pvarChild) override;
     STDMETHODIMP accDoDefaultAction(VARIANT varChild) override;
-    STDMETHODIMP put_accName(VARIANT varChild, BSTR szName) override;
-    STDMETHODIMP put_accValue(VARIANT varChild, BSTR szValue) override;
 
   private:
-    virtual ~StaticTextAccessible() = default;
+    friend ComObject;
+    StaticTextAccessible(HWND hwnd, std::function<std::wstring()> name)
+        : m_hwnd(hwnd), m_name(std::move(name))
+    {
+    }
+    ~StaticTextAccessible() = default;
     // S_OK for the object itself while its window lives; the failure to return otherwise.
     HRESULT CheckSelf(const VARIANT& child) const;
     HRESULT EmptyText(const VARIANT& child, BSTR* text) const;
 
-    std::atomic<ULONG> m_refs{1};
     HWND m_hwnd;
     std::function<std::wstring()> m_name;
 };

@@ -61,10 +61,6 @@ class SwatchPalette final : public WindowlessContent
     ContentItem Item(int index) const override;
     void DoDefaultAction(int index) override;
 
-    // The tooltip that names each swatch's colour and code ("Red  \u00B7$4"), made when the pointer first
-    // comes over the palette.
-    HWND Tips() const { return m_tips.hwnd(); }
-
   private:
     std::function<void(int index)> m_click;
     ItemTips m_tips;

@@ -1,9 +1,10 @@
 #include "TextField.h"
 
+#include "NameCharacters.h"
+#include "WindowText.h"
 #include "WindowThunk.h"
 
 #include <cwchar>
-#include <vector>
 
 namespace vestrel
 {
@@ -14,6 +15,48 @@ namespace
 constexpr UINT_PTR kSubclassId = 0x7458; // one subclass per field
 // What EM_SETLIMITTEXT 0 gives a single-line field: the largest limit, that is none.
 constexpr LRESULT kNoLimit = 0x7FFFFFFE;
+
+// The clipboard's text; empty when there is none or the clipboard cannot be opened.
+std::wstring ClipboardText(HWND owner)
+{
+    if (!::IsClipboardFormatAvailable(CF_UNICODETEXT) || !::OpenClipboard(owner))
+        return std::wstring();
+    std::wstring text;
+    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT))
+    {
+        if (const auto* locked = static_cast<const wchar_t*>(::GlobalLock(data)))
+        {
+            text.assign(locked, ::wcsnlen(locked, ::GlobalSize(data) / sizeof(wchar_t)));
+            ::GlobalUnlock(data);
+        }
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// A paste whose text holds control characters puts in the rest of it, as one step the user can undo.
+LRESULT Paste(HWND hwnd, WPARAM wParam, LPARAM lParam)
+{
+    const std::wstring pasted = ClipboardText(hwnd);
+    if (!HasControlCharacters(pasted.c_str()))
+        return ::DefSubclassProc(hwnd, WM_PASTE, wParam, lParam);
+    const std::wstring kept = WithoutControlCharacters(pasted);
+    ::SendMessageW(hwnd, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    return 0;
+}
+
+// Text assigned to the field: without control characters, and no longer than its limit.
+LRESULT AssignText(HWND hwnd, WPARAM wParam, const wchar_t* text)
+{
+    const size_t limit = static_cast<size_t>(::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0));
+    if (!HasControlCharacters(text) && std::wcslen(text) <= limit)
+        return ::DefSubclassProc(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(text));
+    std::wstring kept = WithoutControlCharacters(text);
+    // Assigning a text longer than the field's limit keeps only its head.
+    if (kept.size() > limit)
+        kept.resize(limit);
+    return ::DefSubclassProc(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(kept.c_str()));
+}
 
 } // namespace
 
@@ -46,16 +89,21 @@ LRESULT TextField::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
     case WM_MOUSEWHEEL: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
     case WM_SETTEXT:
         if (lParam)
+            return AssignText(hwnd, wParam, reinterpret_cast<const wchar_t*>(lParam));
+        break;
+    // A control character typed (Ctrl+letter, Ctrl+Backspace) is dropped, unless the field takes it as a
+    // command; a pasted or inserted text keeps everything else.
+    case WM_CHAR:
+    case WM_IME_CHAR:
+        if (!IsNameCharacter(static_cast<wchar_t>(wParam)) && !IsEditingCommand(static_cast<wchar_t>(wParam)))
+            return 0;
+        break;
+    case WM_PASTE: return Paste(hwnd, wParam, lParam);
+    case EM_REPLACESEL:
+        if (lParam && HasControlCharacters(reinterpret_cast<const wchar_t*>(lParam)))
         {
-            // Assigning a text longer than the field's limit keeps only its head.
-            const wchar_t* text = reinterpret_cast<const wchar_t*>(lParam);
-            const size_t limit = static_cast<size_t>(::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0));
-            const size_t length = std::wcslen(text);
-            if (length > limit)
-            {
-                std::wstring head(text, limit);
-                return ::DefSubclassProc(hwnd, message, wParam, reinterpret_cast<LPARAM>(head.c_str()));
-            }
+            const std::wstring kept = WithoutControlCharacters(reinterpret_cast<const wchar_t*>(lParam));
+            return ::DefSubclassProc(hwnd, message, wParam, reinterpret_cast<LPARAM>(kept.c_str()));
         }
         break;
     case WM_GETDLGCODE:
@@ -67,12 +115,7 @@ LRESULT TextField::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
 
 std::wstring TextField::Text() const
 {
-    const int length = ::GetWindowTextLengthW(m_hwnd);
-    if (length <= 0)
-        return std::wstring();
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const int copied = ::GetWindowTextW(m_hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
+    return common::WindowText(m_hwnd);
 }
 
 void TextField::SetText(const std::wstring& text) const
@@ -99,22 +142,9 @@ int TextField::SelStart() const
     return static_cast<int>(start);
 }
 
-int TextField::SelLength() const
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(m_hwnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return static_cast<int>(end - start);
-}
-
 void TextField::SetSelStart(int position) const
 {
-    Select(position, 0);
-}
-
-void TextField::Select(int start, int length) const
-{
-    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+    ::SendMessageW(m_hwnd, EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
     ::SendMessageW(m_hwnd, EM_SCROLLCARET, 0, 0);
 }
 

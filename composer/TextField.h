@@ -10,9 +10,10 @@ namespace vestrel
 
 // A single-line EDIT control with the properties the window relies on. Its maximum length also cuts text
 // assigned from code: the control alone only stops the user's typing at its limit, not WM_SETTEXT, so the
-// field is subclassed to keep the first MaxLength() code units of any text set on it. Tabbing into the field
-// keeps its caret where it was, instead of the dialog manager selecting the whole text. Positions count
-// UTF-16 code units.
+// field is subclassed to keep the first MaxLength() code units of any text set on it. It never holds a
+// control character (IsNameCharacter): typed ones are dropped, and pasted, inserted or assigned text is taken
+// without them. Tabbing into the field keeps its caret where it was, instead of the dialog manager selecting
+// the whole text. Positions count UTF-16 code units.
 class TextField
 {
   public:
@@ -34,13 +35,10 @@ class TextField
 
     // The caret position: the start of the selection when a range is selected.
     int SelStart() const;
-    int SelLength() const;
     // Puts the caret at position, with nothing selected, and scrolls it into view.
     void SetSelStart(int position) const;
-    void Select(int start, int length) const;
 
     void SetFocus() const;
-    bool HasFocus() const { return m_hwnd && ::GetFocus() == m_hwnd; }
 
   private:
     // The field's messages, behind the subclass procedure.

@@ -83,7 +83,7 @@ class NameRenderer::FontSwitch
     HFONT m_current = nullptr;
 };
 
-NameRenderer::NameRenderer(std::wstring face, int fontHeight, NamePictures pictures)
+NameRenderer::NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures)
     : m_face(std::move(face)), m_fontHeight(fontHeight), m_pictures(std::move(pictures))
 {
 }

@@ -18,7 +18,7 @@ namespace vestrel
 
 // Where the renderer finds the picture of an emoticon (0 to 78): a 32-bit bitmap with premultiplied alpha,
 // which it does not own, or nullptr when there is none; the shortcut is then drawn as text.
-using NamePictures = std::function<HBITMAP(int emoticon)>;
+using PictureOfEmoticon = std::function<HBITMAP(int emoticon)>;
 
 // One piece of a laid-out name: part of a run's text, a run's picture, or the closing ellipsis.
 struct NamePiece
@@ -43,7 +43,7 @@ class NameRenderer
 {
   public:
     // fontHeight is a LOGFONT height in pixels (negative: the characters' height).
-    NameRenderer(std::wstring face, int fontHeight, NamePictures pictures);
+    NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures);
     NameRenderer(const NameRenderer&) = delete;
     NameRenderer& operator=(const NameRenderer&) = delete;
 
@@ -101,7 +101,7 @@ class NameRenderer
 
     std::wstring m_face;
     int m_fontHeight;
-    NamePictures m_pictures;
+    PictureOfEmoticon m_pictures;
     // One font per weight and slant, made when first needed, with its lines. Underline and strike-through
     // are drawn as lines of their own: a font that draws them costs the text's drawing twice over.
     std::array<common::UniqueFont, 4> m_fonts;

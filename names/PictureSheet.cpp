@@ -1,28 +1,13 @@
 #include "PictureSheet.h"
 
+#include "TopDownBitmap.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace vestrel
 {
-namespace
-{
-
-BITMAPINFO TopDown32(int width, int height)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-} // namespace
-
 SIZE PictureSheet::SizeOf(HBITMAP picture)
 {
     BITMAP info{};
@@ -38,9 +23,8 @@ bool PictureSheet::Grow(int width, int height)
         return true;
     const SIZE size{std::max<LONG>(width, m_size.cx),
                     std::max<LONG>(height, std::max<LONG>(64, m_size.cy * 2))};
-    BITMAPINFO info = TopDown32(size.cx, size.cy);
     void* bits = nullptr;
-    common::UniqueBitmap sheet(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    common::UniqueBitmap sheet = common::CreateTopDownBitmap(size.cx, size.cy, &bits);
     if (!sheet || !bits)
         return false;
     if (!m_dc)
@@ -72,7 +56,7 @@ const PictureSheet::Place* PictureSheet::PlaceOf(HBITMAP picture)
     if (size.cx <= 0 || size.cy <= 0 || !Grow(size.cx, m_used + size.cy))
         return nullptr;
     std::vector<UINT32> copy(static_cast<size_t>(size.cx) * static_cast<size_t>(size.cy));
-    BITMAPINFO info = TopDown32(size.cx, size.cy);
+    BITMAPINFO info = common::TopDownBitmapInfo(size.cx, size.cy);
     if (::GetDIBits(m_dc.get(), picture, 0, static_cast<UINT>(size.cy), copy.data(), &info, DIB_RGB_COLORS) !=
         size.cy)
         return nullptr;

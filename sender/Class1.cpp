@@ -2,6 +2,7 @@
 
 #include "DispatchArguments.h"
 #include "Errors.h"
+#include "Failures.h"
 #include "Foreground.h"
 #include "Module1.h"
 #include "SendLock.h"
@@ -22,25 +23,39 @@ namespace
 {
 
 constexpr DISPID kSendTextDispId = 0x60030000;
-constexpr const wchar_t* kSource = L"Talbrook.Class1";
-
-// Fills in the exception a late-bound caller sees for a failed call.
-void DescribeFailure(HRESULT hr, EXCEPINFO& info)
-{
-    info = EXCEPINFO{};
-    info.scode = hr;
-    info.bstrSource = ::SysAllocString(kSource);
-    // The overflow error belongs to the automation run time, which names it; the system has no text for it.
-    const std::wstring description = hr == CTL_E_OVERFLOW ? L"Overflow" : common::DescribeHresult(hr);
-    if (!description.empty())
-        info.bstrDescription = ::SysAllocString(description.c_str());
-}
 
 } // namespace
 
 HRESULT Class1::Create(Desktop& desktop, REFIID riid, void** ppv)
 {
     return Make(riid, ppv, desktop);
+}
+
+// The interfaces of ComObject, and ISupportErrorInfo on the same identity.
+HRESULT STDMETHODCALLTYPE Class1::QueryInterface(REFIID riid, void** ppv)
+{
+    if (ppv && riid == IID_ISupportErrorInfo)
+    {
+        *ppv = static_cast<ISupportErrorInfo*>(this);
+        AddRef();
+        return S_OK;
+    }
+    return ComObject::QueryInterface(riid, ppv);
+}
+
+ULONG STDMETHODCALLTYPE Class1::AddRef()
+{
+    return ComObject::AddRef();
+}
+
+ULONG STDMETHODCALLTYPE Class1::Release()
+{
+    return ComObject::Release();
+}
+
+HRESULT STDMETHODCALLTYPE Class1::InterfaceSupportsErrorInfo(REFIID riid)
+{
+    return riid == IID__Class1 ? S_OK : S_FALSE;
 }
 
 HRESULT STDMETHODCALLTYPE Class1::GetTypeInfoCount(UINT* pctinfo)
@@ -109,7 +124,7 @@ HRESULT STDMETHODCALLTYPE Class1::Invoke(DISPID dispIdMember, REFIID riid, LCID 
         const HRESULT hr = TypeText(arguments.text, arguments.send, arguments.keepFocus);
         if (FAILED(hr) && pExcepInfo)
         {
-            DescribeFailure(hr, *pExcepInfo);
+            FillException(hr, *pExcepInfo);
             return DISP_E_EXCEPTION;
         }
         return hr;
@@ -128,10 +143,20 @@ HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VAR
     CATCH_RETURN()
 }
 
+// A failure is also made the thread's error object, so that every caller can read its description.
+HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
+{
+    const HRESULT hr = TypeTextUnderLock(text, send, keepFocus);
+    if (FAILED(hr))
+        SetFailureInfo(hr);
+    return hr;
+}
+
 // Finds the conversation window and its input pane, brings the pane forward, posts one character message
 // per code unit of the text, then optionally Enter, and optionally gives the foreground back; all of it while
-// holding the send lock, so no other caller's keys come between.
-HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
+// holding the send lock, so no other caller's keys come between. From the first post to the last the lock's
+// record says so, for a caller that may have to take the lock over from this one.
+HRESULT Class1::TypeTextUnderLock(BSTR text, bool send, bool keepFocus)
 {
     Module1& module = ApartmentModule();
     module = Module1{};
@@ -163,6 +188,7 @@ HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
     if (length > kMaxTextLength)
         return CTL_E_OVERFLOW;
 
+    lock.BeginPosting();
     // The loop runs on a wide counter: a 16-bit one would overflow stepping past 32,767.
     for (UINT position = 1; position <= length; ++position)
     {
@@ -183,8 +209,9 @@ HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
         RETURN_IF_FAILED(Post(module.hInput, WM_KEYDOWN, VK_RETURN, false));
         RETURN_IF_FAILED(Post(module.hInput, WM_KEYUP, VK_RETURN, false));
     }
+    lock.EndPosting();
     if (!keepFocus)
-        GiveForegroundBack(m_desktop, module.hPrevious);
+        GiveForegroundBack(m_desktop, module.hPrevious, module.hInput);
     return S_OK;
 }
 

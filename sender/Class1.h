@@ -1,7 +1,7 @@
 // The sender class Class1.
 #pragma once
 
-#include "ComObject.h"
+#include "Server.h"
 #include "Desktop.h"
 #include "Talbrook.h"
 
@@ -9,11 +9,19 @@ namespace kestrow
 {
 
 // Types a text into the open conversation window by posting keyboard messages to its input pane.
-class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class1>
+class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class1>, public ISupportErrorInfo
 {
   public:
     // Makes a new object working on the given desktop and hands out the interface asked for.
     static HRESULT Create(Desktop& desktop, REFIID riid, void** ppv);
+
+    // IUnknown, for both bases.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+
+    // ISupportErrorInfo: a failure of _Class1 leaves its description as the thread's error object.
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override;
 
     // IDispatch
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* pctinfo) override;
@@ -45,6 +53,7 @@ class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class
     ~Class1() = default;
 
     HRESULT TypeText(BSTR text, bool send, bool keepFocus);
+    HRESULT TypeTextUnderLock(BSTR text, bool send, bool keepFocus);
     void Tell(const wchar_t* text);
     HRESULT Post(HWND hwnd, UINT message, WPARAM wParam, bool wide);
 

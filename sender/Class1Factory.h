@@ -1,7 +1,7 @@
 // The class factory of Class1.
 #pragma once
 
-#include "ComObject.h"
+#include "Server.h"
 
 namespace kestrow
 {

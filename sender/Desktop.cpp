@@ -1,12 +1,21 @@
 #include "Desktop.h"
 
 #include <cstdint>
+#include <string>
 
 namespace kestrow
 {
 
 namespace
 {
+
+// What the send lock's shared record holds: whether its holder has begun posting and not yet posted its last
+// key (1) or not (0). Every holder writes it; the section is zeroed when the first process of the session
+// makes it.
+struct SendRecord
+{
+    volatile LONG postingBegun;
+};
 
 // A failed post always reports an error, even when the system left none behind.
 DWORD PostError()
@@ -48,7 +57,25 @@ SystemDesktop::SystemDesktop(const wchar_t* sendLockName)
     : m_sendLock(::CreateMutexW(nullptr, FALSE, sendLockName))
 {
     if (!m_sendLock)
+    {
         m_sendLockError = ::GetLastError();
+        return;
+    }
+    // Without its record the lock cannot tell a holder that died while typing from one that died before, so a
+    // record that cannot be had makes the lock unusable too.
+    const std::wstring recordName = std::wstring(sendLockName) + L".Record";
+    m_sendRecord.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
+                                            sizeof(SendRecord), recordName.c_str()));
+    if (m_sendRecord)
+        m_sendRecordView.reset(
+            ::MapViewOfFile(m_sendRecord.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(SendRecord)));
+    if (!m_sendRecordView)
+    {
+        m_sendLockError = ::GetLastError();
+        if (m_sendLockError == ERROR_SUCCESS)
+            m_sendLockError = ERROR_GEN_FAILURE;
+        m_sendLock.reset();
+    }
 }
 
 HWND SystemDesktop::FindTopLevel(const char* className)
@@ -61,9 +88,12 @@ HWND SystemDesktop::FindChild(HWND parent, const char* className)
     return ::FindWindowExA(parent, nullptr, className, nullptr);
 }
 
+// The desktop window in front means that no window is: nothing can be given the foreground back, and a
+// move of the foreground in progress may pass through it.
 HWND SystemDesktop::Foreground()
 {
-    return ::GetForegroundWindow();
+    const HWND foreground = ::GetForegroundWindow();
+    return foreground == ::GetDesktopWindow() ? nullptr : foreground;
 }
 
 void SystemDesktop::SetForeground(HWND hwnd)
@@ -151,6 +181,19 @@ LockWait SystemDesktop::WaitForSendLock(DWORD milliseconds)
 void SystemDesktop::ReleaseSendLock()
 {
     ::ReleaseMutex(m_sendLock.get());
+}
+
+// Read and written with full barriers: the next holder may run in another process on another processor.
+bool SystemDesktop::PostingBegun()
+{
+    auto* record = static_cast<SendRecord*>(m_sendRecordView.get());
+    return record && ::InterlockedCompareExchange(&record->postingBegun, 0, 0) != 0;
+}
+
+void SystemDesktop::SetPostingBegun(bool begun)
+{
+    if (auto* record = static_cast<SendRecord*>(m_sendRecordView.get()))
+        ::InterlockedExchange(&record->postingBegun, begun ? 1 : 0);
 }
 
 void SystemDesktop::ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style)

@@ -73,13 +73,18 @@ class Desktop
     virtual LockWait WaitForSendLock(DWORD milliseconds) = 0;
     // Lets the lock go; only the thread that holds it calls this.
     virtual void ReleaseSendLock() = 0;
+    // The record beside the lock of whether its holder has begun posting a text and not yet posted its last
+    // key. It outlives a holder that ends without letting the lock go, so the next holder can read it.
+    virtual bool PostingBegun() = 0;
+    virtual void SetPostingBegun(bool begun) = 0;
     // A modal message box owned by the given window (none when null); the answer does not matter.
     virtual void ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) = 0;
     virtual AnsiCode ToAnsi(wchar_t unit) = 0;
 };
 
 // The desktop as the system provides it. The send lock is the named mutex given, opened once for the process;
-// the system's ownership of a mutex by a thread serialises the threads of one process as well.
+// the system's ownership of a mutex by a thread serialises the threads of one process as well. Its record is
+// a small shared section named after it (the lock's name and ".Record"), mapped once for the process.
 class SystemDesktop final : public Desktop
 {
   public:
@@ -97,11 +102,15 @@ class SystemDesktop final : public Desktop
     void Wait(DWORD milliseconds) override;
     LockWait WaitForSendLock(DWORD milliseconds) override;
     void ReleaseSendLock() override;
+    bool PostingBegun() override;
+    void SetPostingBegun(bool begun) override;
     void ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) override;
     AnsiCode ToAnsi(wchar_t unit) override;
 
   private:
     common::UniqueHandle m_sendLock;
+    common::UniqueHandle m_sendRecord;
+    common::UniqueView m_sendRecordView;
     DWORD m_sendLockError = ERROR_SUCCESS;
 };
 

@@ -1,4 +1,6 @@
-// The entry points of Kestrow.dll.
+// The entry points of Kestrow.dll. It has no DllMain of its own: the module variables are thread-local data
+// that need no set-up, and the kept type information goes when the module's count reaches zero, never under
+// the loader lock.
 
 #include "Class1Factory.h"
 #include "Errors.h"
@@ -8,19 +10,14 @@
 
 using namespace kestrow;
 
-// Nothing to set up: the module variables are thread-local data that need no initialisation. On an unload by
-// FreeLibrary the kept type information goes; when the process ends, other modules may be gone already, so
-// it is left as it is.
-BOOL WINAPI DllMain(HINSTANCE /*instance*/, DWORD reason, LPVOID reserved)
-{
-    if (reason == DLL_PROCESS_DETACH && reserved == nullptr)
-        ReleaseClass1TypeInfo();
-    return TRUE;
-}
-
+// A library that may unload keeps nothing: the type information is dropped here too, should it have been
+// loaded while no object lived.
 STDAPI DllCanUnloadNow()
 {
-    return ModuleLockCount() == 0 ? S_OK : S_FALSE;
+    if (ModuleLockCount() != 0)
+        return S_FALSE;
+    ReleaseClass1TypeInfo();
+    return S_OK;
 }
 
 STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)

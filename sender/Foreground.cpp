@@ -42,10 +42,18 @@ void BringPaneForward(Desktop& desktop, HWND hInput)
 // A move of the foreground to another process's window is asynchronous, and the pane's own activation may
 // still be settling when the request is made: the window can come to the front and lose it again a moment
 // later. So the request is repeated while the window is not in front, and the call returns only once it has
-// stayed there for a while.
-void GiveForegroundBack(Desktop& desktop, HWND hPrevious)
+// stayed there for a while. What the call itself put in front is the pane (or its top-level window), and
+// for a moment nothing; any other window in front was brought there by the user or another program since,
+// and asking again would take the foreground from them.
+void GiveForegroundBack(Desktop& desktop, HWND hPrevious, HWND hInput)
 {
     if (!hPrevious || !desktop.IsWindow(hPrevious))
+        return;
+    const HWND topLevel = desktop.TopLevelOf(hInput);
+    const auto isOurs = [&](HWND foreground) {
+        return !foreground || foreground == hInput || (topLevel && foreground == topLevel);
+    };
+    if (!isOurs(desktop.Foreground()) && desktop.Foreground() != hPrevious)
         return;
     const ULONGLONG start = desktop.Milliseconds();
     desktop.SetForeground(hPrevious);
@@ -55,7 +63,8 @@ void GiveForegroundBack(Desktop& desktop, HWND hPrevious)
     for (;;)
     {
         const ULONGLONG now = desktop.Milliseconds();
-        if (desktop.Foreground() == hPrevious)
+        const HWND foreground = desktop.Foreground();
+        if (foreground == hPrevious)
         {
             if (!inFront)
                 inFrontSince = now;
@@ -63,6 +72,8 @@ void GiveForegroundBack(Desktop& desktop, HWND hPrevious)
             if (now - inFrontSince >= kGiveBackSteadyMs)
                 return;
         }
+        else if (!isOurs(foreground))
+            return;
         else
         {
             inFront = false;

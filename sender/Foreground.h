@@ -23,7 +23,9 @@ constexpr DWORD kGiveBackAskAgainMs = 250;
 void BringPaneForward(Desktop& desktop, HWND hInput);
 
 // Asks for hPrevious as the foreground again and waits until it has stayed in front for kGiveBackSteadyMs, or
-// until kGiveBackWaitMs have passed. A null hPrevious, or one that is gone, is skipped.
-void GiveForegroundBack(Desktop& desktop, HWND hPrevious);
+// until kGiveBackWaitMs have passed. It asks only while the pane, its conversation window or no window is in
+// front: a window the user (or another program) brought forward meanwhile stays there. A null hPrevious, or
+// one that is gone, is skipped.
+void GiveForegroundBack(Desktop& desktop, HWND hPrevious, HWND hInput);
 
 } // namespace kestrow

@@ -1,6 +1,7 @@
 #include "Server.h"
 
 #include "Errors.h"
+#include "ModulePath.h"
 #include "Talbrook.h"
 #include "Unique.h"
 
@@ -27,7 +28,8 @@ void LockModule()
 
 void UnlockModule()
 {
-    --g_moduleLocks;
+    if (--g_moduleLocks == 0)
+        ReleaseClass1TypeInfo();
 }
 
 LONG ModuleLockCount()
@@ -61,24 +63,7 @@ HRESULT GetThisModulePath(std::wstring& path)
                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                               reinterpret_cast<LPCWSTR>(&GetThisModulePath), &module))
         return HRESULT_FROM_WIN32(::GetLastError());
-    // The path may be longer than MAX_PATH; grow the buffer until it fits.
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = ::GetModuleFileNameW(module, &buffer[0], static_cast<DWORD>(buffer.size()));
-        const DWORD error = ::GetLastError();
-        if (length == 0)
-            return HRESULT_FROM_WIN32(error);
-        if (length < buffer.size())
-        {
-            buffer.resize(length);
-            path = std::move(buffer);
-            return S_OK;
-        }
-        if (buffer.size() >= 32768)
-            return HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER);
-        buffer.resize(buffer.size() * 2);
-    }
+    return common::ModulePath(module, path);
 }
 
 HRESULT GetClass1TypeInfo(ITypeInfo** info)

@@ -1,7 +1,7 @@
 // Compares the ways this platform offers to turn the 79 emoticon GIF files into pictures, against reading the
 // files alone, so the program's decoder is chosen by measurement. Usage: DecoderChoice
 // [folder-with-1..79.gif] (default: the emoticons folder beside this program).
-#include "Pictures.h"
+#include "GifDecoder.h"
 #include "BenchClock.h"
 
 #include <olectl.h>
@@ -97,7 +97,7 @@ bool WicLookedUpPerFile(const std::wstring& folder, int n)
 // The program's own decoder: the GIF codec's class object fetched once, the palette expanded by hand.
 bool ProgramDecoder(const std::wstring& folder, int n)
 {
-    static PictureDecoder decoder;
+    static GifDecoder decoder;
     common::UniqueBitmap picture;
     return SUCCEEDED(decoder.Load(FileOf(folder, n), picture));
 }

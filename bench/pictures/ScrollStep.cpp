@@ -72,7 +72,7 @@ int wmain(int argc, wchar_t** argv)
     };
     services.closed = nullptr;
     if (argc > 1)
-        services.emoticonFolder = argv[1];
+        services.emoticonsParent = argv[1];
     Form1 form(std::move(services));
     if (!form.Create())
         return 1;

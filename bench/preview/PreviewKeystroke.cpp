@@ -166,7 +166,7 @@ int wmain(int argc, wchar_t** argv)
     };
     services.closed = [] {};
     if (argc > 1)
-        services.emoticonFolder = argv[1];
+        services.emoticonsParent = argv[1];
     Form1 form(services);
     if (!form.Create())
         return 1;

@@ -19,7 +19,7 @@
 #include "DirectDrawing.h"
 #include "NameRenderer.h"
 #include "PixelBitmap.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 #include "Preview.h"
 #include "Twips.h"
 
@@ -116,14 +116,14 @@ int wmain(int argc, wchar_t** argv)
     common::ComApartment com(COINIT_APARTMENTTHREADED);
     const std::wstring folder = argc > 1 ? argv[1] : ProgramFolder();
     std::array<common::UniqueBitmap, 79> pictures;
-    PictureDecoder decoder;
+    GifDecoder decoder;
     for (int n = 1; n <= 79; ++n)
         if (FAILED(decoder.Load(EmoticonPath(folder, n), pictures[static_cast<size_t>(n - 1)])))
         {
             std::fwprintf(stderr, L"preview bench: no picture %d in %ls\\emoticons\n", n, folder.c_str());
             return 1;
         }
-    const NamePictures shown = [&pictures](int emoticon) {
+    const PictureOfEmoticon shown = [&pictures](int emoticon) {
         return pictures[static_cast<size_t>(emoticon)].get();
     };
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 
 #ifdef FLOOR_DECODES_PICTURES
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <array>
 #define FLOOR_NAME L"Pictures"
@@ -33,7 +33,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     common::ComApartment com(COINIT_APARTMENTTHREADED);
     std::array<common::UniqueBitmap, 79> pictures;
     {
-        vestrel::PictureDecoder decoder;
+        vestrel::GifDecoder decoder;
         const std::wstring folder = vestrel::ProgramFolder();
         for (int n = 1; n <= 79; ++n)
             if (FAILED(decoder.Load(vestrel::EmoticonPath(folder, n), pictures[n - 1])))

@@ -6,7 +6,7 @@
 // and the swatches, the nine pictures of the band and the credit line painted. Its pictures come from the
 // "emoticons" folder beside it.
 #include "ControlFactory.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <Talbrook.h>
 #include <commctrl.h>

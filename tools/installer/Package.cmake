@@ -1,7 +1,10 @@
 # Build-time step of the setup_package target: lays out the product's files, writes the setup program's
 # generated definitions, runs makensis, and zips the product and the demo messenger.
 #   cmake -DMAKENSIS=<makensis> -DDIST=<dist> -DOUT=<package folder> -DSOURCE=<tools/installer> -DIDL=<idl>
-#         -DVESTREL_VERSION_TEXT=<1.00> -DVESTREL_VERSION_FIXED_DOTS=<1.0.0.0> -P Package.cmake
+#         -DVESTREL_VERSION_TEXT=<1.00> -DVESTREL_VERSION_FIXED_DOTS=<1.0.0.0> -DVESTREL_COMPANY=<maker>
+#         -DVESTREL_COPYRIGHT=<copyright> -DICON=<program icon> -DLAUNCHER=<Uninstall.exe as built>
+#         -DUNINSTALL_KEY=<entry key> -DUNINSTALLER=<Uninstall.exe> -DREMOVER=<uninstaller file>
+#         -DLAUNCHED_SWITCH=<switch> -P Package.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/TalbrookIds.cmake)
 talbrook_ids(${IDL})
 if(NOT MAKENSIS)
@@ -44,6 +47,20 @@ set(nsh "; Written by Package.cmake at build time.\n")
 string(APPEND nsh "!define VERSION \"${version}\"\n!define VERSION_FIXED_DOTS \"${VESTREL_VERSION_FIXED_DOTS}\"\n")
 string(APPEND nsh "!define CLSID \"${TALBROOK_CLSID}\"\n!define IID \"${TALBROOK_IID}\"\n")
 string(APPEND nsh "!define LIBID \"${TALBROOK_LIBID}\"\n!define LIBRARY_VERSION \"${TALBROOK_LIBRARY_VERSION}\"\n")
+string(APPEND nsh "!define COMPANY \"${VESTREL_COMPANY}\"\n!define COPYRIGHT \"${VESTREL_COPYRIGHT}\"\n")
+string(APPEND nsh "!define ICON \"${ICON}\"\n!define LAUNCHER \"${LAUNCHER}\"\n")
+string(APPEND nsh "!define UNINSTALL_KEY \"${UNINSTALL_KEY}\"\n!define UNINSTALLER \"${UNINSTALLER}\"\n")
+string(APPEND nsh "!define REMOVER \"${REMOVER}\"\n!define LAUNCHED_SWITCH \"${LAUNCHED_SWITCH}\"\n")
+# The most characters an installed file adds to the folder's path ("\emoticons\79.gif"): the setup refuses a
+# folder whose files would pass the system's path limit.
+set(longest 0)
+foreach(file IN LISTS product_files UNINSTALLER REMOVER)
+    string(LENGTH "/${file}" length)
+    if(length GREATER longest)
+        set(longest ${length})
+    endif()
+endforeach()
+string(APPEND nsh "!define LONGEST_FILE ${longest}\n")
 set(install "!macro InstallFiles\n")
 set(delete "!macro DeleteFiles\n")
 set(folders)

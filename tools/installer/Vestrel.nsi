@@ -1,26 +1,32 @@
 ; The setup program of Vestrel: installs for the current user, without administrator rights.
 ;
 ; Built by the build's setup_package target (tools/installer/CMakeLists.txt), which passes:
-;   STAGE    the folder holding the product's files as they are installed
-;   OUTFILE  the setup program to write
-; and writes Generated.nsh beside OUTFILE: VERSION, the class, interface and type-library identifiers, and
-; the macros InstallFiles / DeleteFiles that list every file of STAGE once.
+;   GENERATED  the definitions Package.cmake writes: VERSION, COMPANY, COPYRIGHT, ICON, the class, interface and
+;              type-library identifiers, the file names of the uninstaller, LONGEST_FILE, and the macros
+;              InstallFiles / DeleteFiles / RemoveFolders that list every file of the product once
+;   OUTFILE    the setup program to write
 
 Unicode true
 RequestExecutionLevel user
 ManifestDPIAware true
 SetCompressor /SOLID lzma
+; A file that cannot be written stops the setup (Retry or Cancel): it is never skipped.
+AllowSkipFiles off
 
 !include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "MUI2.nsh"
 !include "${GENERATED}"
 
 !define PRODUCT "Vestrel"
-!define PUBLISHER "Vestrel team"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vestrel"
 !define UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
-!define UNINSTALLER "Uninstall.exe"
 !define SHORTCUT "$SMPROGRAMS\Vestrel.lnk"
 !define USER_CLASSES "Software\Classes"
+; The longest path the system takes: MAX_PATH less its terminating null. Every installed file's path must fit.
+!define LONGEST_PATH 259
+!define /math LONGEST_FOLDER ${LONGEST_PATH} - ${LONGEST_FILE}
+; What the setup writes to learn whether the folder takes files.
+!define WRITE_PROBE "Vestrel-setup-check.tmp"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -36,14 +42,38 @@ VIAddVersionKey /LANG=1033 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
-VIAddVersionKey /LANG=1033 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=1033 "LegalCopyright" "${PUBLISHER}"
+VIAddVersionKey /LANG=1033 "CompanyName" "${COMPANY}"
+VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
-Page components
-Page directory
-Page instfiles
-UninstPage uninstConfirm
-UninstPage instfiles
+; The wizard: welcome, components, folder, install, finish; the uninstaller: confirm, remove, finish.
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEPAGE_TEXT "Setup will install ${PRODUCT} ${VERSION} for you alone: it needs no administrator \
+rights.$\r$\n$\r$\nVestrel composes a decorated display name for the messaging client and types it into the open \
+conversation window.$\r$\n$\r$\nClick Next to continue."
+!insertmacro MUI_PAGE_WELCOME
+!insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
+!insertmacro MUI_PAGE_DIRECTORY
+; The details stay in view until the user goes on.
+!define MUI_FINISHPAGE_NOAUTOCLOSE
+!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_RUN "$INSTDIR\Vestrel.exe"
+!define MUI_FINISHPAGE_RUN_TEXT "&Run Vestrel"
+!insertmacro MUI_PAGE_FINISH
+
+!insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_UNFINISHPAGE_NOAUTOCLOSE
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_UNPAGE_FINISH
+
+!insertmacro MUI_LANGUAGE "English"
+
+; What this run has done, for undoing it when a file cannot be written: "yes" once it has begun writing into
+; the folder, and "yes" when it made the folder itself.
+Var Writing
+Var MadeFolder
 
 ; Asks until no file of the install in the folder $0 is in use (Vestrel running, or a script holding the sender):
 ; a running program's files cannot be opened for writing. Sets $0 to "cancel" when the user cancels (and in a
@@ -92,7 +122,9 @@ Function un.RemoveRegistration
         Return
     ${EndIf}
     ${If} ${FileExists} "$0\Kestrow.dll"
+        SetDetailsPrint none
         ExecWait '"$SYSDIR\regsvr32.exe" /s /u /n /i:user "$0\Kestrow.dll"' $2
+        SetDetailsPrint both
     ${EndIf}
     ReadRegStr $1 HKCU "${USER_CLASSES}\CLSID\${CLSID}\InprocServer32" ""
     ${If} $1 == "$0\Kestrow.dll"
@@ -110,7 +142,43 @@ Function un.RemoveRegistration
     DetailPrint "Removed the registration of the sender for scripts."
 FunctionEnd
 
+; The remembered folder comes back with a trailing backslash; the folder is shown and kept without one (a
+; drive's root keeps its own).
+Function TrimFolder
+    ${Do}
+        StrLen $1 "$INSTDIR"
+        StrCpy $0 "$INSTDIR" 1 -1
+        ${If} $0 != "\"
+        ${OrIf} $1 <= 3
+            ${Break}
+        ${EndIf}
+        IntOp $1 $1 - 1
+        StrCpy $INSTDIR "$INSTDIR" $1
+    ${Loop}
+FunctionEnd
+
+; Sets $0 to "long" when the longest path of the install in $INSTDIR would pass the system's limit, with $1 the
+; folder's length.
+Function CheckFolderLength
+    StrLen $1 "$INSTDIR"
+    StrCpy $0 ""
+    ${If} $1 > ${LONGEST_FOLDER}
+        StrCpy $0 "long"
+    ${EndIf}
+FunctionEnd
+!define FOLDER_TOO_LONG "The folder's path is too long: it has $1 characters, and Windows could not load \
+Vestrel's files from there.$\r$\n$\r$\nChoose a folder whose path has at most ${LONGEST_FOLDER} characters."
+
 Function .onInit
+    Call TrimFolder
+    ; Interactively the folder page refuses a folder too long; a silent setup ends here.
+    ${If} ${Silent}
+        Call CheckFolderLength
+        ${If} $0 == "long"
+            SetErrorLevel 2
+            Quit
+        ${EndIf}
+    ${EndIf}
     ; A Vestrel already installed where this setup goes must not be running.
     StrCpy $0 "$INSTDIR"
     Call WaitUntilNotRunning
@@ -118,6 +186,57 @@ Function .onInit
         SetErrorLevel 2
         Quit
     ${EndIf}
+FunctionEnd
+
+; The page puts the remembered folder in its field as the system gave it, with a trailing backslash.
+Function DirectoryShow
+    Call TrimFolder
+    FindWindow $0 "#32770" "" $HWNDPARENT
+    GetDlgItem $0 $0 1019
+    SendMessage $0 ${WM_SETTEXT} 0 "STR:$INSTDIR"
+FunctionEnd
+
+Function DirectoryLeave
+    Call CheckFolderLength
+    ${If} $0 == "long"
+        MessageBox MB_OK|MB_ICONEXCLAMATION "${FOLDER_TOO_LONG}"
+        Abort
+    ${EndIf}
+FunctionEnd
+
+; Sets $0 to "yes" when the folder $INSTDIR takes a file (making the folder when it is missing), else "no".
+Function CanWrite
+    StrCpy $0 "no"
+    ClearErrors
+    CreateDirectory "$INSTDIR"
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    FileOpen $1 "$INSTDIR\${WRITE_PROBE}" w
+    ${If} ${Errors}
+        Return
+    ${EndIf}
+    FileClose $1
+    Delete "$INSTDIR\${WRITE_PROBE}"
+    StrCpy $0 "yes"
+FunctionEnd
+
+; A file could not be written: what this setup wrote goes again. The Uninstall entry and the shortcut, written
+; last, were never made.
+Function .onInstFailed
+    SetDetailsPrint textonly
+    ${If} $Writing == "yes"
+        !insertmacro DeleteFiles
+        Delete "$INSTDIR\${UNINSTALLER}"
+        Delete "$INSTDIR\${REMOVER}"
+        !insertmacro RemoveFolders
+    ${EndIf}
+    ${If} $Writing == "yes"
+    ${OrIf} $MadeFolder == "yes"
+        RMDir "$INSTDIR"
+    ${EndIf}
+    SetDetailsPrint both
+    DetailPrint "Nothing of Vestrel was left installed."
 FunctionEnd
 
 Section "Vestrel" SecProgram
@@ -139,39 +258,64 @@ Section "Vestrel" SecProgram
         SetErrorLevel 2
         Quit
     ${EndIf}
+
+    ; Before anything changes: the folder must take files. One message, one retry, then the setup ends.
+    ${IfNot} ${FileExists} "$INSTDIR\*.*"
+        StrCpy $MadeFolder "yes"
+    ${EndIf}
+    Call CanWrite
+    ${If} $0 != "yes"
+        MessageBox MB_RETRYCANCEL|MB_ICONSTOP \
+            "Setup cannot write into the folder $INSTDIR.$\r$\n$\r$\nMake the folder writable and choose Retry, or choose Cancel and run Setup again with another folder." \
+            /SD IDCANCEL IDRETRY retryWrite
+        Goto cannotWrite
+        retryWrite:
+        Call CanWrite
+        ${If} $0 == "yes"
+            Goto canWrite
+        ${EndIf}
+        cannotWrite:
+        DetailPrint "Setup cannot write into the folder $INSTDIR."
+        Abort
+    ${EndIf}
+    canWrite:
+    StrCpy $Writing "yes"
+
     ; Upgrade in place: the earlier version's own uninstaller takes away what it installed (its file list may
     ; differ from this one), leaving the user's own files; then this version is installed.
     ${If} $R0 != ""
-    ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
-        DetailPrint "Removing the installed version from $R0"
-        ExecWait '"$R0\${UNINSTALLER}" /S _?=$R0' $1
-        ; Run in place, the uninstaller cannot remove its own file and folder.
-        Delete "$R0\${UNINSTALLER}"
-        RMDir "$R0"
+        ${If} ${FileExists} "$R0\${REMOVER}"
+            StrCpy $1 "$R0\${REMOVER}"
+        ${Else}
+            StrCpy $1 "$R0\${UNINSTALLER}"
+        ${EndIf}
+        ${If} ${FileExists} "$1"
+            DetailPrint "Removing the installed version from $R0"
+            SetDetailsPrint none
+            ExecWait '"$1" /S _?=$R0' $2
+            ; Run in place, the uninstaller cannot remove its own file and folder.
+            Delete "$1"
+            Delete "$R0\${UNINSTALLER}"
+            RMDir "$R0"
+            SetDetailsPrint both
+        ${EndIf}
     ${EndIf}
 
+    DetailPrint "Installing Vestrel's files into $INSTDIR"
+    SetDetailsPrint textonly
     !insertmacro InstallFiles
-    WriteUninstaller "$INSTDIR\${UNINSTALLER}"
-
-    SetShellVarContext current
-    CreateShortcut "${SHORTCUT}" "$INSTDIR\Vestrel.exe" "" "$INSTDIR\Vestrel.exe" 0
-
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Vestrel.exe,0"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
-    SectionGetSize ${SecProgram} $0
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    WriteUninstaller "$INSTDIR\${REMOVER}"
+    ; The uninstaller proper stays out of sight: Uninstall.exe beside it is what users and scripts run.
+    SetFileAttributes "$INSTDIR\${REMOVER}" HIDDEN
+    File "/oname=${UNINSTALLER}" "${LAUNCHER}"
+    SetDetailsPrint both
 SectionEnd
 
 Section "Register the sender for scripts" SecRegister
     ; Per user: COM clients of this user find the class without administrator rights.
+    SetDetailsPrint none
     ExecWait '"$SYSDIR\regsvr32.exe" /s /n /i:user "$INSTDIR\Kestrow.dll"' $0
+    SetDetailsPrint both
     ${If} $0 != 0
         DetailPrint "Registering the sender for scripts failed (regsvr32 ended with $0)."
         MessageBox MB_OK|MB_ICONEXCLAMATION \
@@ -181,6 +325,37 @@ Section "Register the sender for scripts" SecRegister
         DetailPrint "Registered the sender for scripts."
     ${EndIf}
 SectionEnd
+
+; Last, once every file and the uninstaller are in place: the shortcut and the entry in the installed programs.
+Section "-Shortcut and entry" SecEntry
+    SetShellVarContext current
+    SetDetailsPrint none
+    CreateShortcut "${SHORTCUT}" "$INSTDIR\Vestrel.exe" "" "$INSTDIR\Vestrel.exe" 0
+    SetDetailsPrint both
+    DetailPrint "Added Vestrel to the Start menu."
+
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\Vestrel.exe,0"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+    SectionGetSize ${SecProgram} $0
+    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+    DetailPrint "Added Vestrel to your installed programs."
+SectionEnd
+
+; What each component is, shown on the components page while the pointer rests on it.
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} \
+        "Vestrel itself: the program, its sender Kestrow.dll and the emoticon pictures, with a Start-menu shortcut."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecRegister} \
+        "Lets your scripts and other programs use Vestrel's sender to type into the conversation window \
+(as Talbrook.Class1). Vestrel itself does not need this: it finds its sender beside itself."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 
 Function un.onInit
@@ -205,7 +380,8 @@ Function un.ReportLeftovers
                 StrCpy $0 "$0\$R2"
                 Call un.ReportLeftovers
                 Pop $0
-            ${Else}
+            ${ElseIf} "$0\$R2" != "$INSTDIR\${UNINSTALLER}"
+            ${AndIf} "$0\$R2" != "$INSTDIR\${REMOVER}"
                 DetailPrint "Kept $0\$R2: the setup did not install it."
             ${EndIf}
         ${EndIf}
@@ -221,16 +397,38 @@ Section "Uninstall"
     Call un.RemoveRegistration
 
     SetShellVarContext current
+    SetDetailsPrint none
     Delete "${SHORTCUT}"
+    SetDetailsPrint both
+    DetailPrint "Removed Vestrel from the Start menu."
     ; What the setup installed, by name; files the user deleted already are simply not there.
+    SetDetailsPrint textonly
     !insertmacro DeleteFiles
-    Delete "$INSTDIR\${UNINSTALLER}"
+    ; Run by Uninstall.exe, which waits for this one, the two uninstaller files and the folder go after both
+    ; have ended, and the entry with them.
+    ${GetParameters} $1
+    ClearErrors
+    ${GetOptions} $1 "${LAUNCHED_SWITCH}" $2
+    StrCpy $3 "alone"
+    ${IfNot} ${Errors}
+        StrCpy $3 "launched"
+    ${EndIf}
+    ${If} $3 == "alone"
+        Delete "$INSTDIR\${UNINSTALLER}"
+        Delete "$INSTDIR\${REMOVER}"
+    ${EndIf}
+    SetDetailsPrint both
+    DetailPrint "Removed Vestrel's files from $INSTDIR."
     StrCpy $0 "$INSTDIR"
     Call un.ReportLeftovers
+    SetDetailsPrint none
     !insertmacro RemoveFolders
-    RMDir "$INSTDIR"
-
-    ; Last, so that the entry is gone only when everything else is.
-    DeleteRegKey HKCU "${UNINSTALL_KEY}"
-    DeleteRegKey /ifempty HKCU "${UNINSTALL_PARENT}"
+    ${If} $3 == "alone"
+        RMDir "$INSTDIR"
+        ; Last, so that the entry is gone only when everything else is.
+        DeleteRegKey HKCU "${UNINSTALL_KEY}"
+        DeleteRegKey /ifempty HKCU "${UNINSTALL_PARENT}"
+    ${EndIf}
+    SetDetailsPrint both
+    DetailPrint "Removed Vestrel from your installed programs."
 SectionEnd

@@ -99,7 +99,7 @@ LRESULT ConversationWindow::OnCreate()
     ++s_open;
     m_captionFont.reset(MakeFont(8, m_dpi, FW_NORMAL));
     m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
-    const vestrel::NamePictures pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
+    const vestrel::PictureOfEmoticon pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
     m_headerName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(14, m_dpi, 72), pictures);
     m_historyName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(9, m_dpi, 72), pictures);
     if (m_withPane)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Codes.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <array>
 
@@ -22,7 +22,7 @@ class FolderPictures
     HBITMAP Picture(int emoticon);
 
   private:
-    vestrel::PictureDecoder m_decoder;
+    vestrel::GifDecoder m_decoder;
     std::array<common::UniqueBitmap, vestrel::kEmoticonCount> m_pictures;
     std::array<bool, vestrel::kEmoticonCount> m_tried{};
 };

@@ -12,7 +12,7 @@ from . import registry  # noqa: F401
 from .probe import Probe, ProbeError, close_boxes, close_probe, probe  # noqa: F401
 from .testcase import TestCase, VestrelSession  # noqa: F401
 from .waiting import assert_eventually, wait_until  # noqa: F401
-from .wine import (Completed, cscript, finish, register_kestrow, regsvr32, run, start, stop,  # noqa: F401
-                   stop_all, unregister_kestrow, wine_env, wineserver, winpath)
+from .wine import (WESTERN_LOCALE, Completed, code_page, cscript, finish, register_kestrow,  # noqa: F401
+                   regsvr32, run, start, stop, stop_all, unregister_kestrow, wine_env, wineserver, winpath)
 from .vestrel import Vestrel  # noqa: F401
 from .xinput import Xdo, xdo  # noqa: F401

@@ -1,5 +1,6 @@
 """The harness itself: the probe answers, and real input from the X server reaches the demo messenger."""
 
+import json
 import sys
 import time
 from pathlib import Path
@@ -13,7 +14,14 @@ WM_CHAR = 0x0102
 
 class ProbeAndMessenger(harness.TestCase):
     def test_the_prefix_uses_the_western_ansi_code_page(self):
+        # The shared probe runs in the harness's own locale, whatever the shell's is.
         self.assertEqual(probe().call("acp")["acp"], 1252)
+        with harness.code_page(harness.WESTERN_LOCALE):
+            self.assertEqual(json.loads(harness.run(harness.CONFIG.probe, "acp").stdout)["acp"], 1252)
+
+    def test_a_test_chooses_the_code_page_of_the_programs_it_starts(self):
+        with harness.code_page("ja_JP.UTF-8"):
+            self.assertEqual(json.loads(harness.run(harness.CONFIG.probe, "acp").stdout)["acp"], 932)
 
     def test_the_messenger_opens_a_conversation_window_with_an_input_pane(self):
         with Messenger() as m:

@@ -4,10 +4,27 @@ import os
 import subprocess
 import tempfile
 import threading
+from contextlib import contextmanager
 from dataclasses import dataclass
 from pathlib import Path
 
 from .config import CONFIG, REPO
+
+# The locale the tests are written for: Wine gives it the western ANSI code page, 1252 (the middle dot is
+# code 183). Wine takes a program's code page from LC_ALL and LANG, so every program runs in the locale the
+# test chose (this one, or another through code_page()), never in the shell's.
+WESTERN_LOCALE = "C.UTF-8"
+_locales = [WESTERN_LOCALE]
+
+
+@contextmanager
+def code_page(locale):
+    """Programs started inside run with this locale, and so with its ANSI code page (ja_JP.UTF-8: 932)."""
+    _locales.append(locale)
+    try:
+        yield
+    finally:
+        _locales.pop()
 
 
 def wine_env():
@@ -16,6 +33,7 @@ def wine_env():
     env["WINEARCH"] = "win32"
     env.setdefault("WINEDEBUG", "-all")
     env.setdefault("WINEDLLOVERRIDES", "mscoree=;mshtml=")
+    env["LC_ALL"] = env["LANG"] = _locales[-1]
     return env
 
 

@@ -92,6 +92,19 @@ class Portable(harness.TestCase):
             set_nick(self, self.folder / "Vestrel.exe", messenger, "Zip")
         nothing_registered(self)
 
+    def test_the_read_me_fits_notepad_and_says_how_to_remove_either_copy(self):
+        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
+            text = archive.read("ReadMe.txt").decode("ascii")
+        self.assertNotIn("\n", text.replace("\r\n", ""), "line ends other than CR LF")
+        lines = text.split("\r\n")
+        self.assertEqual([line for line in lines if len(line) > 78], [])
+        self.assertTrue(lines[0].startswith(f"Vestrel {version()}"))
+        self.assertIn("What it is for", lines)
+        self.assertIn("Removing Vestrel", lines)
+        flat = " ".join(line.strip() for line in lines)
+        self.assertIn('remove "Vestrel" from your installed programs', flat)
+        self.assertIn("close Vestrel and delete the folder you unzipped it into", flat)
+
     def test_the_demo_messenger_zip_holds_the_messenger_and_its_pictures(self):
         with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
             names = sorted(name for name in archive.namelist() if not name.endswith("/"))

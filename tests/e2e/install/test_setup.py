@@ -1,25 +1,32 @@
 """The setup program, silent and with its windows: installing for the current user, upgrading in place,
 uninstalling everything it made and nothing else, a folder name with spaces and non-ASCII letters, files the
-user deleted by hand, and a setup started while Vestrel runs. Each test runs in a fresh Wine prefix.
+user deleted by hand, a setup started while Vestrel runs, a folder that cannot be written or whose path is too
+long, and the quiet uninstall while Vestrel runs. Each test runs in a fresh Wine prefix.
 """
 
 import os
 import re
 import subprocess
 import tempfile
+from contextlib import contextmanager
 from pathlib import Path
 
-from product import (CLSID, IDCANCEL, IDOK, PRODUCT, UNINSTALL_KEY, changed, files_in, harness, package_dir,
-                     set_nick, snapshot, version, windows_path)
+from product import (CLSID, IDCANCEL, IDOK, PRODUCT, UNINSTALL_KEY, changed, files_in, folder_of_length, harness,
+                     nothing_registered, package_dir, set_nick, snapshot, version, windows_path)
 
-from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath
+from harness import REPO, FreshPrefix, Messenger, Vestrel, probe, registry, winpath, xdo
 
 # Folder names beyond ASCII reach Wine's programs through a UTF-8 locale of the host.
 os.environ["LC_ALL"] = "C.UTF-8"
 
 UNINSTALL_PARENT = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 USER_CLASS_SERVER = rf"HKCU\Software\Classes\CLSID\{CLSID}\InprocServer32"
-INSTALLED = sorted(PRODUCT + ["Uninstall.exe"])
+# Uninstall.exe runs the uninstaller proper, Remove.exe (hidden), and waits for it.
+INSTALLED = sorted(PRODUCT + ["Uninstall.exe", "Remove.exe"])
+# The longest folder whose files all lie within the system's path limit of 259 characters: the longest file
+# below it is "\\emoticons\\79.gif", 17 characters.
+LONGEST_FOLDER = 242
+IDNEXT = 1
 
 
 def uninstall_values():
@@ -49,6 +56,63 @@ def older_setup(folder):
                     str(REPO / "tools" / "installer" / "Vestrel.nsi")], check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL)
     return setup
+
+
+@contextmanager
+def unwritable(folder):
+    """A folder nothing can be written into while the block runs: immutable for the superuser (whom permissions
+    do not stop), read-only for anyone else."""
+    folder = Path(folder)
+    folder.mkdir(parents=True, exist_ok=True)
+    if os.geteuid() == 0:
+        subprocess.run(["chattr", "+i", str(folder)], check=True)
+    else:
+        folder.chmod(0o555)
+    try:
+        yield folder
+    finally:
+        if os.geteuid() == 0:
+            subprocess.run(["chattr", "-i", str(folder)], check=True)
+        else:
+            folder.chmod(0o755)
+
+
+def wizard(title):
+    """The visible window of the setup or the uninstaller whose title starts so."""
+    return harness.wait_until(
+        lambda: next((harness.hwnd_of(w["hwnd"]) for w in probe().list("#32770")
+                      if w["text"].startswith(title) and w["visible"]), None),
+        timeout=60, message=f"no window {title!r}")
+
+
+def shown_texts(dialog):
+    return [child["text"] for child in probe().children(dialog) if child["visible"] and child["text"]]
+
+
+def wait_page(dialog, text):
+    """Waits until the wizard shows a page with this text and its default button (Next, Install, Finish) can be
+    pressed; the page's texts."""
+    harness.wait_until(lambda: any(text in shown for shown in shown_texts(dialog)), timeout=120,
+                       message=f"no page with {text!r}: {shown_texts(dialog)}")
+    button = probe().child(dialog, IDNEXT)
+    harness.wait_until(lambda: probe().info(button)["enabled"], timeout=120, message=f"{text!r}: Next disabled")
+    return shown_texts(dialog)
+
+
+def vestrel_processes(prefix, folder):
+    """The programs of a prefix whose command line starts Vestrel.exe from a folder (its C: form)."""
+    exe = (folder + "\\Vestrel.exe").lower().encode()
+    wanted = b"WINEPREFIX=" + str(prefix.path).encode()
+    found = []
+    for entry in Path("/proc").iterdir():
+        try:
+            line = (entry / "cmdline").read_bytes().replace(b"\0", b" ").lower()
+            environment = (entry / "environ").read_bytes().split(b"\0")
+        except OSError:
+            continue
+        if exe in line and wanted in environment:
+            found.append(int(entry.name))
+    return found
 
 
 def quoted(text):
@@ -162,26 +226,125 @@ class Setup(harness.TestCase):
         user_after = snapshot(r"HKCU\Software")
         self.assertEqual(user_after, user_before, changed(user_before, user_after))
 
-    def test_the_uninstallers_log_names_the_files_of_the_users_own_that_it_keeps(self):
+    def test_the_uninstallers_pages_and_its_log_of_the_files_of_the_users_own_that_it_keeps(self):
         self.assertEqual(self.run_setup("/S"), 0)
         (self.install / "notes.txt").write_text("the user's own\n")
-        harness.start(self.install / "Uninstall.exe")
-        # Its window's title names the page: "Vestrel <version> Uninstall: Confirmation" first.
-        title = f"Vestrel {version()} Uninstall"
-        dialog = harness.wait_until(
-            lambda: next((harness.hwnd_of(w["hwnd"]) for w in probe().list("#32770")
-                          if w["text"].startswith(title) and w["visible"]), None),
-            timeout=30, message=f"no window {title!r}")
-        probe().press(dialog, IDOK)
-        harness.wait_until(lambda: not registry.exists(UNINSTALL_KEY), timeout=120, interval=0.5,
-                           message="the uninstaller did not remove its entry")
+        uninstaller = harness.start(self.install / "Uninstall.exe")
+        # Its window's title names the product and the task: "Vestrel <version> Uninstall".
+        dialog = wizard(f"Vestrel {version()} Uninstall")
+        wait_page(dialog, f"Uninstall Vestrel {version()}")
+        self.assertIn(windows_path(self.install, self.prefix), [probe().text(harness.hwnd_of(c["hwnd"]))
+                                                                for c in probe().children(dialog, "Edit")])
+        xdo.key("Return")
+        wait_page(dialog, "Uninstallation Complete")
         log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
         kept = f"Kept {windows_path(self.install, self.prefix)}\\notes.txt: the setup did not install it."
-        harness.assert_eventually(self, lambda: kept in probe().items(log), True, timeout=10)
+        lines = probe().items(log)
+        self.assertIn(kept, lines)
+        # The details say what happened in words, never a command line.
+        self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in line.lower()],
+                         lines)
+        xdo.key("Return")
+        wait_page(dialog, f"Completing Vestrel {version()} Uninstall")
+        xdo.key("Return")
+        self.assertEqual(uninstaller.wait(60), 0)
+        harness.wait_until(lambda: not registry.exists(UNINSTALL_KEY), timeout=60, interval=0.5,
+                           message="the uninstaller did not remove its entry")
         self.assertEqual(files_in(self.install), ["notes.txt"])
-        probe().press(dialog, IDOK)
-        harness.wait_until(lambda: all(harness.hwnd_of(w["hwnd"]) != dialog for w in probe().list("#32770")),
-                           timeout=20, message="the uninstaller's window did not close")
+        self.assertFalse(self.shortcut.exists())
+
+    def test_the_setup_walked_with_enter_installs_runs_vestrel_and_shows_the_folder_without_a_backslash(self):
+        where = windows_path(self.install, self.prefix)
+        for upgrade in (False, True):
+            with self.subTest(upgrade=upgrade):
+                setup = harness.start(self.setup_exe)
+                dialog = wizard(f"Vestrel {version()} Setup")
+                wait_page(dialog, f"Welcome to Vestrel {version()} Setup")
+                xdo.key("Return")
+                wait_page(dialog, "Choose Components")
+                if not upgrade:
+                    # The pointer resting on the second component, "Register the sender for scripts", shows
+                    # what it is for in plain words.
+                    tree = probe().client(harness.hwnd_of(probe().children(dialog, "SysTreeView32")[0]["hwnd"]))
+                    xdo.move(tree.left + 60, tree.top + 26)
+                    harness.wait_until(lambda: any("Vestrel itself does not need this" in text
+                                                   for text in shown_texts(dialog)), timeout=10,
+                                       message=f"no description: {shown_texts(dialog)}")
+                    xdo.move(0, 0)
+                xdo.key("Return")
+                wait_page(dialog, "Choose Install Location")
+                folders = [probe().text(harness.hwnd_of(c["hwnd"])) for c in probe().children(dialog, "Edit")]
+                self.assertIn(where, folders, "the folder shown, on an upgrade too, has no trailing backslash")
+                xdo.key("Return")
+                wait_page(dialog, "Installation Complete")
+                log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
+                lines = probe().items(log)
+                self.assertIn("Added Vestrel to your installed programs.", lines)
+                self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in
+                                  line.lower() or "extract:" in line.lower()], lines)
+                xdo.key("Return")
+                wait_page(dialog, f"Completing Vestrel {version()} Setup")
+                run = [c for c in probe().children(dialog, "Button") if c["text"] == "&Run Vestrel"]
+                self.assertEqual(len(run), 1, probe().children(dialog, "Button"))
+                self.assertEqual(probe().call("send", run[0]["hwnd"], 0x00F0, 0, 0)["result"], 1)  # BM_GETCHECK
+                xdo.key("Return")
+                self.assertEqual(setup.wait(60), 0)
+                # Vestrel runs from the install folder.
+                app = harness.wait_until(lambda: next(iter(harness.vestrel.shown_forms()), None), timeout=30,
+                                         message="Vestrel did not start")
+                self.assertTrue(vestrel_processes(self.prefix, where))
+                self.assertEqual(files_in(self.install), INSTALLED)
+                self.assertEqual(uninstall_values().get("InstallLocation"), quoted(where))
+                self.assertTrue(self.shortcut.is_file())
+                probe().close_window(app)
+                harness.wait_until(lambda: not vestrel_processes(self.prefix, where), timeout=30,
+                                   message="Vestrel did not end")
+
+    def test_a_folder_that_cannot_be_written_ends_the_setup_and_leaves_nothing(self):
+        user_before = snapshot(r"HKCU\Software")
+        locked = self.home / "Locked"
+        for name, folder in [("the folder itself", locked), ("a folder inside it", locked / "Vestrel")]:
+            with self.subTest(name), unwritable(locked):
+                self.assertNotEqual(self.run_setup("/S", "/D=" + windows_path(folder, self.prefix)), 0)
+                self.assertEqual(files_in(locked), [])
+                self.assertFalse(registry.exists(UNINSTALL_KEY))
+                self.assertFalse(self.shortcut.exists())
+                nothing_registered(self)
+        user_after = snapshot(r"HKCU\Software")
+        self.assertEqual(user_after, user_before, changed(user_before, user_after))
+        # Nothing remembers the folder: the next setup goes where it goes by default.
+        self.assertEqual(self.run_setup("/S"), 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+
+    def test_a_folder_too_long_for_the_path_limit_is_refused_up_front(self):
+        too_long = folder_of_length(self.home, self.prefix, LONGEST_FOLDER + 1)
+        self.assertNotEqual(self.run_setup("/S", "/D=" + windows_path(too_long, self.prefix)), 0)
+        self.assertFalse(too_long.exists())
+        self.assertFalse(registry.exists(UNINSTALL_KEY))
+        self.assertFalse(self.shortcut.exists())
+        nothing_registered(self)
+        # The longest folder that fits takes the install, and Vestrel starts from it.
+        longest = folder_of_length(self.home, self.prefix, LONGEST_FOLDER)
+        self.assertEqual(self.run_setup("/S", "/D=" + windows_path(longest, self.prefix)), 0)
+        self.assertEqual(files_in(longest), INSTALLED)
+        Vestrel(longest / "Vestrel.exe").stop()
+
+    def test_the_quiet_uninstall_while_vestrel_runs_fails_and_leaves_the_install_whole(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        app = Vestrel(self.install / "Vestrel.exe")
+        # The form the entry gives for a quiet uninstall.
+        quiet = uninstall_values()["QuietUninstallString"]
+        self.assertEqual(quiet, quoted(f'"{windows_path(self.install, self.prefix)}\\Uninstall.exe" /S'))
+        self.assertNotEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode, 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        self.assertTrue(registry.exists(UNINSTALL_KEY))
+        self.assertTrue(self.shortcut.is_file())
+        self.assertIsNone(app.proc.poll(), "Vestrel ended")
+        app.stop()
+        self.assertEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode, 0)
+        harness.wait_until(lambda: not self.install.exists() and not registry.exists(UNINSTALL_KEY), timeout=60,
+                           interval=0.5, message="the uninstall did not finish")
+        self.assertFalse(self.shortcut.exists())
 
     def test_setup_while_vestrel_runs_says_so_and_a_cancel_leaves_the_install_working(self):
         self.assertEqual(self.run_setup("/S"), 0)

@@ -4,8 +4,9 @@
 // SendText through slot 7 of the interface's virtual table, as the composer does.
 //
 // Usage: SlotClient [text] [--send N] [--keep N] [--own-window] [--calls N] [--ready-event NAME]
-//                   [--go-event NAME]
-//        SlotClient --hold-window [--ready-event NAME]
+//                   [--go-event NAME] [--window-at X Y]
+//        SlotClient --hold-window [--ready-event NAME] [--window-at X Y]
+//        SlotClient --hold-lock --ready-event NAME [--go-event NAME]
 //   text: --text UTF8 | --text-file FILE (UTF-8, taken whole) | --repeat CODE COUNT | --null (a null BSTR)
 //   --send N, --keep N   the two flags as 16-bit values (default -1, true)
 //   --own-window         first opens a window of its own and makes it the foreground window, as a program
@@ -15,9 +16,16 @@
 //   --go-event NAME      then waits for this named event before the first call
 //   --hold-window        calls nothing: opens its window in front and answers its messages until ended, as
 //                        another program's window (a console's) would
+//   --window-at X Y      where the window of --own-window or --hold-window opens (default 700 560)
+//   --hold-lock          calls nothing: takes the desktop's send lock as another program's send holds it,
+//   sets
+//                        the ready event, and lets the lock go when the go event is set (or never, until
+//                        ended)
 // Prints one JSON line:
 // {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...,
-//  "foreground_each":[...],"acp":N,...}; hr is the first failure of the calls, or their success.
+//  "foreground_each":[...],"acp":N,...,"source":"...","description":"..."}; hr is the first failure of the
+// calls, or their success; source and description are those of the error object that failure left.
+#include "Desktop.h"
 #include "Talbrook.h"
 #include "Unique.h"
 
@@ -45,6 +53,52 @@ std::string Handle(HWND hwnd)
     std::snprintf(text, sizeof text, "\"0x%lX\"",
                   static_cast<unsigned long>(reinterpret_cast<ULONG_PTR>(hwnd)));
     return text;
+}
+
+// A JSON string of a UTF-16 text: UTF-8, with quotes, backslashes and control characters escaped.
+std::string JsonString(const std::wstring& text)
+{
+    std::string json = "\"";
+    for (wchar_t unit : text)
+    {
+        if (unit == L'"' || unit == L'\\')
+        {
+            json += '\\';
+            json += static_cast<char>(unit);
+        }
+        else if (unit < 0x20)
+        {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(unit));
+            json += escaped;
+        }
+        else
+        {
+            char bytes[4];
+            const int count =
+                ::WideCharToMultiByte(CP_UTF8, 0, &unit, 1, bytes, sizeof bytes, nullptr, nullptr);
+            json.append(bytes, static_cast<size_t>(count > 0 ? count : 0));
+        }
+    }
+    return json + "\"";
+}
+
+// The source and description of the error object the last failed call left on this thread, as JSON members.
+std::string ErrorObject(_Class1* sender)
+{
+    common::ComPtr<ISupportErrorInfo> support;
+    if (FAILED(sender->QueryInterface(IID_ISupportErrorInfo, support.put_void())) ||
+        support->InterfaceSupportsErrorInfo(IID__Class1) != S_OK)
+        return "";
+    common::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) != S_OK || !info)
+        return "";
+    common::Bstr source;
+    common::Bstr description;
+    info->GetSource(source.put());
+    info->GetDescription(description.put());
+    return ",\"source\":" + JsonString(source.get() ? source.get() : L"") +
+           ",\"description\":" + JsonString(description.get() ? description.get() : L"");
 }
 
 void Print(const std::string& line)
@@ -95,7 +149,7 @@ void Pump(DWORD ms)
 }
 
 // A plain window in the foreground, the way a program's own main window is when it calls the sender.
-HWND OpenOwnWindow()
+HWND OpenOwnWindow(POINT at)
 {
     WNDCLASSW wc{};
     wc.lpfnWndProc = OwnWindowProc;
@@ -104,7 +158,7 @@ HWND OpenOwnWindow()
     wc.lpszClassName = L"SlotClientWindow";
     ::RegisterClassW(&wc);
     const HWND hwnd = ::CreateWindowExW(0, wc.lpszClassName, L"Slot client", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        700, 560, 320, 160, nullptr, nullptr, wc.hInstance, nullptr);
+                                        at.x, at.y, 320, 160, nullptr, nullptr, wc.hInstance, nullptr);
     for (int attempt = 0; attempt < 100 && ::GetForegroundWindow() != hwnd; ++attempt)
     {
         ::SetForegroundWindow(hwnd);
@@ -134,6 +188,8 @@ int wmain(int argc, wchar_t** argv)
     VARIANT_BOOL keep = VARIANT_TRUE;
     bool ownWindow = false;
     bool holdWindow = false;
+    bool holdLock = false;
+    POINT windowAt{700, 560};
     long calls = 1;
     std::wstring readyName;
     std::wstring goName;
@@ -166,6 +222,13 @@ int wmain(int argc, wchar_t** argv)
             ownWindow = true;
         else if (arg == L"--hold-window")
             holdWindow = true;
+        else if (arg == L"--hold-lock")
+            holdLock = true;
+        else if (arg == L"--window-at" && i + 2 < argc)
+        {
+            windowAt = {std::wcstol(argv[i + 1], nullptr, 0), std::wcstol(argv[i + 2], nullptr, 0)};
+            i += 2;
+        }
         else if (arg == L"--calls" && i + 1 < argc)
             calls = std::wcstol(argv[++i], nullptr, 0);
         else if (arg == L"--ready-event" && i + 1 < argc)
@@ -180,9 +243,29 @@ int wmain(int argc, wchar_t** argv)
     }
 
     const common::UniqueHandle ready = NamedEvent(readyName);
+    if (holdLock)
+    {
+        const common::UniqueHandle lock(::CreateMutexW(nullptr, FALSE, kestrow::kSendLockName));
+        const DWORD taken = lock ? ::WaitForSingleObject(lock.get(), 60000) : WAIT_FAILED;
+        if (taken != WAIT_OBJECT_0 && taken != WAIT_ABANDONED)
+        {
+            Print("{\"error\":\"cannot take the send lock\"}");
+            return 5;
+        }
+        if (ready)
+            ::SetEvent(ready.get());
+        const common::UniqueHandle go = NamedEvent(goName);
+        if (go)
+            ::WaitForSingleObject(go.get(), INFINITE);
+        else
+            ::Sleep(INFINITE);
+        ::ReleaseMutex(lock.get());
+        Print("{\"released\":true}");
+        return 0;
+    }
     if (holdWindow)
     {
-        const HWND own = OpenOwnWindow();
+        const HWND own = OpenOwnWindow(windowAt);
         if (ready)
             ::SetEvent(ready.get());
         MSG msg;
@@ -203,7 +286,7 @@ int wmain(int argc, wchar_t** argv)
         return 3;
     }
 
-    const HWND own = ownWindow ? OpenOwnWindow() : nullptr;
+    const HWND own = ownWindow ? OpenOwnWindow(windowAt) : nullptr;
     const common::UniqueHandle go = NamedEvent(goName);
     if (ready)
         ::SetEvent(ready.get());
@@ -221,9 +304,12 @@ int wmain(int argc, wchar_t** argv)
     BSTR argument = nullText ? nullptr : command.get();
     HRESULT hr = S_OK;
     std::string each;
+    std::string error;
     for (long call = 0; call < calls; ++call)
     {
         const HRESULT result = slot(sender.get(), &argument, &send, &keep);
+        if (SUCCEEDED(hr) && FAILED(result))
+            error = ErrorObject(sender.get());
         if (SUCCEEDED(hr))
             hr = result;
         each += (each.empty() ? "" : ",") + Handle(::GetForegroundWindow());
@@ -236,8 +322,8 @@ int wmain(int argc, wchar_t** argv)
           ",\"hr\":" + Hex(static_cast<unsigned long>(hr)) + ",\"own\":" + Handle(own) +
           ",\"foreground_before\":" + Handle(before) + ",\"foreground_after\":" + Handle(after) +
           ",\"foreground_each\":[" + each + "],\"acp\":" + std::to_string(::GetACP()) +
-          ",\"length\":" + std::to_string(nullText ? 0 : text.size()) +
-          ",\"untouched\":" + (argument == (nullText ? nullptr : command.get()) ? "true" : "false") + "}");
+          ",\"length\":" + std::to_string(nullText ? 0 : text.size()) + ",\"untouched\":" +
+          (argument == (nullText ? nullptr : command.get()) ? "true" : "false") + error + "}");
     sender.reset();
     if (own)
         ::DestroyWindow(own);

@@ -8,8 +8,8 @@ Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build and --c
 import os
 import sys
 import tempfile
+import time
 import uuid
-from contextlib import contextmanager
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
@@ -39,25 +39,19 @@ def shape(events):
     return [token if count == 1 else f"{token} x{count}" for token, count in runs]
 
 
-@contextmanager
-def code_page(locale):
-    """Programs started inside run with this locale; Wine takes the ANSI code page from LC_ALL and LANG."""
-    saved = {name: os.environ.get(name) for name in ("LC_ALL", "LANG")}
-    os.environ.update(LC_ALL=locale, LANG=locale)
-    try:
-        yield
-    finally:
-        for name, value in saved.items():
-            if value is None:
-                os.environ.pop(name, None)
-            else:
-                os.environ[name] = value
-
-
 class CallersTestCase(harness.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.register_kestrow()
+
+    def vestrel_with_name(self, name):
+        """A Vestrel with a name typed into its name field."""
+        app = harness.Vestrel()
+        app.click(TXT_NICKNAME, fx=0.95)
+        harness.wait_until(lambda: app.text() == "", timeout=5)
+        xdo.type(name)
+        harness.wait_until(lambda: app.text() == name, timeout=5)
+        return app
 
 
 class TwoProgramsAtOnce(CallersTestCase):
@@ -113,11 +107,7 @@ class AnotherProgramsWindowInFront(CallersTestCase):
 class SetInVestrelWithoutAConversation(CallersTestCase):
     def test_the_box_is_owned_by_vestrels_window_which_is_disabled_until_the_box_closes(self):
         self.assertIsNone(probe().find("imwindowclass"))
-        app = harness.Vestrel()
-        app.click(TXT_NICKNAME, fx=0.95)
-        harness.wait_until(lambda: app.text() == "", timeout=5)
-        xdo.type("Sam")
-        harness.wait_until(lambda: app.text() == "Sam", timeout=5)
+        app = self.vestrel_with_name("Sam")
 
         app.click(CMD_SET)
         box = probe().wait_msgbox(20000)
@@ -132,11 +122,117 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
         harness.assert_eventually(self, lambda: probe().info(app.hwnd)["enabled"], True, timeout=10)
 
 
+# What SendText fails with when the caller before it ended while typing (the sender's own result).
+SENDER_ENDED_MID_TEXT = 0x80047101
+
+
+class AnEndedLockHolder(CallersTestCase):
+    """A caller that ends while it holds the send lock, and the caller that was waiting for it."""
+
+    def start_waiting_caller(self, text):
+        """A caller that has made its object and calls as soon as it is told to (go), and the go event."""
+        ready, go = event_name("ready"), event_name("go")
+        proc = start_slot_client("--text", text, "--ready-event", ready, "--go-event", go)
+        self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+        return proc, go
+
+    def test_a_caller_killed_while_typing_makes_the_waiting_caller_fail_having_typed_nothing(self):
+        with Messenger() as m:
+            waiting, go = self.start_waiting_caller("/nick W")
+            killed = harness.start(client_path(), "--repeat", ord("V"), 32767)
+            # The first of its characters has arrived: it is in the middle of posting the rest.
+            harness.wait_until(lambda: m.received() > 0, timeout=60, interval=0.01)
+            probe().call("setevent", go)
+            killed.kill()
+            killed.wait(10)
+            result = parse_client(harness.finish(waiting, 120).stdout)
+
+            events = m.settle(timeout=120)
+            typed = harness.chars_of(events)
+            self.assertLess(len(typed), 32767, "the killed caller had typed its whole text")
+            self.assertEqual(set(typed), {"V"})
+            self.assertNotIn(ENTER[0], events)
+            self.assertEqual(result["hr"], SENDER_ENDED_MID_TEXT)
+            self.assertEqual(result["source"], "Talbrook.Class1")
+            self.assertIn("Another program stopped while typing into the conversation window",
+                          result["description"])
+            self.assertIn("part of its text may be left in the input line", result["description"])
+            self.assertIn("clear the input line and try again", result["description"])
+
+            # The caller after that finds the lock as usual and types.
+            self.assertEqual(slot_client("--text", "/nick W", "--send", 0)["hr"], 0)
+            self.assertEqual(harness.chars_of(m.settle())[len(typed):], "/nick W")
+
+    def test_a_holder_killed_before_typing_leaves_the_waiting_callers_text_whole(self):
+        ready = event_name("held")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", ready)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            waiting, go = self.start_waiting_caller("/nick Sam")
+            probe().call("setevent", go)
+            holder.kill()
+            holder.wait(10)
+            result = parse_client(harness.finish(waiting, 120).stdout)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            m.wait_line("NICK ")
+            self.assertEqual(m.nicks(), ["Sam"])
+
+
+class GiveBackWithAThirdWindow(CallersTestCase):
+    def test_a_window_brought_forward_during_the_call_stays_in_front(self):
+        ready = event_name("third")
+        with Messenger() as m:
+            third_proc = harness.start(client_path(), "--hold-window", "--ready-event", ready,
+                                       "--window-at", 60, 700)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            third = probe().find(HOLDER_CLASS)
+            self.assertIsNotNone(third)
+            # The caller's own window is in front when it calls; its text takes a while to post.
+            caller = start_slot_client("--own-window", "--repeat", ord("V"), 32767, "--send", 0, "--keep", 0)
+            harness.wait_until(lambda: m.received() > 0, timeout=60, interval=0.01)
+            # The user clicks another program's window in the middle of the call.
+            xdo.click_rect(probe().client(third))
+            result = parse_client(harness.finish(caller, 120).stdout)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertNotEqual(result["own"], third)
+            self.assertEqual(result["foreground_before"], result["own"])
+            self.assertEqual(result["foreground_after"], third)
+            self.assertEqual(probe().foreground()["hwnd"], third)
+            self.assertEqual(len(m.settle(timeout=120)), 32767)
+            harness.stop(third_proc)
+
+
+class SetInVestrelBehindAnotherSender(CallersTestCase):
+    def test_a_click_on_set_and_a_key_made_during_the_wait_are_dropped(self):
+        held, release = event_name("held"), event_name("release")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            app = self.vestrel_with_name("Sam")
+
+            # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
+            app.click(CMD_SET)
+            app.click(CMD_SET)
+            xdo.key("q")
+            probe().call("setevent", release)
+            m.wait_line("NICK Sam", timeout=20)
+            harness.stop(holder)
+            # A replayed click would send again as soon as the first call returned; give it the time to.
+            time.sleep(1.5)
+
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            self.assertEqual(app.text(), "Sam")
+
+
 class DoubleByteCodePage(CallersTestCase):
     def test_a_name_of_two_byte_characters_arrives_exactly_under_code_page_932_then_enter(self):
         name = "\u6f22\u5b57\u0416\u30ab\u30ca\u00b7\u00e9"
         text = "/nick " + name
-        with tempfile.TemporaryDirectory() as folder, code_page("ja_JP.UTF-8"), Messenger() as m:
+        with tempfile.TemporaryDirectory() as folder, harness.code_page("ja_JP.UTF-8"), Messenger() as m:
             path = Path(folder) / "text.txt"
             path.write_text(text, encoding="utf-8")
             result = slot_client("--text-file", harness.winpath(path))

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -229,6 +230,106 @@ TEST_F(FrameBoundary, WhatItsContentThrowsNeverLeavesTheFramesProcedure)
     common::UniqueMemoryDc dc(::CreateCompatibleDC(screen));
     ::ReleaseDC(nullptr, screen);
     EXPECT_NO_THROW(::SendMessageW(frame, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT));
+    Frame::SetContent(frame, nullptr);
+}
+
+// A client calls the frame's accessible object directly, in-process; whatever the content throws must come
+// back as a failed call, not as an exception in the client.
+TEST_F(FrameBoundary, WhatItsContentThrowsComesToAssistiveTechnologyAsAFailure)
+{
+    ThrowingContent content;
+    Frame::SetContent(frame, &content);
+    const AccessibleReader reader(frame);
+    ASSERT_EQ(reader.result(), S_OK);
+    IAccessible* object = reader.object();
+    const VARIANT item = AccessibleReader::Id(1);
+    POINT inside{5, 5};
+    ::ClientToScreen(frame, &inside);
+    const struct
+    {
+        const char* method;
+        std::function<HRESULT()> call;
+    } cases[] = {
+        {"get_accChildCount",
+         [&] {
+             LONG n = 0;
+             return object->get_accChildCount(&n);
+         }},
+        {"get_accChild",
+         [&] {
+             IDispatch* d = nullptr;
+             return object->get_accChild(item, &d);
+         }},
+        {"get_accName",
+         [&] {
+             common::Bstr t;
+             return object->get_accName(item, t.put());
+         }},
+        {"get_accValue",
+         [&] {
+             common::Bstr t;
+             return object->get_accValue(item, t.put());
+         }},
+        {"get_accDescription",
+         [&] {
+             common::Bstr t;
+             return object->get_accDescription(item, t.put());
+         }},
+        {"get_accRole",
+         [&] {
+             VARIANT v;
+             return object->get_accRole(item, &v);
+         }},
+        {"get_accState",
+         [&] {
+             VARIANT v;
+             return object->get_accState(item, &v);
+         }},
+        {"get_accHelp",
+         [&] {
+             common::Bstr t;
+             return object->get_accHelp(item, t.put());
+         }},
+        {"get_accHelpTopic",
+         [&] {
+             common::Bstr t;
+             LONG topic = 0;
+             return object->get_accHelpTopic(t.put(), item, &topic);
+         }},
+        {"get_accKeyboardShortcut",
+         [&] {
+             common::Bstr t;
+             return object->get_accKeyboardShortcut(item, t.put());
+         }},
+        {"get_accDefaultAction",
+         [&] {
+             common::Bstr t;
+             return object->get_accDefaultAction(item, t.put());
+         }},
+        {"accSelect", [&] { return object->accSelect(SELFLAG_TAKEFOCUS, item); }},
+        {"accLocation",
+         [&] {
+             LONG x = 0, y = 0, w = 0, h = 0;
+             return object->accLocation(&x, &y, &w, &h, item);
+         }},
+        {"accNavigate",
+         [&] {
+             VARIANT v;
+             return object->accNavigate(NAVDIR_NEXT, item, &v);
+         }},
+        {"accHitTest",
+         [&] {
+             VARIANT v;
+             return object->accHitTest(inside.x, inside.y, &v);
+         }},
+        {"accDoDefaultAction", [&] { return object->accDoDefaultAction(item); }},
+    };
+    for (const auto& c : cases)
+    {
+        HRESULT hr = S_OK;
+        EXPECT_NO_THROW(hr = c.call()) << c.method;
+        EXPECT_EQ(hr, E_UNEXPECTED) << c.method;
+    }
     Frame::SetContent(frame, nullptr);
 }
 

@@ -14,6 +14,16 @@
 namespace vestrel::testing
 {
 
+// A click on a swatch (by index, 0 for Label1): the press and release of the button on fColour, this far
+// inside the swatch.
+inline void ClickSwatch(const Form1& form, int index, int dx = 2, int dy = 2)
+{
+    const RECT place = SwatchPalette::Place(index);
+    const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
+    ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
+}
+
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.
 class ComposerFixture : public ::testing::Test
 {
@@ -47,7 +57,7 @@ class ComposerFixture : public ::testing::Test
         };
         services.closed = [] {};
         // The pictures the program ships, so the window loads as it does beside them.
-        services.emoticonFolder = VESTREL_COMPOSER_DIR;
+        services.emoticonsParent = VESTREL_COMPOSER_DIR;
         return services;
     }
 
@@ -69,7 +79,50 @@ class ComposerFixture : public ::testing::Test
     void Type(const std::wstring& text, int selStart, int selLength = 0)
     {
         form->txtNickName().SetText(text);
-        form->txtNickName().Select(selStart, selLength);
+        ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, static_cast<WPARAM>(selStart),
+                       static_cast<LPARAM>(selStart + selLength));
+    }
+
+    // Puts a code in at the caret through the control that inserts it: a style button's click, a swatch's, or
+    // a picture's.
+    void Insert(const std::wstring& code)
+    {
+        for (const StyleButton& button : kStyleButtons)
+            if (code == StyleCodeOf(button.style).code)
+            {
+                ::SendMessageW(form->hwnd(), WM_COMMAND, MAKEWPARAM(button.id, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(form->Control(button.id)));
+                return;
+            }
+        for (size_t i = 0; i < kColourCodes.size(); ++i)
+            if (code == kColourCodes[i].code)
+            {
+                ClickSwatch(*form, static_cast<int>(i));
+                return;
+            }
+        for (int k = 0; k < kEmoticonCount; ++k)
+            if (code == EmoticonShortcut(k))
+            {
+                form->Image1_Click(static_cast<short>(k));
+                return;
+            }
+        ADD_FAILURE() << "no control inserts this code";
+    }
+
+    // The length of a field's selection, as the field reports it.
+    static int SelectionLength(HWND field)
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return static_cast<int>(end - start);
+    }
+
+    // A field's length limit as the field reports it; 0 for none (the largest limit a single-line field has).
+    static int MaxLengthOf(HWND field)
+    {
+        const LRESULT limit = ::SendMessageW(field, EM_GETLIMITTEXT, 0, 0);
+        return limit >= 0x7FFFFFFE ? 0 : static_cast<int>(limit);
     }
 
     RecordingSender sender;

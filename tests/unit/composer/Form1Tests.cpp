@@ -20,16 +20,6 @@ RECT WindowRectIn(HWND hwnd, HWND container)
     return place;
 }
 
-// A click on a swatch (by index, 0 for Label1): the press and release of the button on fColour, this far
-// inside the swatch.
-void ClickSwatch(const Form1& form, int index, int dx = 2, int dy = 2)
-{
-    const RECT place = SwatchPalette::Place(index);
-    const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
-    ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
-}
-
 // What a frame shows: its client area, drawn into a memory surface as it paints itself.
 class FramePicture
 {
@@ -68,13 +58,13 @@ TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
 {
     EXPECT_EQ(WindowText(form->hwnd()), L"Vestrel");
     EXPECT_EQ(form->txtNickName().Text(), L"Enter your Nick Name here.");
-    EXPECT_EQ(WindowText(form->fFS()), L"Font Styles");
+    EXPECT_EQ(WindowText(form->Control(kFFSId)), L"Font Styles");
     EXPECT_EQ(WindowText(form->Control(kCmdBoldId)), L"B");
     EXPECT_EQ(WindowText(form->Control(kCmdItalicId)), L"I");
     EXPECT_EQ(WindowText(form->Control(kCmdUnderlineId)), L"U");
     EXPECT_EQ(WindowText(form->Control(kCmdStrikeId)), L"S");
     EXPECT_EQ(WindowText(form->fColour()), L"Colours");
-    EXPECT_EQ(WindowText(form->cmdSet()), L"Set");
+    EXPECT_EQ(WindowText(form->Control(kCmdSetId)), L"Set");
     EXPECT_EQ(WindowText(form->fIcons()), L"Emoticons");
     EXPECT_EQ(Label18().name, ResString(IDS_CREDIT));
     EXPECT_FALSE(ResString(IDS_CREDIT).empty());
@@ -235,15 +225,15 @@ TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 
 TEST_F(ComposerFixture, FramesHoldTheirControlsAtPlacesRelativeToThemselves)
 {
-    EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->fFS());
+    EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->Control(kFFSId));
     EXPECT_EQ(::GetParent(form->VScroll1()), form->fIcons());
-    const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->fFS());
+    const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->Control(kFFSId));
     EXPECT_EQ(bold.left, Twips::ToPixelsX(120));
     EXPECT_EQ(bold.top, Twips::ToPixelsY(240));
     EXPECT_EQ(bold.right - bold.left, Twips::ToPixelsX(375));
-    const LONG_PTR style = ::GetWindowLongPtrW(form->fFS(), GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(form->Control(kFFSId), GWL_STYLE);
     EXPECT_TRUE(style & WS_CLIPCHILDREN);
-    EXPECT_TRUE(::GetWindowLongPtrW(form->fFS(), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kFFSId), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
 }
 
 TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
@@ -377,7 +367,7 @@ TEST_F(ComposerFixture, TabWalksTheFocusableControlsInTabOrderAcrossTheFrames)
                              form->Control(kCmdUnderlineId),
                              form->Control(kCmdItalicId),
                              form->Control(kCmdBoldId),
-                             form->cmdSet(),
+                             form->Control(kCmdSetId),
                              form->VScroll1(),
                              form->txtHidden()};
     HWND at = form->txtHidden();
@@ -398,7 +388,7 @@ TEST_F(ComposerFixture, TabWalksTheFocusableControlsInTabOrderAcrossTheFrames)
 TEST_F(ComposerFixture, DisabledScrollBarIsLeftOutOfTheTabWalk)
 {
     ::EnableWindow(form->VScroll1(), FALSE);
-    EXPECT_EQ(::GetNextDlgTabItem(form->hwnd(), form->cmdSet(), FALSE), form->txtHidden());
+    EXPECT_EQ(::GetNextDlgTabItem(form->hwnd(), form->Control(kCmdSetId), FALSE), form->txtHidden());
 }
 
 // --- the palettes ---
@@ -461,7 +451,7 @@ TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGivesJustTheCodeAndLea
 
 TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
 {
-    for (HWND hwnd : {form->fFS(), form->fColour(), form->fIcons()})
+    for (HWND hwnd : {form->Control(kFFSId), form->fColour(), form->fIcons()})
         EXPECT_FALSE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_TABSTOP);
     // The swatches have no windows: a click on one leaves the focus where it was.
     form->Show();
@@ -524,7 +514,7 @@ TEST(AboutText, HasSevenLinesAndNoLineBreakAfterTheLast)
 
 TEST_F(ComposerFixture, SetWithThePlaceholderIsRefusedAsBlank)
 {
-    ::SendMessageW(form->cmdSet(), BM_CLICK, 0, 0);
+    ::SendMessageW(form->Control(kCmdSetId), BM_CLICK, 0, 0);
     EXPECT_TRUE(sender.calls.empty());
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, L"Your nickname cannot be blank.");
@@ -649,11 +639,11 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
     common::WindowDc screen(form->hwnd());
 
     RECT frame{};
-    ::GetClientRect(form->fFS(), &frame);
+    ::GetClientRect(form->Control(kFFSId), &frame);
     HDC memory = ::CreateCompatibleDC(screen.get());
     HBITMAP canvas = ::CreateCompatibleBitmap(screen.get(), frame.right, frame.bottom);
     HGDIOBJ old = ::SelectObject(memory, canvas);
-    ::SendMessageW(form->fFS(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    ::SendMessageW(form->Control(kFFSId), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
     const COLORREF inside = ::GetPixel(memory, 3, frame.bottom - 3);
     ::SelectObject(memory, old);
     ::DeleteObject(canvas);
@@ -667,7 +657,7 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
 TEST_F(ComposerFixture, EnterOnAFocusedButtonClicksIt)
 {
     form->txtNickName().SetText(L"Sam");
-    ::SetFocus(form->cmdSet());
+    ::SetFocus(form->Control(kCmdSetId));
     EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdSetId, DC_HASDEFID));
     ::SetFocus(form->Control(kCmdItalicId));
     EXPECT_EQ(::SendMessageW(form->hwnd(), DM_GETDEFID, 0, 0), MAKELRESULT(kCmdItalicId, DC_HASDEFID));
@@ -675,7 +665,7 @@ TEST_F(ComposerFixture, EnterOnAFocusedButtonClicksIt)
 
 TEST_F(ComposerFixture, SetIsTheDefaultPushButtonDrawnAsSuch)
 {
-    EXPECT_EQ(::GetWindowLongPtrW(form->cmdSet(), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(::GetWindowLongPtrW(form->Control(kCmdSetId), GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     for (const StyleButton& button : kStyleButtons)
         EXPECT_EQ(::GetWindowLongPtrW(form->Control(button.id), GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
     ::SetFocus(form->txtNickName().hwnd());

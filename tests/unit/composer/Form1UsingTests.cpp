@@ -94,8 +94,8 @@ TEST_F(Form1Using, ThePreviewIsMadeWithTheFirstNameAndFollowsEveryChange)
     ASSERT_NE(Preview(), nullptr);
     EXPECT_EQ(WindowText(Preview()), L"Sam :)");
     Type(L"Sam", 3);
-    form->InsertAtCursor(L"(!FI)x");
-    EXPECT_EQ(WindowText(Preview()), L"Samx");
+    Insert(L":)");
+    EXPECT_EQ(WindowText(Preview()), L"Sam:)");
     form->txtNickName().SetText(ResString(IDS_PLACEHOLDER));
     EXPECT_EQ(WindowText(Preview()), L"");
     form->txtNickName().SetText(L"");
@@ -115,7 +115,7 @@ TEST_F(Form1Using, ThePreviewSitsBelowSetRightOfTheEmoticonsAboveTheCredit)
     {
         EXPECT_EQ(place.right - place.left, 145);
     }
-    EXPECT_GE(place.top, RectIn(form->cmdSet(), form->hwnd()).bottom);
+    EXPECT_GE(place.top, RectIn(form->Control(kCmdSetId), form->hwnd()).bottom);
     EXPECT_GE(place.left, RectIn(form->fIcons(), form->hwnd()).right);
     EXPECT_LE(place.bottom, Label18Rect().top);
     RECT client{};
@@ -198,7 +198,7 @@ TEST_F(Form1Using, TypingRightAfterStartGoesToTheNameFieldWithoutThePlaceholder)
     for (wchar_t c : std::wstring(L"Sam"))
         ::SendMessageW(::GetFocus(), WM_CHAR, c, 1);
     EXPECT_EQ(form->txtNickName().Text(), L"Sam");
-    EXPECT_EQ(form->txtHiddenField().Text(), L"");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
     EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
 }
 
@@ -219,10 +219,10 @@ TEST_F(Form1Using, InsertAtCursorStillCutsThroughTheScratchFields)
     form->Show();
     Type(L"Sam", 1);
     ::SetFocus(form->txtHidden());
-    form->InsertAtCursor(L"(!FI)");
-    EXPECT_EQ(form->txtNickName().Text(), L"S(!FI)am");
-    EXPECT_EQ(form->txtHiddenField().Text(), L"S");
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"am");
+    Insert(L"\u00B7$4");
+    EXPECT_EQ(form->txtNickName().Text(), L"S\u00B7$4am");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"S");
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"am");
     EXPECT_EQ(::GetFocus(), form->txtHidden());
 }
 

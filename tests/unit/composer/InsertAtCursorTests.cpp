@@ -22,10 +22,10 @@ TEST_P(InsertAtCursorTable, PutsTheCodeAtTheCaretAndTheCaretAfterIt)
 {
     const InsertionCase& c = GetParam();
     Type(c.before, c.selStart, c.selLength);
-    form->InsertAtCursor(c.code);
+    Insert(c.code);
     EXPECT_EQ(form->txtNickName().Text(), c.after);
     EXPECT_EQ(form->txtNickName().SelStart(), c.caretAfter);
-    EXPECT_EQ(form->txtNickName().SelLength(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ComposerFixture, AnInsertionIntoTheNeverFocusedPlaceholderEmptiesItFirst)
 {
     // Right after start-up the field still holds the placeholder: the placeholder is no part of the name.
-    form->InsertAtCursor(L"(!FB)");
+    Insert(L"(!FB)");
     EXPECT_EQ(form->txtNickName().Text(), L"(!FB)");
     EXPECT_EQ(form->txtNickName().SelStart(), 5);
 }
@@ -58,7 +58,7 @@ TEST_F(ComposerFixture, AnInsertionKeepsATextThatOnlyResemblesThePlaceholder)
          {L"enter your Nick Name here.", L"Enter your Nick Name here. ", L"Enter your Nick Name"})
     {
         Type(text, 0);
-        form->InsertAtCursor(L":)");
+        Insert(L":)");
         EXPECT_EQ(form->txtNickName().Text(), std::wstring(L":)") + text);
     }
 }
@@ -66,49 +66,49 @@ TEST_F(ComposerFixture, AnInsertionKeepsATextThatOnlyResemblesThePlaceholder)
 TEST_F(ComposerFixture, InsideInsertionLeavesHeadAndTailInTheScratchFields)
 {
     Type(L"Sam", 1);
-    form->InsertAtCursor(L"(!FI)");
-    EXPECT_EQ(form->txtHiddenField().Text(), L"S");
-    EXPECT_EQ(form->txtHiddenField().MaxLength(), 1);
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"am");
-    EXPECT_EQ(form->txtHidden2Field().MaxLength(), 2);
+    Insert(L"(!FI)");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"S");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden()), 1);
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"am");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden2()), 2);
 }
 
 TEST_F(ComposerFixture, TwoInsideInsertionsInARowSetBothLimitsAgain)
 {
     Type(L"abcdef", 1);
-    form->InsertAtCursor(L"X");
-    ASSERT_EQ(form->txtNickName().Text(), L"aXbcdef");
+    Insert(L":)");
+    ASSERT_EQ(form->txtNickName().Text(), L"a:)bcdef");
     // The second head is longer than the limit the first one left.
-    form->txtNickName().SetSelStart(5);
-    form->InsertAtCursor(L"Y");
-    EXPECT_EQ(form->txtNickName().Text(), L"aXbcdYef");
-    EXPECT_EQ(form->txtNickName().SelStart(), 6);
-    EXPECT_EQ(form->txtHiddenField().Text(), L"aXbcd");
-    EXPECT_EQ(form->txtHiddenField().MaxLength(), 5);
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"ef");
-    EXPECT_EQ(form->txtHidden2Field().MaxLength(), 2);
+    form->txtNickName().SetSelStart(6);
+    Insert(L"(!FB)");
+    EXPECT_EQ(form->txtNickName().Text(), L"a:)bcd(!FB)ef");
+    EXPECT_EQ(form->txtNickName().SelStart(), 11);
+    EXPECT_EQ(WindowText(form->txtHidden()), L"a:)bcd");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden()), 6);
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"ef");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden2()), 2);
 }
 
 TEST_F(ComposerFixture, InsertionAtStartOrEndLeavesTheScratchFieldsAlone)
 {
     Type(L"Sam", 1);
-    form->InsertAtCursor(L"(!FI)");
+    Insert(L"(!FI)");
     Type(L"Tom", 0);
-    form->InsertAtCursor(L"(!FB)");
+    Insert(L"(!FB)");
     Type(L"Tom", 3);
-    form->InsertAtCursor(L"(!FB)");
-    EXPECT_EQ(form->txtHiddenField().Text(), L"S");
-    EXPECT_EQ(form->txtHiddenField().MaxLength(), 1);
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"am");
-    EXPECT_EQ(form->txtHidden2Field().MaxLength(), 2);
+    Insert(L"(!FB)");
+    EXPECT_EQ(WindowText(form->txtHidden()), L"S");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden()), 1);
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"am");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden2()), 2);
 }
 
 TEST_F(ComposerFixture, ScratchFieldsStartEmptyWithoutLimit)
 {
-    EXPECT_EQ(form->txtHiddenField().Text(), L"");
-    EXPECT_EQ(form->txtHiddenField().MaxLength(), 0);
-    EXPECT_EQ(form->txtHidden2Field().Text(), L"");
-    EXPECT_EQ(form->txtHidden2Field().MaxLength(), 0);
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden()), 0);
+    EXPECT_EQ(WindowText(form->txtHidden2()), L"");
+    EXPECT_EQ(MaxLengthOf(form->txtHidden2()), 0);
     EXPECT_EQ(form->txtNickName().MaxLength(), 0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(ComposerFixture, InsertionKeepsANameLongerThanTheSendersLimit)
 {
     const std::wstring name(40000, L'a');
     Type(name, 20000);
-    form->InsertAtCursor(L"(!FB)");
+    Insert(L"(!FB)");
     const std::wstring text = form->txtNickName().Text();
     EXPECT_EQ(text.size(), 40005u);
     EXPECT_EQ(text.substr(20000, 5), L"(!FB)");

@@ -3,6 +3,7 @@
 
 #include "Talbrook.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ class RecordingSender : public _Class1
 
     std::vector<Call> calls;
     HRESULT result = S_OK;
+    // Runs inside each call, as the real sender's waits run while the caller's input queues up.
+    std::function<void()> during;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
@@ -56,6 +59,8 @@ class RecordingSender : public _Class1
         calls.push_back({text ? std::wstring(text, ::SysStringLen(text)) : std::wstring(),
                          ::SysStringLen(text), bSend ? *bSend : VARIANT_BOOL(1),
                          bKeepFocus ? *bKeepFocus : VARIANT_BOOL(1)});
+        if (during)
+            during();
         return result;
     }
 

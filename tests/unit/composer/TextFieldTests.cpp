@@ -1,30 +1,7 @@
-#include "TextField.h"
-
-#include "Unique.h"
-
-#include <gtest/gtest.h>
+#include "TextFieldFixture.h"
 
 namespace vestrel
 {
-
-// A hidden top-level window holding one text field.
-class TextFieldTest : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        m_parent.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 300, 100, nullptr, nullptr,
-                                         ::GetModuleHandleW(nullptr), nullptr));
-        ASSERT_TRUE(m_parent);
-        field = TextField(TextField::Create(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr));
-        ASSERT_TRUE(field.hwnd());
-    }
-
-    TextField field;
-
-  private:
-    common::UniqueWindow m_parent;
-};
 
 TEST_F(TextFieldTest, StartsEmptyWithoutLimit)
 {
@@ -82,16 +59,16 @@ TEST_F(TextFieldTest, SelStartIsTheLeftEndOfASelection)
     field.SetText(L"Samuel");
     ::SendMessageW(field.hwnd(), EM_SETSEL, 4, 1);
     EXPECT_EQ(field.SelStart(), 1);
-    EXPECT_EQ(field.SelLength(), 3);
+    EXPECT_EQ(Selection().second, 3);
 }
 
 TEST_F(TextFieldTest, SetSelStartPutsTheCaretWithNothingSelected)
 {
     field.SetText(L"Samuel");
-    field.Select(1, 3);
+    ::SendMessageW(field.hwnd(), EM_SETSEL, 1, 4);
     field.SetSelStart(4);
     EXPECT_EQ(field.SelStart(), 4);
-    EXPECT_EQ(field.SelLength(), 0);
+    EXPECT_EQ(Selection().second, 0);
 }
 
 TEST_F(TextFieldTest, AssignedTextLeavesTheCaretAtTheStart)

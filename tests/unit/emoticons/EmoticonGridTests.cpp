@@ -29,13 +29,27 @@ TEST(EmoticonGrid, LastRowHoldsImage78AloneInTheLeftColumn)
     EXPECT_EQ(EmoticonGrid::kImageCount, 79);
 }
 
-TEST(EmoticonGrid, TopAtRowShiftsEveryImageByOnePitchPerRow)
+namespace
 {
-    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 1), 240);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(0, 2), -120);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(9, 2), 960);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(78, 25), 960);
-    EXPECT_EQ(EmoticonGrid::TopAtRow(72, 25), 240);
+
+// The Top of a picture once the grid has stepped, one row at a time, from its first row to topRow.
+int TopAtRow(int image, short topRow)
+{
+    int top = EmoticonGrid::DesignTop(image);
+    for (short row = EmoticonGrid::kFirstTopRow; row < topRow; ++row)
+        top += EmoticonGrid::Shift(EmoticonGrid::Decide(row, static_cast<short>(row + 1)));
+    return top;
+}
+
+} // namespace
+
+TEST(EmoticonGrid, SteppingShiftsEveryImageByOnePitchPerRow)
+{
+    EXPECT_EQ(TopAtRow(0, 1), 240);
+    EXPECT_EQ(TopAtRow(0, 2), -120);
+    EXPECT_EQ(TopAtRow(9, 2), 960);
+    EXPECT_EQ(TopAtRow(78, 25), 960);
+    EXPECT_EQ(TopAtRow(72, 25), 240);
 }
 
 TEST(EmoticonGrid, BandBoundsAreBothStrict)
@@ -55,8 +69,7 @@ TEST(EmoticonGrid, BandHoldsThreeWholeRowsAtEveryTopRow)
         int shown = 0;
         for (int image = 0; image < EmoticonGrid::kImageCount; ++image)
         {
-            const bool visible =
-                EmoticonGrid::InBand(static_cast<float>(EmoticonGrid::TopAtRow(image, topRow)));
+            const bool visible = EmoticonGrid::InBand(static_cast<float>(TopAtRow(image, topRow)));
             const int row = EmoticonGrid::Row(image) + 1;
             EXPECT_EQ(visible, row >= topRow && row < topRow + 3)
                 << "image " << image << " top row " << topRow;
@@ -85,9 +98,10 @@ TEST_P(EmoticonGridDecide, MovesOnlyOneRowWithinTheLimits)
 
 using Step = EmoticonGrid::Step;
 INSTANTIATE_TEST_SUITE_P(Requests, EmoticonGridDecide,
-                         ::testing::Values(Decision{1, 2, Step::Down}, Decision{24, 25, Step::Down},
+                         ::testing::Values(Decision{1, 2, Step::NextRow}, Decision{24, 25, Step::NextRow},
                                            Decision{25, 26, Step::None}, Decision{25, 27, Step::None},
-                                           Decision{25, 24, Step::Up}, Decision{2, 1, Step::Up},
-                                           Decision{1, 0, Step::None}, Decision{1, 1, Step::None},
-                                           Decision{1, 3, Step::None}, Decision{5, 3, Step::None},
-                                           Decision{5, 27, Step::None}, Decision{10, 9, Step::Up}));
+                                           Decision{25, 24, Step::PreviousRow},
+                                           Decision{2, 1, Step::PreviousRow}, Decision{1, 0, Step::None},
+                                           Decision{1, 1, Step::None}, Decision{1, 3, Step::None},
+                                           Decision{5, 3, Step::None}, Decision{5, 27, Step::None},
+                                           Decision{10, 9, Step::PreviousRow}));

@@ -46,7 +46,7 @@ class EmoticonPalette : public ::testing::Test
             messages.push_back({owner, text, title, style});
             return IDOK;
         };
-        services.emoticonFolder = folder.root();
+        services.emoticonsParent = folder.root();
         form = std::make_unique<Form1>(std::move(services));
         ASSERT_TRUE(form->Create());
     }

@@ -1,6 +1,6 @@
 #include "GifFixture.h"
 #include "ImageControl.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ common::UniqueBitmap FacePicture()
 {
     vestrel::testing::EmoticonFolder folder;
     folder.WritePictures(1, 1);
-    vestrel::PictureDecoder decoder;
+    vestrel::GifDecoder decoder;
     common::UniqueBitmap picture;
     decoder.Load(folder.File(1), picture);
     return picture;

@@ -1,11 +1,16 @@
 #include "GifFixture.h"
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
+#include <array>
+#include <set>
+
 using common::UniqueBitmap;
 using vestrel::EmoticonPath;
-using vestrel::PictureDecoder;
+using vestrel::GifDecoder;
 using vestrel::testing::EmoticonFolder;
 using vestrel::testing::MakeGif;
 using vestrel::testing::WriteBytes;
@@ -38,7 +43,7 @@ class PictureDecoderTest : public ::testing::Test
 
     common::ComApartment m_com{COINIT_APARTMENTTHREADED};
     EmoticonFolder m_folder;
-    PictureDecoder m_decoder;
+    GifDecoder m_decoder;
 };
 
 } // namespace
@@ -154,11 +159,41 @@ TEST_F(PictureDecoderTest, BatchStopsAtTheFirstFailingFileAndKeepsThoseBefore)
         EXPECT_EQ(static_cast<bool>(pictures[k]), k < 39) << k;
 }
 
+namespace
+{
+
+// The threads of this process, by identifier.
+std::set<DWORD> ThreadsOfThisProcess()
+{
+    std::set<DWORD> threads;
+    common::UniqueHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+         more = ::Thread32Next(snapshot.get(), &entry))
+        if (entry.th32OwnerProcessID == ::GetCurrentProcessId())
+            threads.insert(entry.th32ThreadID);
+    return threads;
+}
+
+} // namespace
+
+// A batch its owner drops unfinished takes its worker along: when the owner's scope ends, no thread of the
+// batch is left running over the folder (nor over the batch's freed memory).
 TEST_F(PictureDecoderTest, BatchThatIsNeverFinishedEndsWithItsOwner)
 {
     m_folder.WritePictures();
+    // A first batch, finished, starts whatever the system starts once for decoding on a worker.
+    {
+        vestrel::PictureBatch<79> warmUp(m_folder.root());
+        std::array<common::UniqueBitmap, 79> pictures;
+        ASSERT_EQ(warmUp.Finish(pictures), S_OK);
+    }
+    const std::set<DWORD> before = ThreadsOfThisProcess();
+    ASSERT_FALSE(before.empty());
     {
         vestrel::PictureBatch<79> batch(m_folder.root());
     }
-    SUCCEED();
+    for (DWORD thread : ThreadsOfThisProcess())
+        EXPECT_TRUE(before.count(thread)) << "thread " << thread << " outlived the batch";
 }

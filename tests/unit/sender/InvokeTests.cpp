@@ -395,6 +395,26 @@ TEST_F(Class1Invoke, OverflowReachesTheCallerAsAnException)
     EXPECT_TRUE(desktop.posted.empty());
 }
 
+TEST_F(Class1Invoke, AnEndedHolderWhileTypingReachesTheCallerAsAnExceptionThatSaysWhatToDo)
+{
+    desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
+    desktop.postingBegun = true;
+    EXCEPINFO info{};
+
+    EXPECT_EQ(DISP_E_EXCEPTION, Call({Text(s.sam.get()), Flag(VARIANT_TRUE)}, nullptr, &info));
+
+    EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT, info.scode);
+    EXPECT_EQ(std::wstring(L"Talbrook.Class1"), std::wstring(info.bstrSource ? info.bstrSource : L""));
+    const std::wstring description = info.bstrDescription ? info.bstrDescription : L"";
+    EXPECT_NE(std::wstring::npos,
+              description.find(L"Another program stopped while typing into the conversation"));
+    EXPECT_NE(std::wstring::npos, description.find(L"part of its text may be left in the input line"));
+    ::SysFreeString(info.bstrSource);
+    ::SysFreeString(info.bstrDescription);
+    ::SysFreeString(info.bstrHelpFile);
+    EXPECT_TRUE(desktop.posted.empty());
+}
+
 TEST_F(Class1Invoke, OverflowWithoutExceptionInfoIsReturnedAsItIs)
 {
     common::Bstr tooLong(std::wstring(32768, L'a'));

@@ -1,6 +1,7 @@
 // Kestrow.dll as COM clients see it: its exports, class factory, Class1 through the virtual table and through
 // IDispatch against real windows of this test, its type library and its version resource.
 
+#include "Desktop.h"
 #include "KestrowDll.h"
 #include "Unique.h"
 
@@ -252,6 +253,34 @@ TEST_F(KestrowDllTest, MayUnloadOnlyWhenNoObjectAndNoLockRemain)
     EXPECT_EQ(S_OK, dll.canUnloadNow());
 }
 
+// The references an object has besides the one this call takes for a moment.
+ULONG References(IUnknown* object)
+{
+    object->AddRef();
+    return object->Release();
+}
+
+// The library keeps the type information its IDispatch is served from while an object lives, and lets it go
+// with the last one: never at its unloading, where a call into oleaut32 would run under the loader lock.
+TEST_F(KestrowDllTest, KeepsItsTypeInformationOnlyWhileSomethingHoldsTheModule)
+{
+    common::ComPtr<ITypeInfo> info;
+    ULONG whileAnObjectLives = 0;
+    {
+        common::ComPtr<IDispatch> dispatch = NewObject<IDispatch>(IID_IDispatch);
+        ASSERT_TRUE(dispatch);
+        ASSERT_EQ(S_OK, dispatch->GetTypeInfo(0, 0, info.put()));
+        whileAnObjectLives = References(info.get());
+        // A second object shares what the first loaded.
+        common::ComPtr<IDispatch> second = NewObject<IDispatch>(IID_IDispatch);
+        common::ComPtr<ITypeInfo> again;
+        ASSERT_EQ(S_OK, second->GetTypeInfo(0, 0, again.put()));
+        EXPECT_EQ(info.get(), again.get());
+    }
+    EXPECT_EQ(S_OK, dll.canUnloadNow());
+    EXPECT_EQ(References(info.get()), whileAnObjectLives - 1);
+}
+
 TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixedCase)
 {
     OpenWindows();
@@ -367,6 +396,78 @@ TEST_F(KestrowDllTest, TooLongTextFailsWithOverflowAndPostsNothing)
 
     EXPECT_TRUE(g_received.empty());
     EXPECT_EQ(conversation.get(), ::GetForegroundWindow());
+}
+
+// What a caller reads of a failure through ISupportErrorInfo and GetErrorInfo: the source and the text.
+struct ErrorObject
+{
+    bool supported = false;
+    std::wstring source;
+    std::wstring description;
+};
+
+ErrorObject ReadErrorObject(_Class1* sender)
+{
+    ErrorObject read;
+    common::ComPtr<ISupportErrorInfo> support;
+    read.supported = SUCCEEDED(sender->QueryInterface(IID_ISupportErrorInfo, support.put_void())) &&
+                     support->InterfaceSupportsErrorInfo(IID__Class1) == S_OK;
+    common::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) != S_OK || !info)
+        return read;
+    common::Bstr source;
+    common::Bstr description;
+    info->GetSource(source.put());
+    info->GetDescription(description.put());
+    read.source = source.get() ? source.get() : L"";
+    read.description = description.get() ? description.get() : L"";
+    return read;
+}
+
+TEST_F(KestrowDllTest, AFailureLeavesItsDescriptionAsTheThreadsErrorObject)
+{
+    OpenWindows();
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+
+    EXPECT_EQ(CTL_E_OVERFLOW, CallSlot7(sender.get(), std::wstring(32768, L'a'), VARIANT_TRUE, VARIANT_TRUE));
+
+    const ErrorObject error = ReadErrorObject(sender.get());
+    EXPECT_TRUE(error.supported);
+    EXPECT_EQ(L"Talbrook.Class1", error.source);
+    EXPECT_EQ(L"Overflow", error.description);
+}
+
+// The desktop's own lock, taken by a thread that ends in the middle of its posting, as a caller killed while
+// typing does: the next call types nothing and says why.
+TEST_F(KestrowDllTest, ACallAfterAHolderEndedWhilePostingTypesNothingAndSaysWhy)
+{
+    OpenWindows();
+    common::ComPtr<_Class1> sender = NewObject<_Class1>(IID__Class1);
+    ASSERT_TRUE(sender);
+    kestrow::SystemDesktop holder(kestrow::kSendLockName);
+    std::thread ended([&] {
+        if (holder.WaitForSendLock(5000).outcome == kestrow::LockWait::Acquired)
+            holder.SetPostingBegun(true);
+    });
+    ended.join();
+
+    EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT,
+              CallSlot7(sender.get(), L"/nick Sam", VARIANT_TRUE, VARIANT_FALSE));
+    const ErrorObject error = ReadErrorObject(sender.get());
+    Pump();
+
+    EXPECT_TRUE(g_received.empty());
+    EXPECT_EQ(mainWindow.get(), ::GetForegroundWindow());
+    EXPECT_EQ(L"Talbrook.Class1", error.source);
+    EXPECT_NE(std::wstring::npos,
+              error.description.find(L"stopped while typing into the conversation window"));
+    EXPECT_NE(std::wstring::npos, error.description.find(L"clear the input line and try again"));
+
+    // The next call finds the lock let go and types.
+    EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"Sam", VARIANT_FALSE, VARIANT_TRUE));
+    Pump();
+    EXPECT_EQ(Typed(CodesOf(L"Sam"), false), g_received);
 }
 
 TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)

@@ -98,6 +98,8 @@ class RecordingDesktop final : public Desktop
     DWORD sendLockWakeEveryMs = 0;
     LockWait::Outcome sendLockOutcome = LockWait::Acquired;
     DWORD sendLockError = ERROR_SUCCESS;
+    // The lock's record of whether its holder has begun posting, as the last holder left it.
+    bool postingBegun = false;
 
     // ---- what a test reads ----
     std::vector<PostedMessage> posted;
@@ -114,6 +116,9 @@ class RecordingDesktop final : public Desktop
     int unlockedFinds = 0;
     int unlockedPosts = 0;
     int unlockedForegroundRequests = 0;
+    // The posts and foreground requests made while the record said that posting had begun.
+    int postsWhilePostingBegun = 0;
+    int foregroundRequestsWhilePostingBegun = 0;
 
     // ---- Desktop ----
     HWND FindTopLevel(const char* className) override
@@ -131,6 +136,7 @@ class RecordingDesktop final : public Desktop
     {
         foregroundRequests.push_back(hwnd);
         unlockedForegroundRequests += !sendLockHeld;
+        foregroundRequestsWhilePostingBegun += postingBegun;
         if (!hwnd || foregroundRule == ForegroundRule::Refuse || foregroundRefusals-- > 0)
             return;
         if (foregroundRule == ForegroundRule::TopLevelOnly && TopLevelOf(hwnd) != hwnd)
@@ -182,6 +188,8 @@ class RecordingDesktop final : public Desktop
         sendLockHeld = false;
         ++sendLockReleases;
     }
+    bool PostingBegun() override { return postingBegun; }
+    void SetPostingBegun(bool begun) override { postingBegun = begun; }
     void ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) override
     {
         shown.push_back({owner, text ? text : L"", title ? title : L"", style, sendLockHeld});
@@ -221,6 +229,7 @@ class RecordingDesktop final : public Desktop
     DWORD Post(const PostedMessage& message)
     {
         unlockedPosts += !sendLockHeld;
+        postsWhilePostingBegun += postingBegun;
         const DWORD error = queue ? queue(message, now) : ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
         {

@@ -385,6 +385,58 @@ TEST_F(SendText, GiveBackStopsAtItsBoundWhenThePreviousWindowNeverStays)
     EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
 }
 
+// The user (or another program) brought a window forward while the call gave the foreground back: it stays
+// in front, and the call stops asking at once.
+TEST_F(SendText, GiveBackLeavesAWindowBroughtForwardMeanwhileInFront)
+{
+    OpenConversation();
+    const HWND other = desktop.AddTopLevel("OtherProgramWindow");
+    // The previous window does not come back at once; the user clicks another window 100 ms into the wait.
+    desktop.afterWait = [&] {
+        if (desktop.now == 100)
+            desktop.foreground = other;
+        else if (desktop.foreground == mainWindow && desktop.now < 100)
+            desktop.foreground = conversation;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(other, desktop.foreground);
+    EXPECT_EQ(100u, desktop.now);
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
+}
+
+TEST_F(SendText, GiveBackIsSkippedWhenAnotherWindowCameForwardWhileTheTextWasPosted)
+{
+    OpenConversation();
+    const HWND other = desktop.AddTopLevel("OtherProgramWindow");
+    desktop.queue = [&](const PostedMessage& message, ULONGLONG) {
+        if (message.message == WM_KEYUP)
+            desktop.foreground = other;
+        return ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(other, desktop.foreground);
+    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+}
+
+// For a moment between two windows nothing is in front; that is no user's choice, so the call asks on.
+TEST_F(SendText, GiveBackGoesOnThroughAMomentWithNoWindowInFront)
+{
+    OpenConversation();
+    desktop.afterWait = [&] {
+        if (desktop.now == 100)
+            desktop.foreground = nullptr;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow, mainWindow}), desktop.foregroundRequests);
+}
+
 TEST_F(SendText, GiveBackSkipsAPreviousWindowThatIsGoneOrNone)
 {
     OpenConversation();
@@ -460,6 +512,68 @@ TEST_F(SendText, ALockWhoseHolderEndedIsTakenOver)
 
     EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
     EXPECT_EQ(1, desktop.sendLockReleases);
+}
+
+// A holder that died before posting left nothing in the input line: the next caller's text goes in whole.
+TEST_F(SendText, ALockWhoseHolderEndedBeforePostingIsTakenOverAndTheTextTyped)
+{
+    OpenConversation();
+    desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
+    desktop.postingBegun = false;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+}
+
+// Part of the dead holder's text may be in the input line; anything typed now would be appended to it.
+TEST_F(SendText, ALockWhoseHolderEndedWhilePostingFailsTheCallWithNothingPostedAndClearsTheRecord)
+{
+    OpenConversation();
+    desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
+    desktop.postingBegun = true;
+
+    EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_FALSE(desktop.sendLockHeld);
+    EXPECT_EQ(1, desktop.sendLockReleases);
+    EXPECT_FALSE(desktop.postingBegun);
+
+    // The next caller finds the lock let go as usual and types.
+    desktop.sendLockOutcome = kestrow::LockWait::Acquired;
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+}
+
+TEST_F(SendText, TheRecordSaysPostingFromTheFirstPostToTheLastOnly)
+{
+    OpenConversation();
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(5, desktop.postsWhilePostingBegun);
+    // Neither bringing the pane forward nor giving the foreground back happens while it says so.
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
+    EXPECT_EQ(0, desktop.foregroundRequestsWhilePostingBegun);
+    EXPECT_FALSE(desktop.postingBegun);
+}
+
+TEST_F(SendText, ACallThatFailsWhilePostingLetsTheLockGoWithTheRecordClear)
+{
+    OpenConversation();
+    desktop.queue = [](const PostedMessage& message, ULONGLONG) {
+        return message.wParam == L'm' ? ERROR_INVALID_WINDOW_HANDLE : ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_FALSE(desktop.sendLockHeld);
+    EXPECT_FALSE(desktop.postingBegun);
 }
 
 TEST_F(SendText, ALockThatCannotBeHadFailsTheCallWithNothingPosted)
@@ -593,27 +707,42 @@ TEST_F(SendText, MissingPointersAreRefusedBeforeAnythingHappens)
 
 // ---- the module variables ----
 
+// Each object types into a desktop of its own, whose windows have other handles: the thread's one set holds
+// what the last call wrote, whichever object made it.
 TEST(Module1, TwoObjectsOfOneThreadShareOneSet)
 {
-    RecordingDesktop desktop;
-    const HWND conversation = desktop.AddTopLevel("imwindowclass");
-    const HWND pane = desktop.AddChild(conversation, "DirectUIHWND");
+    RecordingDesktop firstDesktop;
+    const HWND firstConversation = firstDesktop.AddTopLevel("imwindowclass");
+    const HWND firstPane = firstDesktop.AddChild(firstConversation, "DirectUIHWND");
+    RecordingDesktop secondDesktop;
+    secondDesktop.AddTopLevel("Other");
+    const HWND secondConversation = secondDesktop.AddTopLevel("imwindowclass");
+    const HWND secondPane = secondDesktop.AddChild(secondConversation, "DirectUIHWND");
+    ASSERT_NE(firstPane, secondPane);
     common::ComPtr<_Class1> first;
     common::ComPtr<_Class1> second;
-    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, first.put_void()));
-    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, second.put_void()));
-    common::Bstr command(std::wstring(L"ab"));
-    BSTR text = command.get();
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(firstDesktop, IID__Class1, first.put_void()));
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(secondDesktop, IID__Class1, second.put_void()));
+    common::Bstr two(std::wstring(L"ab"));
+    common::Bstr three(std::wstring(L"abc"));
+    BSTR twoText = two.get();
+    BSTR threeText = three.get();
     VARIANT_BOOL flag = VARIANT_TRUE;
+    Module1& set = ApartmentModule();
 
-    ASSERT_EQ(S_OK, first->SendText(&text, &flag, &flag));
-    const Module1 afterFirst = ApartmentModule();
-    ApartmentModule() = Module1{};
-    ASSERT_EQ(S_OK, second->SendText(&text, &flag, &flag));
+    ASSERT_EQ(S_OK, first->SendText(&twoText, &flag, &flag));
+    EXPECT_EQ(firstConversation, set.hConversation);
+    EXPECT_EQ(firstPane, set.hInput);
+    EXPECT_EQ(2, set.charIndex);
 
-    EXPECT_EQ(pane, afterFirst.hInput);
-    EXPECT_EQ(pane, ApartmentModule().hInput);
-    EXPECT_EQ(&ApartmentModule(), &ApartmentModule());
+    ASSERT_EQ(S_OK, second->SendText(&threeText, &flag, &flag));
+    EXPECT_EQ(secondConversation, set.hConversation);
+    EXPECT_EQ(secondPane, set.hInput);
+    EXPECT_EQ(3, set.charIndex);
+
+    ASSERT_EQ(S_OK, first->SendText(&twoText, &flag, &flag));
+    EXPECT_EQ(firstPane, set.hInput);
+    EXPECT_EQ(2, set.charIndex);
 }
 
 TEST(Module1, ThreadsNeverSeeEachOthersSet)

@@ -3,6 +3,7 @@
 
 #include "Desktop.h"
 #include "SendLock.h"
+#include "Talbrook.h"
 #include "Unique.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,65 @@ TEST(SendLockOnTheSystem, ALockWhoseHolderEndedWithoutLettingGoIsTakenOver)
     desktop.ReleaseSendLock();
     SendLock lock(desktop);
     EXPECT_EQ(S_OK, lock.Acquire());
+}
+
+// The record lives beside the lock, for every process of the session: a second desktop of the same name (as
+// another program has) reads what a holder that ended left in it.
+struct EndedHolderCase
+{
+    const char* name;
+    bool hadBegunPosting;
+    HRESULT firstCallerAfter;
+};
+
+class SendLockAfterAnEndedHolder : public ::testing::TestWithParam<EndedHolderCase>
+{
+};
+
+TEST_P(SendLockAfterAnEndedHolder, FailsTheNextCallerOnlyWhenTheHolderHadBegunPosting)
+{
+    const EndedHolderCase& c = GetParam();
+    const std::wstring name = TestLockName();
+    SystemDesktop holderDesktop(name.c_str());
+    SystemDesktop callerDesktop(name.c_str());
+    std::thread ended([&] {
+        if (holderDesktop.WaitForSendLock(5000).outcome != LockWait::Acquired)
+            return;
+        holderDesktop.SetPostingBegun(c.hadBegunPosting);
+        // The thread ends holding the lock, as a caller killed in the middle of its call does.
+    });
+    ended.join();
+
+    SendLock first(callerDesktop);
+    EXPECT_EQ(c.firstCallerAfter, first.Acquire());
+    first.Release();
+    SendLock second(callerDesktop);
+    EXPECT_EQ(S_OK, second.Acquire());
+    EXPECT_FALSE(holderDesktop.PostingBegun());
+}
+
+const EndedHolderCase kEndedHolderCases[] = {
+    {"BeforePosting", false, S_OK},
+    {"WhilePosting", true, TALBROOK_E_SENDER_ENDED_MID_TEXT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendLockAfterAnEndedHolder, ::testing::ValuesIn(kEndedHolderCases),
+                         [](const ::testing::TestParamInfo<EndedHolderCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST(SendLockOnTheSystem, TheRecordIsSharedByEveryDesktopOfTheSameLock)
+{
+    const std::wstring name = TestLockName();
+    SystemDesktop one(name.c_str());
+    SystemDesktop other(name.c_str());
+    SystemDesktop unrelated(TestLockName().c_str());
+
+    one.SetPostingBegun(true);
+    EXPECT_TRUE(other.PostingBegun());
+    EXPECT_FALSE(unrelated.PostingBegun());
+    other.SetPostingBegun(false);
+    EXPECT_FALSE(one.PostingBegun());
 }
 
 LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)

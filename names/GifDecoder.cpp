@@ -1,6 +1,7 @@
-#include "Pictures.h"
+#include "GifDecoder.h"
 
 #include "Errors.h"
+#include "TopDownBitmap.h"
 
 #include <cstring>
 #include <vector>
@@ -9,19 +10,6 @@ namespace vestrel
 {
 namespace
 {
-
-// A 32-bit top-down DIB section of the given size; bits receives its pixels.
-common::UniqueBitmap CreatePixelBitmap(UINT width, UINT height, void** bits)
-{
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = static_cast<LONG>(width);
-    info.bmiHeader.biHeight = -static_cast<LONG>(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return common::UniqueBitmap(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0));
-}
 
 // One palette colour (straight alpha) as a premultiplied pixel.
 UINT32 Premultiply(WICColor color)
@@ -38,31 +26,7 @@ UINT32 Premultiply(WICColor color)
 
 } // namespace
 
-std::wstring ProgramFolder()
-{
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;)
-    {
-        const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0)
-            return std::wstring();
-        if (length < path.size())
-        {
-            path.resize(length);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    const auto slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
-std::wstring EmoticonPath(const std::wstring& folder, int fileNumber)
-{
-    return folder + L"\\emoticons\\" + std::to_wstring(fileNumber) + L".gif";
-}
-
-HRESULT PictureDecoder::Start()
+HRESULT GifDecoder::Start()
 {
     if (m_gifCodec)
         return S_OK;
@@ -72,7 +36,7 @@ HRESULT PictureDecoder::Start()
                               m_gifCodec.put_void());
 }
 
-HRESULT PictureDecoder::Load(const std::wstring& path, common::UniqueBitmap& picture)
+HRESULT GifDecoder::Load(const std::wstring& path, common::UniqueBitmap& picture)
 {
     picture.reset();
     RETURN_IF_FAILED(Start());
@@ -97,7 +61,7 @@ HRESULT PictureDecoder::Load(const std::wstring& path, common::UniqueBitmap& pic
     return Decode(data.data(), read, picture);
 }
 
-HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture)
+HRESULT GifDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitmap& picture)
 {
     common::ComPtr<IWICStream> stream;
     RETURN_IF_FAILED(m_factory->CreateStream(stream.put()));
@@ -115,7 +79,8 @@ HRESULT PictureDecoder::Decode(const BYTE* data, DWORD size, common::UniqueBitma
         return WINCODEC_ERR_BADIMAGE;
 
     void* bits = nullptr;
-    common::UniqueBitmap bitmap = CreatePixelBitmap(width, height, &bits);
+    common::UniqueBitmap bitmap =
+        common::CreateTopDownBitmap(static_cast<LONG>(width), static_cast<LONG>(height), &bits);
     if (!bitmap)
         return E_OUTOFMEMORY;
     auto* pixels = static_cast<UINT32*>(bits);

@@ -1,7 +1,7 @@
-// IUnknown written once for the library's COM classes.
+// IUnknown written once for the COM classes of both deliverables.
 #pragma once
 
-#include "Server.h"
+#include "Unique.h"
 
 #include <windows.h>
 #include <unknwn.h>
@@ -10,14 +10,23 @@
 #include <new>
 #include <utility>
 
-namespace kestrow
+namespace common
 {
 
+// The module count of objects that keep nothing loaded: those of a program, which no client unloads.
+struct NoModuleCount
+{
+    static void Lock() {}
+    static void Unlock() {}
+};
+
 // The IUnknown of a COM class Derived that implements Interface: answers IUnknown and each of Interfaces
-// (all reached through Interface) on one identity and sets *ppv to null on a miss, counts its references
-// atomically, and holds one module count while it lives. Derived befriends it (`friend ComObject;`) so its
+// (all reached through Interface) on one identity and sets *ppv to null on a miss, and counts its references
+// atomically. What a live object holds of its module is the server's own policy: ModuleCount::Lock() at its
+// construction, ModuleCount::Unlock() at its end. Derived befriends it (`friend ComObject;`) so its
 // constructor and destructor can stay private: objects are made by Make and end with their last Release.
-template <class Derived, class Interface, const IID&... Interfaces> class ComObject : public Interface
+template <class Derived, class ModuleCount, class Interface, const IID&... Interfaces>
+class ComObject : public Interface
 {
   public:
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
@@ -45,8 +54,8 @@ template <class Derived, class Interface, const IID&... Interfaces> class ComObj
     }
 
   protected:
-    ComObject() { LockModule(); }
-    ~ComObject() { UnlockModule(); }
+    ComObject() { ModuleCount::Lock(); }
+    ~ComObject() { ModuleCount::Unlock(); }
     ComObject(const ComObject&) = delete;
     ComObject& operator=(const ComObject&) = delete;
 
@@ -56,16 +65,20 @@ template <class Derived, class Interface, const IID&... Interfaces> class ComObj
         if (!ppv)
             return E_POINTER;
         *ppv = nullptr;
-        auto* object = new (std::nothrow) Derived(std::forward<Args>(args)...);
-        if (!object)
-            return E_OUTOFMEMORY;
-        const HRESULT hr = object->QueryInterface(riid, ppv);
-        object->Release();
-        return hr;
+        const ComPtr<Derived> object = MakeObject(std::forward<Args>(args)...);
+        return object ? object->QueryInterface(riid, ppv) : E_OUTOFMEMORY;
+    }
+
+    // Makes a new object for the code that keeps it as what it is; nullptr when there is no memory for it.
+    template <class... Args> static ComPtr<Derived> MakeObject(Args&&... args)
+    {
+        ComPtr<Derived> object;
+        *object.put() = new (std::nothrow) Derived(std::forward<Args>(args)...);
+        return object;
     }
 
   private:
     std::atomic<ULONG> m_refs{1};
 };
 
-} // namespace kestrow
+} // namespace common

@@ -1,6 +1,8 @@
-// Reading the emoticon picture files: where they lie and how a GIF becomes a bitmap the image control shows.
+// How an emoticon's picture file, a GIF, becomes its picture: the bitmap the image control and the name
+// renderer draw.
 #pragma once
 
+#include "PictureFiles.h"
 #include "Unique.h"
 
 #include <wincodec.h>
@@ -12,17 +14,11 @@
 namespace vestrel
 {
 
-// The folder that holds the running program file, as the system reports it, without a trailing separator.
-std::wstring ProgramFolder();
-
-// The picture file of a number in an emoticon folder's parent: folder + "\emoticons\" + n + ".gif".
-std::wstring EmoticonPath(const std::wstring& folder, int fileNumber);
-
 // Decodes GIF files with the platform's imaging codecs into 32-bit top-down bitmaps with premultiplied alpha,
 // so a picture keeps its transparent colour when it is drawn with AlphaBlend. One decoder serves all files:
 // the codec's class object is fetched once, since looking the codec up for every file costs far more than
 // decoding.
-class PictureDecoder
+class GifDecoder
 {
   public:
     // Reads and decodes the first frame of one GIF file at its own size. Any failure (no such file, a file
@@ -70,7 +66,7 @@ template <size_t N> class PictureBatch
         try
         {
             common::ComApartment com(COINIT_MULTITHREADED);
-            PictureDecoder decoder;
+            GifDecoder decoder;
             for (size_t n = 1; n <= N; ++n)
             {
                 m_result = decoder.Load(EmoticonPath(m_folder, static_cast<int>(n)), m_pictures[n - 1]);

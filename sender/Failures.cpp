@@ -1,0 +1,50 @@
+#include "Failures.h"
+
+#include "Errors.h"
+#include "Talbrook.h"
+#include "Unique.h"
+
+#include <olectl.h>
+
+namespace kestrow
+{
+
+std::wstring DescribeFailure(HRESULT hr)
+{
+    switch (hr)
+    {
+    // The overflow error belongs to the automation run time, which names it; the system has no text for it.
+    case CTL_E_OVERFLOW: return L"Overflow";
+    case TALBROOK_E_SENDER_ENDED_MID_TEXT:
+        return L"Another program stopped while typing into the conversation window, and part of its text may "
+               L"be "
+               L"left in the input line. Nothing was typed: clear the input line and try again.";
+    default: return common::DescribeHresult(hr);
+    }
+}
+
+void FillException(HRESULT hr, EXCEPINFO& info)
+{
+    info = EXCEPINFO{};
+    info.scode = hr;
+    info.bstrSource = ::SysAllocString(kFailureSource);
+    const std::wstring description = DescribeFailure(hr);
+    if (!description.empty())
+        info.bstrDescription = ::SysAllocString(description.c_str());
+}
+
+void SetFailureInfo(HRESULT hr)
+{
+    common::ComPtr<ICreateErrorInfo> create;
+    if (FAILED(::CreateErrorInfo(create.put())))
+        return;
+    const std::wstring description = DescribeFailure(hr);
+    create->SetGUID(IID__Class1);
+    create->SetSource(const_cast<LPOLESTR>(kFailureSource));
+    create->SetDescription(const_cast<LPOLESTR>(description.c_str()));
+    common::ComPtr<IErrorInfo> info;
+    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, info.put_void())))
+        ::SetErrorInfo(0, info.get());
+}
+
+} // namespace kestrow

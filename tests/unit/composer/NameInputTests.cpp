@@ -1,0 +1,273 @@
+// What reaches the name field and Set: no control character, however it comes in, and no input made while Set
+// waited for the sender. Real hidden windows and real edit controls.
+#include "ComposerFixture.h"
+#include "Form1Texts.h"
+#include "NameCharacters.h"
+#include "TextFieldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <ostream>
+#include <string>
+
+namespace vestrel::testing
+{
+namespace
+{
+
+void PutOnClipboard(HWND owner, const std::wstring& text)
+{
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    ::SetClipboardData(CF_UNICODETEXT, memory);
+    ::CloseClipboard();
+}
+
+void Pump()
+{
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Every character a name may not hold, once.
+std::wstring AllControlCharacters()
+{
+    std::wstring text;
+    for (wchar_t c = 1; c < 0x20; ++c)
+        text += c;
+    return text + L'\x7F';
+}
+
+} // namespace
+
+TEST(NameCharacters, AreEverythingButTheC0ControlsAndDelete)
+{
+    for (wchar_t c = 0; c < 0x20; ++c)
+        EXPECT_FALSE(IsNameCharacter(c)) << static_cast<int>(c);
+    EXPECT_FALSE(IsNameCharacter(L'\x7F'));
+    for (wchar_t c : {L' ', L'~', L'\u0080', L'\u00B7', L'\u6F22', L'\xD83D'})
+        EXPECT_TRUE(IsNameCharacter(c)) << static_cast<int>(c);
+}
+
+// ---- a paste, a typed character, an insertion, an assignment: each kept without its control characters ----
+
+struct ControlCase
+{
+    const char* name;
+    std::wstring given;
+    std::wstring kept;
+};
+
+// A failure names the case, not its bytes.
+void PrintTo(const ControlCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ControlCase kControlCases[] = {
+    {"BackspacesBeforeAMessage", L"\b\b\b\b\b\bHello, see you at 5", L"Hello, see you at 5"},
+    {"TabInsideTheName", L"Sam\tQ", L"SamQ"},
+    {"LineBreaks", L"(!FB)Sam\r\n:)", L"(!FB)Sam:)"},
+    {"EscapeAndDelete", L"\x1BSam\x7F", L"Sam"},
+    {"EveryControlCharacter", L"a" + AllControlCharacters() + L"b", L"ab"},
+    {"OnlyControlCharacters", AllControlCharacters(), L""},
+    {"NoneAtAll", L"Sam\u00B7$4", L"Sam\u00B7$4"},
+};
+
+class ControlCharactersIntoTheField : public TextFieldTest, public ::testing::WithParamInterface<ControlCase>
+{
+  protected:
+    void SetUp() override
+    {
+        TextFieldTest::SetUp();
+        field.SetText(L"<>");
+        field.SetSelStart(1);
+    }
+
+    std::wstring Expected() const { return L"<" + GetParam().kept + L">"; }
+};
+
+TEST_P(ControlCharactersIntoTheField, ArePastedWithoutThemTheRestKept)
+{
+    PutOnClipboard(field.hwnd(), GetParam().given);
+    ::SendMessageW(field.hwnd(), WM_PASTE, 0, 0);
+    EXPECT_EQ(field.Text(), Expected());
+    EXPECT_EQ(field.SelStart(), 1 + static_cast<int>(GetParam().kept.size()));
+}
+
+TEST_P(ControlCharactersIntoTheField, ArePastedByControlVWithoutThem)
+{
+    PutOnClipboard(field.hwnd(), GetParam().given);
+    ::SendMessageW(field.hwnd(), WM_CHAR, 0x16, 1);
+    EXPECT_EQ(field.Text(), Expected());
+}
+
+TEST_P(ControlCharactersIntoTheField, AreTypedWithoutThem)
+{
+    for (wchar_t c : GetParam().given)
+        if (!IsEditingCommand(c))
+            ::SendMessageW(field.hwnd(), WM_CHAR, c, 1);
+    EXPECT_EQ(field.Text(), Expected());
+}
+
+TEST_P(ControlCharactersIntoTheField, AreInsertedWithoutThem)
+{
+    ::SendMessageW(field.hwnd(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(GetParam().given.c_str()));
+    EXPECT_EQ(field.Text(), Expected());
+}
+
+TEST_P(ControlCharactersIntoTheField, AreAssignedWithoutThem)
+{
+    field.SetText(L"<" + GetParam().given + L">");
+    EXPECT_EQ(field.Text(), Expected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ControlCharactersIntoTheField, ::testing::ValuesIn(kControlCases),
+                         [](const ::testing::TestParamInfo<ControlCase>& info) { return info.param.name; });
+
+TEST_F(TextFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillWork)
+{
+    field.SetText(L"Samx");
+    field.SetSelStart(4);
+
+    ::SendMessageW(field.hwnd(), WM_CHAR, L'\b', 1);
+    EXPECT_EQ(field.Text(), L"Sam");
+    ::SendMessageW(field.hwnd(), EM_SETSEL, 0, 3);
+    ::SendMessageW(field.hwnd(), WM_CHAR, 0x03, 1); // Ctrl+C
+    field.SetSelStart(3);
+    ::SendMessageW(field.hwnd(), WM_CHAR, 0x16, 1); // Ctrl+V
+    EXPECT_EQ(field.Text(), L"SamSam");
+    // The maximum length still cuts what is assigned, once the control characters are out.
+    field.SetMaxLength(4);
+    field.SetText(L"\tS\ta\tm\tuel");
+    EXPECT_EQ(field.Text(), L"Samu");
+}
+
+// ---- through the window: the preview and Set never see one ----
+
+class NameWithoutControls : public ComposerFixture, public ::testing::WithParamInterface<ControlCase>
+{
+  protected:
+    HWND Preview() const { return ::GetDlgItem(form->hwnd(), kPreviewId); }
+
+    void ExpectSetSendsTheKeptName()
+    {
+        const std::wstring name = L"Sam" + GetParam().kept;
+        EXPECT_EQ(form->txtNickName().Text(), name);
+        ASSERT_NE(Preview(), nullptr);
+        EXPECT_FALSE(HasControlCharacters(WindowText(Preview()).c_str()));
+        form->cmdSet_Click();
+        ASSERT_EQ(sender.calls.size(), 1u);
+        EXPECT_EQ(sender.calls[0].text, L"/nick " + name);
+    }
+};
+
+TEST_P(NameWithoutControls, PastedIntoTheNameFieldThenSet)
+{
+    Type(L"Sam", 3);
+    PutOnClipboard(form->hwnd(), GetParam().given);
+    ::SendMessageW(form->txtNickName().hwnd(), WM_PASTE, 0, 0);
+    ExpectSetSendsTheKeptName();
+}
+
+// The unseen fields pass a paste on to the name field, which takes it as its own.
+TEST_P(NameWithoutControls, PastedIntoAnUnseenFieldThenSet)
+{
+    Type(L"Sam", 3);
+    PutOnClipboard(form->hwnd(), GetParam().given);
+    ::SetFocus(form->txtHidden());
+    ::SendMessageW(form->txtHidden(), WM_CHAR, 0x16, 1);
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
+    ExpectSetSendsTheKeptName();
+}
+
+TEST_P(NameWithoutControls, TypedIntoTheUnseenFieldThenSet)
+{
+    Type(L"Sam", 3);
+    ::SetFocus(form->txtHidden());
+    for (wchar_t c : GetParam().given)
+        if (!IsEditingCommand(c))
+            ::SendMessageW(form->txtHidden(), WM_CHAR, c, 1);
+    EXPECT_EQ(WindowText(form->txtHidden()), L"");
+    ExpectSetSendsTheKeptName();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NameWithoutControls, ::testing::ValuesIn(kControlCases),
+                         [](const ::testing::TestParamInfo<ControlCase>& info) { return info.param.name; });
+
+// ---- Set while the sender waits ----
+
+TEST_F(ComposerFixture, SetShowsTheWaitCursorWhileTheSenderRuns)
+{
+    const HCURSOR before = ::SetCursor(::LoadCursorW(nullptr, IDC_ARROW));
+    HCURSOR during = nullptr;
+    sender.during = [&] { during = ::GetCursor(); };
+    Type(L"Sam", 3);
+
+    form->cmdSet_Click();
+
+    EXPECT_EQ(during, ::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_EQ(::GetCursor(), ::LoadCursorW(nullptr, IDC_ARROW));
+    ::SetCursor(before);
+}
+
+// A click on Set and a key in the name field made while the sender waited would otherwise run once it
+// returns: a second name change, and the name changed after it was sent.
+TEST_F(ComposerFixture, InputMadeWhileTheSenderWaitedIsDroppedWhenItReturns)
+{
+    form->Show();
+    Pump();
+    Type(L"Sam", 3);
+    form->txtNickName().SetFocus();
+    const HWND set = form->Control(kCmdSetId);
+    RECT place{};
+    ::GetClientRect(set, &place);
+    const LPARAM centre = MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2);
+    sender.during = [&] {
+        ::PostMessageW(form->txtNickName().hwnd(), WM_KEYDOWN, 'Q', 1);
+        ::PostMessageW(form->txtNickName().hwnd(), WM_CHAR, 'Q', 1);
+        ::PostMessageW(set, WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        ::PostMessageW(set, WM_LBUTTONUP, 0, centre);
+        ::PostMessageW(form->hwnd(), WM_NCMOUSEMOVE, HTCAPTION, 0);
+    };
+
+    ::SendMessageW(set, BM_CLICK, 0, 0);
+    sender.during = nullptr;
+    Pump();
+
+    EXPECT_EQ(sender.calls.size(), 1u);
+    EXPECT_EQ(form->txtNickName().Text(), L"Sam");
+    // Input made after the call is the user's again.
+    ::SendMessageW(form->txtNickName().hwnd(), WM_CHAR, 'Q', 1);
+    EXPECT_EQ(form->txtNickName().Text(), L"SamQ");
+}
+
+// ---- what Set says when it failed because of another program ----
+
+TEST(SendFailureText, OfTheTimeoutSaysAnotherProgramWasTypingAndToTryAgain)
+{
+    const std::wstring text = SendFailureText(HRESULT_FROM_WIN32(ERROR_TIMEOUT));
+    EXPECT_NE(text.find(L"Another program was typing into the conversation window"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Try again"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"0x800705B4"), std::wstring::npos);
+}
+
+TEST(SendFailureText, OfASenderThatEndedMidTextSaysToClearTheInputLine)
+{
+    const std::wstring text = SendFailureText(TALBROOK_E_SENDER_ENDED_MID_TEXT);
+    EXPECT_NE(text.find(L"Another program stopped while typing into the conversation window"),
+              std::wstring::npos);
+    EXPECT_NE(text.find(L"part of its text may be left in the input line"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Clear the input line and try again"), std::wstring::npos);
+}
+
+} // namespace vestrel::testing
