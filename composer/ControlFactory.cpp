@@ -1,6 +1,7 @@
 #include "ControlFactory.h"
 
 #include "Frame.h"
+#include "MonitorDpi.h"
 #include "TextField.h"
 #include "Twips.h"
 
@@ -19,11 +20,11 @@ constexpr int kDefaultFontHundredthsOfPoint = 800;
 
 } // namespace
 
-common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight, bool italic,
+common::UniqueFont MakeFont(int dpi, const wchar_t* face, int hundredthsOfPoint, int weight, bool italic,
                             bool underline, bool strikeOut)
 {
     LOGFONTW font{};
-    font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0);
+    font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0, dpi);
     font.lfWeight = weight;
     font.lfItalic = italic;
     font.lfUnderline = underline;
@@ -35,23 +36,39 @@ common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weig
     return common::UniqueFont(::CreateFontIndirectW(&font));
 }
 
-ControlFonts ControlFonts::Make()
+ControlFonts ControlFonts::Make(int dpi)
 {
     ControlFonts fonts;
-    fonts.defaultFont = MakeFont(kDefaultFontFace, kDefaultFontHundredthsOfPoint);
+    fonts.defaultFont = MakeFont(dpi, kDefaultFontFace, kDefaultFontHundredthsOfPoint);
     for (size_t i = 0; i < kStyleButtons.size(); ++i)
     {
         const StyleButton& button = kStyleButtons[i];
-        fonts.styleButtons[i] = MakeFont(kStyleFontFace, kStyleFontHundredthsOfPoint, button.weight,
+        fonts.styleButtons[i] = MakeFont(dpi, kStyleFontFace, kStyleFontHundredthsOfPoint, button.weight,
                                          button.italic, button.underline, button.strikeOut);
     }
-    fonts.credit = MakeFont(kCreditFontFace, kCreditFontHundredthsOfPoint);
+    fonts.credit = MakeFont(dpi, kCreditFontFace, kCreditFontHundredthsOfPoint);
+    const LOGFONTW tooltip = MonitorDpi::TooltipFont(dpi);
+    fonts.tooltip.reset(::CreateFontIndirectW(&tooltip));
     return fonts;
 }
 
-HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts)
+HFONT ControlFonts::For(const ControlRow& row) const
 {
-    const RECT place = Twips::ToPixelsRect(row.left, row.top, row.width, row.height);
+    if (row.kind == ControlKind::ScrollBar)
+        return nullptr;
+    if (const StyleButton* style = FindStyleButton(row.id))
+        return styleButtons[static_cast<size_t>(style - kStyleButtons.data())].get();
+    return defaultFont.get();
+}
+
+RECT ControlPlace(const ControlRow& row, int dpi)
+{
+    return Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
+}
+
+HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi)
+{
+    const RECT place = ControlPlace(row, dpi);
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
         HWND hwnd =
@@ -65,17 +82,14 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
 
     switch (row.kind)
     {
-    case ControlKind::TextField: return TextField::Create(parent, row.id, place, fonts.defaultFont.get());
-    case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.defaultFont.get());
-    case ControlKind::Button: {
-        const StyleButton* style = FindStyleButton(row.id);
-        const HFONT font = style ? fonts.styleButtons[static_cast<size_t>(style - kStyleButtons.data())].get()
-                                 : fonts.defaultFont.get();
+    case ControlKind::TextField: return TextField::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::Button:
         // Set is the window's default push button, drawn as such: Enter outside the other buttons presses it.
-        return child(L"BUTTON", WS_TABSTOP | (row.id == kCmdSetId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), font);
-    }
+        return child(L"BUTTON", WS_TABSTOP | (row.id == kCmdSetId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                     fonts.For(row));
     case ControlKind::ScrollBar: {
-        HWND hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, nullptr);
+        HWND hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, fonts.For(row));
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -87,6 +101,17 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
     }
     }
     return nullptr;
+}
+
+void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts, int dpi)
+{
+    if (!control)
+        return;
+    if (const HFONT font = fonts.For(row))
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const RECT place = ControlPlace(row, dpi);
+    ::SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace vestrel

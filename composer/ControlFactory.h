@@ -9,22 +9,33 @@
 namespace vestrel
 {
 
-// The fonts of the form's controls, made once at the screen's DPI and held for the window's life.
+// The fonts of the form's controls and of its tooltip, made at the window's DPI and held until the DPI
+// changes or the window goes.
 struct ControlFonts
 {
     common::UniqueFont defaultFont;
     std::array<common::UniqueFont, kStyleButtons.size()> styleButtons;
     common::UniqueFont credit;
+    common::UniqueFont tooltip;
 
-    static ControlFonts Make();
+    static ControlFonts Make(int dpi);
+    // The font a control of the table is drawn in; nullptr for one without text (the scroll bar).
+    HFONT For(const ControlRow& row) const;
 };
 
-// A font of a face and size in hundredths of a point, at the screen's DPI.
-common::UniqueFont MakeFont(const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL,
+// A font of a face and size in hundredths of a point, at a DPI.
+common::UniqueFont MakeFont(int dpi, const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL,
                             bool italic = false, bool underline = false, bool strikeOut = false);
+
+// The pixel rectangle of a control of the table in its container, at a DPI.
+RECT ControlPlace(const ControlRow& row, int dpi);
 
 // Creates the window of one control of the table inside parent, visible, at its twips place, with its font: a
 // text field, a frame, a push button or the scroll bar (minimum, maximum and value set).
-HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts);
+HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi);
+
+// Puts a control made by CreateControl where and in the font it would be made at another DPI; its text, caret
+// and selection stay.
+void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts, int dpi);
 
 } // namespace vestrel

@@ -70,8 +70,14 @@ RECT EmoticonPalette::Place(int k) const
 {
     if (k < 0 || k >= Grid::kImageCount)
         return RECT{};
-    return Twips::ToPixelsRect(Grid::Left(k), m_top[static_cast<size_t>(k)], Grid::kCellSize,
-                               Grid::kCellSize);
+    return Twips::ToPixelsRect(Grid::Left(k), m_top[static_cast<size_t>(k)], Grid::kCellSize, Grid::kCellSize,
+                               m_dpi);
+}
+
+void EmoticonPalette::SetDpi(int dpi)
+{
+    m_dpi = dpi;
+    m_tips.Update();
 }
 
 void EmoticonPalette::ScrollIcons(const short& newRow)
@@ -103,11 +109,11 @@ void EmoticonPalette::RedrawImage1() const
 {
     if (!m_frame || !::IsWindowVisible(m_frame))
         return;
-    const int left = Twips::ToPixelsX(Grid::kFirstLeft);
-    const int top = Twips::ToPixelsY(Grid::kFirstTop);
-    const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize);
+    const int left = Twips::ToPixelsX(Grid::kFirstLeft, m_dpi);
+    const int top = Twips::ToPixelsY(Grid::kFirstTop, m_dpi);
+    const int right = Twips::ToPixelsX(Grid::Left(Grid::kColumns - 1) + Grid::kCellSize, m_dpi);
     const int bottom =
-        Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * (Grid::kRowsShown - 1) + Grid::kCellSize);
+        Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * (Grid::kRowsShown - 1) + Grid::kCellSize, m_dpi);
     const RECT band{left, top, right, bottom};
     ::InvalidateRect(m_frame, &band, FALSE);
     ::UpdateWindow(m_frame);

@@ -33,6 +33,8 @@ class EmoticonPalette final : public WindowlessContent
 
     // The frame that holds the pictures: they are drawn on it and their tooltip belongs to it.
     void SetFrame(HWND frame) { m_frame = frame; }
+    // Lays the cells out at the frame's DPI, moving their tips with them; the pictures keep their own size.
+    void SetDpi(int dpi);
 
     // Waits for the decoding and gives each image its picture, in file order; when all loaded, runs the
     // visibility pass. Returns the failure of the first file that did not load (S_OK when all did): the
@@ -61,7 +63,7 @@ class EmoticonPalette final : public WindowlessContent
     {
         return k >= 0 && k < EmoticonGrid::kImageCount ? m_image1[static_cast<size_t>(k)].Picture() : nullptr;
     }
-    // The pixel rectangle of Image1(k) in the frame.
+    // The pixel rectangle of Image1(k) in the frame, at the frame's DPI.
     RECT Place(int k) const;
 
     void Paint(HDC dc, const RECT& dirty) const override;
@@ -83,6 +85,7 @@ class EmoticonPalette final : public WindowlessContent
     // Each picture's tip names what it shows and its shortcut ("Smile  :)").
     ItemTips m_tips;
     int m_pressed = -1;
+    int m_dpi = 96; // until the form gives its own
 };
 
 } // namespace vestrel

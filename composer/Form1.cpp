@@ -6,6 +6,7 @@
 #include "Form1Texts.h"
 #include "FormWindow.h"
 #include "Frame.h"
+#include "MonitorDpi.h"
 #include "OutOfViewInput.h"
 #include "ScrollBarEvents.h"
 #include "StartupFailure.h"
@@ -24,10 +25,29 @@ namespace
 {
 
 constexpr const wchar_t* kNickCommand = L"/nick ";
+// WM_GETDPISCALEDSIZE, which Windows 10 sends from version 1703 on, before WM_DPICHANGED.
+constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 std::wstring Reversed(const std::wstring& text)
 {
     return std::wstring(text.rbegin(), text.rend());
+}
+
+// The places and sizes of what has no control row, at a DPI: Label18's top-left corner, the preview's place
+// and its font's height.
+POINT Label18TopLeft(int dpi)
+{
+    return POINT{Twips::ToPixelsX(kLabel18Left, dpi), Twips::ToPixelsY(kLabel18Top, dpi)};
+}
+
+RECT PreviewPlace(int dpi)
+{
+    return Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, dpi);
+}
+
+int PreviewFontHeight(int dpi)
+{
+    return -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0, dpi);
 }
 
 } // namespace
@@ -40,6 +60,8 @@ Form1::Form1(Form1Services services)
 {
     if (!m_services.instance)
         m_services.instance = ::GetModuleHandleW(nullptr);
+    if (!m_services.dpiOf)
+        m_services.dpiOf = MonitorDpi::OfWindow;
 }
 
 Form1::~Form1()
@@ -55,11 +77,12 @@ bool Form1::Create()
     // A fixed dialog border with a close box only; the load sequence sets the outer size.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    // The window is made at the outer size the load sequence will give it, so that setting the size there
-    // changes nothing: resizing a window is far dearer than finding it already at its size.
-    const int width = Twips::ToPixelsX(std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
-    const int height = Twips::ToPixelsY(std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
-    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, width, height,
+    // The system places the window on the monitor it starts on, and the window is laid out at that monitor's
+    // DPI. It is made at the outer size the load sequence gives it at the system's DPI, the DPI of the
+    // monitor it most often starts on, so that setting the size there most often changes nothing: resizing a
+    // window is far dearer than finding it already at its size.
+    const SIZE outer = OuterSize(MonitorDpi::System());
+    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
                            nullptr, nullptr, m_services.instance, this))
         return false;
     return Form_Load();
@@ -101,11 +124,10 @@ bool Form1::Form_Load()
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
     ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
-    SetOuterHeight(m_hwnd, std::wcstof(LoadResString(IDS_OUTER_HEIGHT).c_str(), nullptr));
-    SetOuterWidth(m_hwnd, std::wcstof(LoadResString(IDS_OUTER_WIDTH).c_str(), nullptr));
+    SetOuterHeight(m_hwnd, OuterTwips(SB_VERT), m_dpi);
+    SetOuterWidth(m_hwnd, OuterTwips(SB_HORZ), m_dpi);
     ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
-    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(),
-                         POINT{Twips::ToPixelsX(kLabel18Left), Twips::ToPixelsY(kLabel18Top)});
+    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(), Label18TopLeft(m_dpi));
     // The emoticon grid starts at its first row.
     m_icons.SetCurrentRow(1);
     // The pictures; a failure there is reported and the window opens all the same.
@@ -247,6 +269,16 @@ std::wstring Form1::LoadResString(UINT id) const
     return LoadStringResource(m_services.instance, id);
 }
 
+double Form1::OuterTwips(int side) const
+{
+    return std::wcstof(LoadResString(side == SB_VERT ? IDS_OUTER_HEIGHT : IDS_OUTER_WIDTH).c_str(), nullptr);
+}
+
+SIZE Form1::OuterSize(int dpi) const
+{
+    return SIZE{Twips::ToPixelsX(OuterTwips(SB_HORZ), dpi), Twips::ToPixelsY(OuterTwips(SB_VERT), dpi)};
+}
+
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     return common::ForwardMessage<Form1, &Form1::m_hwnd, &Form1::HandleMessage>(hwnd, message, wParam,
@@ -285,6 +317,9 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
+    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+    case kGetDpiScaledSize:
+        return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -294,18 +329,65 @@ LRESULT Form1::OnCreate()
 {
     m_white.reset(::CreateSolidBrush(RGB(255, 255, 255)));
     WindowlessContent::Attach(m_hwnd, &m_label18);
-    m_fonts = ControlFonts::Make();
+    // Everything is laid out at the DPI of the monitor the system put the window on.
+    m_dpi = m_services.dpiOf(m_hwnd);
+    m_fonts = ControlFonts::Make(m_dpi);
+    m_colours.SetDpi(m_dpi);
+    m_icons.SetDpi(m_dpi);
+    SetTooltipDpi(m_fonts);
     if (!CreateControls())
         return -1;
     // Text typed or pasted into an unseen scratch field goes to the name field.
     OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
-    const RECT place = Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight);
-    m_preview = std::make_unique<Preview>(m_hwnd, kPreviewId, place, kPreviewFontFace,
-                                          -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0),
-                                          [this](int k) { return m_icons.Picture(k); });
+    m_preview =
+        std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(m_dpi), kPreviewFontFace,
+                                  PreviewFontHeight(m_dpi), [this](int k) { return m_icons.Picture(k); });
     AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
     return 0;
+}
+
+// The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
+// made again at the new DPI from the same tables, and the window takes the place the system suggests at its
+// outer size from the string table. The pictures keep their own size; the name, its caret and selection and
+// the grid's row stay.
+LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
+{
+    if (dpi <= 0)
+        return 0;
+    m_dpi = dpi;
+    // The new fonts are given to everything before the old ones go.
+    ControlFonts fonts = ControlFonts::Make(m_dpi);
+    for (const ControlRow& row : kControls)
+        PlaceControl(row, Control(row.id), fonts, m_dpi);
+    m_colours.SetDpi(m_dpi);
+    m_icons.SetDpi(m_dpi);
+    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
+    if (m_preview)
+        m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));
+    SetTooltipDpi(fonts);
+    m_fonts = std::move(fonts);
+    const SIZE outer = OuterSize(m_dpi);
+    ::SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    return 0;
+}
+
+// Asked before a change of DPI, the window names its outer size at the new DPI, so the place the system then
+// suggests already has it.
+LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
+{
+    if (!size || dpi <= 0)
+        return FALSE;
+    *size = OuterSize(dpi);
+    return TRUE;
+}
+
+// The tooltip that the window's tips share takes the font of the window's DPI and wraps at its width.
+void Form1::SetTooltipDpi(const ControlFonts& fonts)
+{
+    SetTooltipLook(m_hwnd, fonts.tooltip.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
 }
 
 // The style buttons' tooltip ("Bold  (!FB)"), made when the pointer first comes over the window.
@@ -381,7 +463,7 @@ bool Form1::CreateControls()
 
 HWND Form1::CreateControl(const ControlRow& row)
 {
-    HWND hwnd = vestrel::CreateControl(row, ContainerWindow(row.container), m_fonts);
+    HWND hwnd = vestrel::CreateControl(row, ContainerWindow(row.container), m_fonts, m_dpi);
     switch (row.id)
     {
     case kTxtNickNameId: m_txtNickName = TextField(hwnd); break;
@@ -447,8 +529,9 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
 
 LRESULT Form1::OnDestroy()
 {
-    // The credit line's property goes before the window does.
+    // The credit line's and the tooltip's properties go before the window does.
     WindowlessContent::Attach(m_hwnd, nullptr);
+    SetTooltipLook(m_hwnd, nullptr, 0);
     m_sender.reset();
     if (m_services.closed)
         m_services.closed();

@@ -86,6 +86,13 @@ class Form1
     void InsertAtCursor(const std::wstring& code);
 
     LRESULT OnCreate();
+    LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+    LRESULT OnGetDpiScaledSize(int dpi, SIZE* size) const;
+    // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
+    // DPI.
+    double OuterTwips(int side) const;
+    SIZE OuterSize(int dpi) const;
+    void SetTooltipDpi(const ControlFonts& fonts);
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnMouseWheel(int delta, POINT screen);
@@ -105,6 +112,8 @@ class Form1
     Form1Services m_services;
     HWND m_hwnd = nullptr;
     bool m_shown = false;
+    // The DPI every place, size and font is made at: the monitor's.
+    int m_dpi = 0;
     DialogBehaviour m_dialog;
 
     // Window-level variables; currentRow and emoticonsEnabled belong to the emoticon palette.

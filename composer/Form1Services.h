@@ -20,6 +20,9 @@ struct Form1Services
         messageBox;
     // Runs when the window has been closed; the program ends its message loop there.
     std::function<void()> closed;
+    // The DPI a window is laid out at when it is made: its monitor's. Empty: what the system says
+    // (MonitorDpi::OfWindow). Later changes come with WM_DPICHANGED.
+    std::function<int(HWND window)> dpiOf;
     // The folder that holds the "emoticons" folder, in the program's place; empty means the program's own
     // folder, where the pictures are shipped.
     std::wstring emoticonsParent;

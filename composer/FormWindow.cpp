@@ -47,22 +47,27 @@ SIZE OuterSize(HWND hwnd)
 
 } // namespace
 
-void SetOuterHeight(HWND hwnd, double twips)
+void SetOuterHeight(HWND hwnd, double twips, int dpi)
 {
-    SetOuterSize(hwnd, SIZE{OuterSize(hwnd).cx, Twips::ToPixelsY(twips)});
+    SetOuterSize(hwnd, SIZE{OuterSize(hwnd).cx, Twips::ToPixelsY(twips, dpi)});
 }
 
-void SetOuterWidth(HWND hwnd, double twips)
+void SetOuterWidth(HWND hwnd, double twips, int dpi)
 {
-    SetOuterSize(hwnd, SIZE{Twips::ToPixelsX(twips), OuterSize(hwnd).cy});
+    SetOuterSize(hwnd, SIZE{Twips::ToPixelsX(twips, dpi), OuterSize(hwnd).cy});
 }
 
 void CentreOnScreen(HWND hwnd)
 {
     RECT outer{};
     ::GetWindowRect(hwnd, &outer);
-    const int left = (::GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2;
-    const int top = (::GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2;
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        monitor.rcMonitor = RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const RECT& screen = monitor.rcMonitor;
+    const int left = screen.left + (screen.right - screen.left - (outer.right - outer.left)) / 2;
+    const int top = screen.top + (screen.bottom - screen.top - (outer.bottom - outer.top)) / 2;
     ::SetWindowPos(hwnd, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -11,12 +11,12 @@ namespace vestrel
 // registered already.
 bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId);
 
-// Sets the outer height or width of a window. The outer size is what is fixed: a taller title bar or wider
-// border leaves a smaller client area. Setting a side to the size it has changes nothing.
-void SetOuterHeight(HWND hwnd, double twips);
-void SetOuterWidth(HWND hwnd, double twips);
+// Sets the outer height or width of a window at a DPI. The outer size is what is fixed: a taller title bar or
+// wider border leaves a smaller client area. Setting a side to the size it has changes nothing.
+void SetOuterHeight(HWND hwnd, double twips, int dpi);
+void SetOuterWidth(HWND hwnd, double twips, int dpi);
 
-// Moves a window, at its size, to the middle of the screen.
+// Moves a window, at its size, to the middle of the monitor it is on (the one it overlaps most).
 void CentreOnScreen(HWND hwnd);
 
 // Appends a separator and one command to the window's system menu.

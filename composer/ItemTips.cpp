@@ -9,8 +9,6 @@ namespace vestrel
 namespace
 {
 
-// A long tip (the preview's plain name) wraps at this width instead of running across the screen.
-constexpr int kTipWidth = 300;
 constexpr const wchar_t* kSharedTooltip = L"VestrelTooltip";
 constexpr UINT_PTR kSubclassId = 0x5454; // "TT"
 
@@ -21,6 +19,18 @@ LRESULT ForgetSharedTooltip(HWND tips, UINT message, WPARAM wParam, LPARAM lPara
     if (message == WM_DESTROY)
         ::RemovePropW(reinterpret_cast<HWND>(root), kSharedTooltip);
     return ::DefSubclassProc(tips, message, wParam, lParam);
+}
+
+// The look the window gives its tooltip: the font, and the width a long tip wraps at.
+constexpr const wchar_t* kTooltipFont = L"VestrelTooltipFont";
+constexpr const wchar_t* kTooltipWrapWidth = L"VestrelTooltipWrapWidth";
+
+void ApplyLook(HWND root, HWND tips)
+{
+    if (const auto font = static_cast<HFONT>(::GetPropW(root, kTooltipFont)))
+        ::SendMessageW(tips, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (const auto width = reinterpret_cast<INT_PTR>(::GetPropW(root, kTooltipWrapWidth)))
+        ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, width);
 }
 
 // The one tooltip of a top-level window, which every tip in it shares. A click on a shown tip is meant to
@@ -41,13 +51,27 @@ HWND SharedTooltip(HWND inside)
                                   CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, instance, nullptr);
     if (!tips)
         return nullptr;
-    ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+    ApplyLook(root, tips);
     ::SetPropW(root, kSharedTooltip, tips);
     common::Subclass<ForgetSharedTooltip>(tips, kSubclassId, reinterpret_cast<DWORD_PTR>(root));
     return tips;
 }
 
 } // namespace
+
+void SetTooltipLook(HWND root, HFONT font, int wrapWidth)
+{
+    if (!font)
+    {
+        ::RemovePropW(root, kTooltipFont);
+        ::RemovePropW(root, kTooltipWrapWidth);
+        return;
+    }
+    ::SetPropW(root, kTooltipFont, font);
+    ::SetPropW(root, kTooltipWrapWidth, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(wrapWidth)));
+    if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
+        ApplyLook(root, tips);
+}
 
 ItemTips::ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place)
     : m_text(std::move(text)), m_place(std::move(place)), m_rects(static_cast<size_t>(count))

@@ -61,6 +61,11 @@ class WindowTips
     HWND m_owner = nullptr;
 };
 
+// Gives the tooltip that a top-level window's tips share its font and the width, in pixels, at which a long
+// tip wraps: at once if it is there, and when it is made. A null font removes what was given, before the
+// window goes.
+void SetTooltipLook(HWND root, HFONT font, int wrapWidth);
+
 // The tip of a palette item: what it is called, two spaces, what it inserts ("Smile  :)").
 inline std::wstring TipText(const wchar_t* name, const wchar_t* code)
 {

@@ -21,8 +21,9 @@ constexpr size_t kFirstHead = 256;
 
 Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& face, int fontHeight,
                  PictureOfEmoticon pictures)
-    : m_parent(parent), m_id(id), m_place(place), m_renderer(face, fontHeight, std::move(pictures))
+    : m_parent(parent), m_id(id), m_place(place), m_face(face), m_pictures(std::move(pictures))
 {
+    m_renderer.emplace(m_face, fontHeight, m_pictures);
 }
 
 Preview::~Preview()
@@ -31,6 +32,26 @@ Preview::~Preview()
     m_tooltip.Remove(m_hwnd);
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
+}
+
+void Preview::SetPlace(const RECT& place, int fontHeight)
+{
+    m_place = place;
+    // The buffer is of the old size and holds the old renderer's fonts: it goes first, the next paint makes
+    // it anew.
+    m_memory.reset();
+    m_buffer.reset();
+    m_renderer.emplace(m_face, fontHeight, m_pictures);
+    if (!m_hwnd)
+        return;
+    ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    // The name is read and laid out anew: at another size the lines hold more or less of it.
+    const std::wstring name = std::move(m_name);
+    m_name.clear();
+    m_runs.clear();
+    m_pieces.clear();
+    SetName(name);
 }
 
 void Preview::SetName(const std::wstring& name)
@@ -77,15 +98,15 @@ int Preview::TallestPictureAfter(const std::wstring& name, size_t at, const std:
         return 0;
     int tallest = 0;
     for (int emoticon = 0; emoticon < kEmoticonCount; ++emoticon)
-        tallest = std::max(tallest, m_renderer.PictureHeight(emoticon));
+        tallest = std::max(tallest, m_renderer->PictureHeight(emoticon));
     int found = 0;
     for (const NameRun& run : head)
-        found = std::max(found, m_renderer.PictureHeight(run.emoticon));
+        found = std::max(found, m_renderer->PictureHeight(run.emoticon));
     if (found >= tallest)
         return 0;
     found = 0;
     for (int emoticon = 0; found < tallest && (emoticon = NextEmoticon(name, at)) >= 0;)
-        found = std::max(found, m_renderer.PictureHeight(emoticon));
+        found = std::max(found, m_renderer->PictureHeight(emoticon));
     return found;
 }
 
@@ -127,9 +148,9 @@ std::vector<NamePiece> Preview::Lay(const std::vector<NameRun>& runs)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     if (m_memory)
-        return m_renderer.Lay(m_memory.get(), client.right, runs, kLines);
+        return m_renderer->Lay(m_memory.get(), client.right, runs, kLines);
     common::WindowDc dc(m_hwnd);
-    return m_renderer.Lay(dc.get(), client.right, runs, kLines);
+    return m_renderer->Lay(dc.get(), client.right, runs, kLines);
 }
 
 bool Preview::CreateWindowOnce()
@@ -190,7 +211,7 @@ LRESULT Preview::OnPaint()
             return 0;
         }
         ::SelectObject(m_memory.get(), m_buffer.get());
-        m_renderer.KeepFontsIn(m_memory.get());
+        m_renderer->KeepFontsIn(m_memory.get());
     }
     Paint(m_memory.get());
     ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, m_memory.get(), 0, 0, SRCCOPY);
@@ -203,7 +224,7 @@ void Preview::Paint(HDC dc)
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
     ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    m_renderer.DrawPieces(dc, client, m_runs, m_pieces, m_tallestAfter);
+    m_renderer->DrawPieces(dc, client, m_runs, m_pieces, m_tallestAfter);
 }
 
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)

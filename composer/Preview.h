@@ -6,6 +6,7 @@
 #include "StaticTextAccessible.h"
 #include "Unique.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ class Preview
     Preview& operator=(const Preview&) = delete;
     ~Preview();
 
+    // Moves the preview to a pixel rectangle and draws it at another font height, as at a change of DPI;
+    // the name stays, laid out again. The pictures keep their own size.
+    void SetPlace(const RECT& place, int fontHeight);
+
     // Shows a name as the client reads it; an empty name, or one of codes alone, empties the preview. A name
     // that looks as the last one did (a code added at its end, a character beyond the ellipsis) paints
     // nothing.
@@ -59,7 +64,10 @@ class Preview
     HWND m_parent;
     int m_id;
     RECT m_place;
-    NameRenderer m_renderer;
+    std::wstring m_face;
+    PictureOfEmoticon m_pictures;
+    // Made again for each font height.
+    std::optional<NameRenderer> m_renderer;
     std::wstring m_name;
     // The runs of the name's head, as far as the lines read it, and their pieces; and the tallest picture of
     // the rest, which the lines make room for as well.

@@ -15,19 +15,25 @@ SwatchPalette::SwatchPalette(std::function<void(int index)> click)
                                          return TipText(kColourCodes[static_cast<size_t>(k)].name,
                                                         kColourCodes[static_cast<size_t>(k)].code);
                                      },
-                                     [](int k) { return Place(k); })
+                                     [this](int k) { return Place(k, m_dpi); })
 {
     for (size_t i = 0; i < kSwatches.size(); ++i)
         if (!kColourCodes[i].systemWindowColour)
             m_brushes[i].reset(::CreateSolidBrush(kColourCodes[i].rgb));
 }
 
-RECT SwatchPalette::Place(int index)
+RECT SwatchPalette::Place(int index, int dpi)
 {
     if (index < 0 || index >= static_cast<int>(kSwatches.size()))
         return RECT{};
     const Swatch& swatch = kSwatches[static_cast<size_t>(index)];
-    return Twips::ToPixelsRect(swatch.left, swatch.top, kSwatchSize, kSwatchSize);
+    return Twips::ToPixelsRect(swatch.left, swatch.top, kSwatchSize, kSwatchSize, dpi);
+}
+
+void SwatchPalette::SetDpi(int dpi)
+{
+    m_dpi = dpi;
+    m_tips.Update();
 }
 
 // Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the
@@ -36,7 +42,7 @@ void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
 {
     for (size_t i = 0; i < kSwatches.size(); ++i)
     {
-        RECT place = Place(static_cast<int>(i));
+        RECT place = Place(static_cast<int>(i), m_dpi);
         RECT overlap{};
         if (!::IntersectRect(&overlap, &place, &dirty))
             continue;
@@ -69,7 +75,7 @@ ContentItem SwatchPalette::Item(int index) const
     item.description = colour.code;
     item.defaultAction = L"Insert";
     item.role = ROLE_SYSTEM_PUSHBUTTON;
-    item.place = Place(index);
+    item.place = Place(index, m_dpi);
     return item;
 }
 

@@ -52,8 +52,10 @@ class SwatchPalette final : public WindowlessContent
   public:
     explicit SwatchPalette(std::function<void(int index)> click);
 
-    // The pixel rectangle of a swatch in its frame.
-    static RECT Place(int index);
+    // The pixel rectangle of a swatch in its frame, at a DPI.
+    static RECT Place(int index, int dpi);
+    // Lays the swatches out at the frame's DPI, moving their tips with them.
+    void SetDpi(int dpi);
 
     void Paint(HDC dc, const RECT& dirty) const override;
     void Mouse(const MSG& mouse) override;
@@ -65,6 +67,7 @@ class SwatchPalette final : public WindowlessContent
     std::function<void(int index)> m_click;
     ItemTips m_tips;
     std::array<common::UniqueBrush, kSwatches.size()> m_brushes;
+    int m_dpi = 96; // until the form gives its own
 };
 
 } // namespace vestrel

@@ -4,6 +4,7 @@
 #include "EmoticonGrid.h"
 #include "BenchClock.h"
 #include "Form1.h"
+#include "MonitorDpi.h"
 #include "Twips.h"
 
 #include <commctrl.h>
@@ -26,9 +27,12 @@ long g_picturePaints = 0;
 RECT BandCell(int row, int column)
 {
     using Grid = EmoticonGrid;
-    const int left = Twips::ToPixelsX(Grid::kFirstLeft + Grid::kColumnPitch * column);
-    const int top = Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * row);
-    return RECT{left, top, left + Twips::ToPixelsX(Grid::kCellSize), top + Twips::ToPixelsY(Grid::kCellSize)};
+    // The benchmark's window starts on the one monitor, at the system's DPI.
+    const int dpi = MonitorDpi::System();
+    const int left = Twips::ToPixelsX(Grid::kFirstLeft + Grid::kColumnPitch * column, dpi);
+    const int top = Twips::ToPixelsY(Grid::kFirstTop + Grid::kRowPitch * row, dpi);
+    return RECT{left, top, left + Twips::ToPixelsX(Grid::kCellSize, dpi),
+                top + Twips::ToPixelsY(Grid::kCellSize, dpi)};
 }
 
 LRESULT CALLBACK CountFramePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)

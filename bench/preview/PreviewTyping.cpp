@@ -21,6 +21,7 @@
 #include "PixelBitmap.h"
 #include "GifDecoder.h"
 #include "Preview.h"
+#include "MonitorDpi.h"
 #include "Twips.h"
 
 #include <algorithm>
@@ -140,10 +141,12 @@ int wmain(int argc, wchar_t** argv)
     Drain();
 
     // The preview's place and font in the main window: about 145 x 50 pixels at 96 DPI, 8 points.
-    const RECT place{10, 10, 10 + Twips::ToPixelsX(kPreviewWidth), 10 + Twips::ToPixelsY(kPreviewHeight)};
+    const int dpi = MonitorDpi::System();
+    const RECT place{10, 10, 10 + Twips::ToPixelsX(kPreviewWidth, dpi),
+                     10 + Twips::ToPixelsY(kPreviewHeight, dpi)};
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    const int fontHeight = -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0);
+    const int fontHeight = -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0, dpi);
     // A decorated name as users make them, a code or a picture every twenty characters or so; and the worst
     // case, one every seven, with every style on by the end.
     const std::wstring names[] = {

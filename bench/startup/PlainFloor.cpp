@@ -154,13 +154,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         !Register(L"PlainFrame", FrameProc, nullptr))
         return 1;
     // The program's fonts, made the same way: the dialog font, the credit font and the four caption styles.
-    const common::UniqueFont dialog = vestrel::MakeFont(L"MS Shell Dlg", 800);
-    const common::UniqueFont credit = vestrel::MakeFont(L"Verdana", 825);
+    const common::UniqueFont dialog = vestrel::MakeFont(g_dpiY, L"MS Shell Dlg", 800);
+    const common::UniqueFont credit = vestrel::MakeFont(g_dpiY, L"Verdana", 825);
     const common::UniqueFont styles[4] = {
-        vestrel::MakeFont(L"MS Sans Serif", 825, FW_BOLD),
-        vestrel::MakeFont(L"MS Sans Serif", 825, FW_NORMAL, true),
-        vestrel::MakeFont(L"MS Sans Serif", 825, FW_NORMAL, false, true),
-        vestrel::MakeFont(L"MS Sans Serif", 825, FW_NORMAL, false, false, true)};
+        vestrel::MakeFont(g_dpiY, L"MS Sans Serif", 825, FW_BOLD),
+        vestrel::MakeFont(g_dpiY, L"MS Sans Serif", 825, FW_NORMAL, true),
+        vestrel::MakeFont(g_dpiY, L"MS Sans Serif", 825, FW_NORMAL, false, true),
+        vestrel::MakeFont(g_dpiY, L"MS Sans Serif", 825, FW_NORMAL, false, false, true)};
     g_dialogFont = dialog.get();
     g_creditFont = credit.get();
 

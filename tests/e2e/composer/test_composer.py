@@ -320,9 +320,15 @@ def set_screen_dpi(dpi):
 class HighDpi(unittest.TestCase):
     """At 144 DPI every twips measure scales: the window is 465 x 326 pixels, centred, its controls in scale."""
 
+    DPI = 144
+    OUTER = (465, 326)
+    # Half a pixel rounds up: 285 twips are 28.5 pixels at 144 DPI, so 29.
+    FIELD = (422, 29)
+    BOLD_IN_FRAME = (12, 24)
+
     @classmethod
     def setUpClass(cls):
-        set_screen_dpi(144)
+        set_screen_dpi(cls.DPI)
         harness.register_kestrow()
 
     @classmethod
@@ -332,21 +338,39 @@ class HighDpi(unittest.TestCase):
 
     def test_the_window_and_its_controls_scale_with_the_screen(self):
         screen = probe().call("screen")
-        if screen["dpi"] != 144:
+        if screen["dpi"] != self.DPI:
             self.skipTest("this prefix does not take a DPI setting")
         app = Vestrel()
         try:
             rect = probe().rect(app.hwnd)
-            self.assertEqual((rect.width, rect.height), (465, 326))
-            self.assertEqual((rect.left, rect.top), ((screen["width"] - 465) // 2, (screen["height"] - 326) // 2))
+            width, height = self.OUTER
+            self.assertEqual((rect.width, rect.height), self.OUTER)
+            self.assertEqual((rect.left, rect.top), ((screen["width"] - width) // 2, (screen["height"] - height) // 2))
             field = probe().rect(app.control(TXT_NICKNAME))
-            # Half a pixel rounds up: 285 twips are 28.5 pixels, so 29.
-            self.assertEqual((field.width, field.height), (422, 29))
+            self.assertEqual((field.width, field.height), self.FIELD)
             bold = probe().rect(app.control(CMD_BOLD))
             frame = probe().rect(app.control(F_FS))
-            self.assertEqual((bold.left - frame.left, bold.top - frame.top), (12, 24))
+            self.assertEqual((bold.left - frame.left, bold.top - frame.top), self.BOLD_IN_FRAME)
         finally:
             app.stop()
+
+
+class MediumDpi(HighDpi):
+    """At 120 DPI (125 %): 388 x 271 pixels; 285 twips are 23.75 pixels, so 24."""
+
+    DPI = 120
+    OUTER = (388, 271)
+    FIELD = (351, 24)
+    BOLD_IN_FRAME = (10, 20)
+
+
+class DoubleDpi(HighDpi):
+    """At 192 DPI (200 %): every measure twice what it is at 96."""
+
+    DPI = 192
+    OUTER = (620, 434)
+    FIELD = (562, 38)
+    BOLD_IN_FRAME = (16, 32)
 
 
 if __name__ == "__main__":

@@ -39,13 +39,6 @@ class ThreeItems final : public WindowlessContent
     std::vector<int> actions;
 };
 
-void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageW(&msg);
-}
-
 // A hidden top-level window holding one frame with the three items and a real button beside them.
 class ContentAccessibleTest : public ::testing::Test
 {
@@ -191,6 +184,9 @@ TEST(SwatchPaletteItems, NameTheirColoursDescribeTheirCodesAndInsert)
 {
     std::vector<int> clicked;
     SwatchPalette palette([&](int index) { clicked.push_back(index); });
+    // Laid out at a DPI of its frame's, not the system's.
+    const int dpi = 144;
+    palette.SetDpi(dpi);
     ASSERT_EQ(palette.ItemCount(), 16);
     const wchar_t* names[] = {L"White",      L"Black",      L"Blue",         L"Yellow", L"Red",    L"Brown",
                               L"Navy",       L"Dark green", L"Bright green", L"Orange", L"Purple", L"Magenta",
@@ -203,7 +199,7 @@ TEST(SwatchPaletteItems, NameTheirColoursDescribeTheirCodesAndInsert)
         EXPECT_EQ(item.defaultAction, L"Insert");
         EXPECT_EQ(item.role, ROLE_SYSTEM_PUSHBUTTON);
         EXPECT_FALSE(item.invisible || item.unavailable);
-        const RECT place = SwatchPalette::Place(i);
+        const RECT place = SwatchPalette::Place(i, dpi);
         EXPECT_TRUE(::EqualRect(&item.place, &place) != FALSE);
     }
     palette.DoDefaultAction(4);
@@ -215,7 +211,9 @@ TEST(SwatchPaletteItems, AClickAnywhereOnASwatchCallsItsHandlerAndTheSharedLineB
 {
     std::vector<int> clicked;
     SwatchPalette palette([&](int index) { clicked.push_back(index); });
-    const RECT label1 = SwatchPalette::Place(0);
+    const int dpi = 120;
+    palette.SetDpi(dpi);
+    const RECT label1 = SwatchPalette::Place(0, dpi);
     const auto press = [&](int x, int y) {
         palette.Mouse(MSG{nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y), 0, {}});
     };
@@ -333,7 +331,7 @@ TEST_F(ComposerFixture, DefaultActionOfLabel18ShowsTheAboutBox)
 
 TEST_F(ComposerFixture, HitTestOverASwatchAndOverLabel18FindsThem)
 {
-    const RECT red = SwatchPalette::Place(4);
+    const RECT red = SwatchPalette::Place(4, dpi);
     EXPECT_EQ(AccessibleReader(form->fColour()).HitTest(POINT{red.left + 4, red.top + 4}), 5);
     const RECT credit = Label18Rect();
     EXPECT_EQ(AccessibleReader(form->hwnd()).HitTest(POINT{credit.left + 2, credit.top + 2}), 1);

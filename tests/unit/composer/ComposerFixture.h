@@ -3,6 +3,7 @@
 
 #include "AccessibleReader.h"
 #include "Form1.h"
+#include "MonitorDpi.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>
@@ -14,11 +15,31 @@
 namespace vestrel::testing
 {
 
+// Runs the messages that wait in the thread's queue.
+inline void Pump()
+{
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// A window's rectangle in the client area of the window it sits in.
+inline RECT RectIn(HWND hwnd, HWND container)
+{
+    RECT place{};
+    ::GetWindowRect(hwnd, &place);
+    ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 // A click on a swatch (by index, 0 for Label1): the press and release of the button on fColour, this far
 // inside the swatch.
-inline void ClickSwatch(const Form1& form, int index, int dx = 2, int dy = 2)
+inline void ClickSwatch(const Form1& form, int dpi, int index, int dx = 2, int dy = 2)
 {
-    const RECT place = SwatchPalette::Place(index);
+    const RECT place = SwatchPalette::Place(index, dpi);
     const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
     ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
@@ -56,6 +77,8 @@ class ComposerFixture : public ::testing::Test
             return IDOK;
         };
         services.closed = [] {};
+        // The window is laid out at the fixture's DPI, as if its monitor had it.
+        services.dpiOf = [this](HWND) { return dpi; };
         // The pictures the program ships, so the window loads as it does beside them.
         services.emoticonsParent = VESTREL_COMPOSER_DIR;
         return services;
@@ -97,7 +120,7 @@ class ComposerFixture : public ::testing::Test
         for (size_t i = 0; i < kColourCodes.size(); ++i)
             if (code == kColourCodes[i].code)
             {
-                ClickSwatch(*form, static_cast<int>(i));
+                ClickSwatch(*form, dpi, static_cast<int>(i));
                 return;
             }
         for (int k = 0; k < kEmoticonCount; ++k)
@@ -125,6 +148,8 @@ class ComposerFixture : public ::testing::Test
         return limit >= 0x7FFFFFFE ? 0 : static_cast<int>(limit);
     }
 
+    // The DPI of the monitor the window starts on: the system's unless a test sets another before SetUp.
+    int dpi = MonitorDpi::System();
     RecordingSender sender;
     HRESULT creationResult = S_OK;
     int senderCreations = 0;

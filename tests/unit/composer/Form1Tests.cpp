@@ -81,9 +81,9 @@ TEST_F(ComposerFixture, LoadSetsTheOuterSizeFromTheStringTable)
 {
     RECT outer{};
     ::GetWindowRect(form->hwnd(), &outer);
-    EXPECT_EQ(outer.right - outer.left, Twips::ToPixelsX(4650));
-    EXPECT_EQ(outer.bottom - outer.top, Twips::ToPixelsY(3255));
-    if (Twips::DpiX() == 96)
+    EXPECT_EQ(outer.right - outer.left, Twips::ToPixelsX(4650, dpi));
+    EXPECT_EQ(outer.bottom - outer.top, Twips::ToPixelsY(3255, dpi));
+    if (dpi == 96)
     {
         EXPECT_EQ(outer.right - outer.left, 310);
         EXPECT_EQ(outer.bottom - outer.top, 217);
@@ -119,12 +119,12 @@ TEST_F(ComposerFixture, WindowHasAFixedDialogBorderWithACloseBoxOnly)
 TEST_F(ComposerFixture, Label18SizesItselfToItsTextWithItsLeftEdgeKept)
 {
     const RECT place = Label18Rect();
-    EXPECT_EQ(place.left, Twips::ToPixelsX(3240));
-    EXPECT_EQ(place.top, Twips::ToPixelsY(2610));
-    EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60));
+    EXPECT_EQ(place.left, Twips::ToPixelsX(3240, dpi));
+    EXPECT_EQ(place.top, Twips::ToPixelsY(2610, dpi));
+    EXPECT_GT(place.right - place.left, Twips::ToPixelsX(60, dpi));
     // Exactly the extent of the caption in the credit font: Verdana, 8.25 points, regular.
     LOGFONTW credit{};
-    credit.lfHeight = -Twips::ToPixelsY(165);
+    credit.lfHeight = -Twips::ToPixelsY(165, dpi);
     credit.lfWeight = FW_NORMAL;
     credit.lfCharSet = DEFAULT_CHARSET;
     credit.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
@@ -228,9 +228,9 @@ TEST_F(ComposerFixture, FramesHoldTheirControlsAtPlacesRelativeToThemselves)
     EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->Control(kFFSId));
     EXPECT_EQ(::GetParent(form->VScroll1()), form->fIcons());
     const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->Control(kFFSId));
-    EXPECT_EQ(bold.left, Twips::ToPixelsX(120));
-    EXPECT_EQ(bold.top, Twips::ToPixelsY(240));
-    EXPECT_EQ(bold.right - bold.left, Twips::ToPixelsX(375));
+    EXPECT_EQ(bold.left, Twips::ToPixelsX(120, dpi));
+    EXPECT_EQ(bold.top, Twips::ToPixelsY(240, dpi));
+    EXPECT_EQ(bold.right - bold.left, Twips::ToPixelsX(375, dpi));
     const LONG_PTR style = ::GetWindowLongPtrW(form->Control(kFFSId), GWL_STYLE);
     EXPECT_TRUE(style & WS_CLIPCHILDREN);
     EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kFFSId), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
@@ -244,10 +244,10 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
         HWND control = form->Control(row.id);
         ASSERT_TRUE(control);
         const RECT place = WindowRectIn(control, ::GetParent(control));
-        EXPECT_EQ(place.left, Twips::ToPixelsX(row.left));
-        EXPECT_EQ(place.top, Twips::ToPixelsY(row.top));
-        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width));
-        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height));
+        EXPECT_EQ(place.left, Twips::ToPixelsX(row.left, dpi));
+        EXPECT_EQ(place.top, Twips::ToPixelsY(row.top, dpi));
+        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(row.width, dpi));
+        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(row.height, dpi));
         EXPECT_TRUE(::GetWindowLongPtrW(control, GWL_STYLE) & WS_VISIBLE);
         EXPECT_TRUE(::IsWindowEnabled(control));
     }
@@ -257,21 +257,21 @@ TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
     {
         SCOPED_TRACE(::testing::Message() << "swatch " << i + 1);
         const RECT place = colours.PlaceOf(static_cast<LONG>(i + 1));
-        EXPECT_EQ(place.left, Twips::ToPixelsX(kSwatches[i].left));
-        EXPECT_EQ(place.top, Twips::ToPixelsY(kSwatches[i].top));
-        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(255));
-        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(255));
+        EXPECT_EQ(place.left, Twips::ToPixelsX(kSwatches[i].left, dpi));
+        EXPECT_EQ(place.top, Twips::ToPixelsY(kSwatches[i].top, dpi));
+        EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(255, dpi));
+        EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(255, dpi));
     }
     // Nor has Label18: the form draws it at its place.
-    EXPECT_EQ(Label18Rect().left, Twips::ToPixelsX(3240));
-    EXPECT_EQ(Label18Rect().top, Twips::ToPixelsY(2610));
+    EXPECT_EQ(Label18Rect().left, Twips::ToPixelsX(3240, dpi));
+    EXPECT_EQ(Label18Rect().top, Twips::ToPixelsY(2610, dpi));
 }
 
 TEST_F(ComposerFixture, NeighbouringSwatchesShareOneBorderLine)
 {
-    const RECT label1 = SwatchPalette::Place(0);
-    const RECT label2 = SwatchPalette::Place(1);
-    const RECT label15 = SwatchPalette::Place(14);
+    const RECT label1 = SwatchPalette::Place(0, dpi);
+    const RECT label2 = SwatchPalette::Place(1, dpi);
+    const RECT label15 = SwatchPalette::Place(14, dpi);
     EXPECT_EQ(label2.left, label1.right - 1);
     EXPECT_EQ(label15.top, label1.bottom - 1);
     // One line in the window-frame colour runs round each swatch, and the shared one between neighbours.
@@ -313,7 +313,7 @@ TEST_F(ComposerFixture, StyleButtonsDrawTheirCaptionsInTheirStyle)
         LOGFONTW info{};
         ASSERT_TRUE(::GetObjectW(font, sizeof info, &info));
         EXPECT_STREQ(info.lfFaceName, L"MS Sans Serif");
-        EXPECT_EQ(info.lfHeight, -Twips::ToPixelsY(165));
+        EXPECT_EQ(info.lfHeight, -Twips::ToPixelsY(165, dpi));
         EXPECT_EQ(info.lfWeight, e.weight);
         EXPECT_EQ(info.lfItalic, e.italic);
         EXPECT_EQ(info.lfUnderline, e.underline);
@@ -326,7 +326,7 @@ TEST_F(ComposerFixture, SwatchesShowTheirColoursAndLabel1TheSystemWindowColour)
     const FramePicture frame(form->fColour());
     for (size_t i = 0; i < kSwatches.size(); ++i)
     {
-        const RECT place = SwatchPalette::Place(static_cast<int>(i));
+        const RECT place = SwatchPalette::Place(static_cast<int>(i), dpi);
         const COLORREF shown = frame.At((place.left + place.right) / 2, (place.top + place.bottom) / 2);
         if (kColourCodes[i].systemWindowColour)
             EXPECT_EQ(shown, ::GetSysColor(COLOR_WINDOW));
@@ -434,7 +434,7 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
         const Swatch& swatch = kSwatches[i];
         Type(L"Sam", 3);
         ::SetFocus(form->txtHidden());
-        ClickSwatch(*form, static_cast<int>(i));
+        ClickSwatch(*form, dpi, static_cast<int>(i));
         EXPECT_EQ(form->txtNickName().Text(), std::wstring(L"Sam") + kColourCodes[i].code) << swatch.control;
         EXPECT_EQ(::GetFocus(), form->txtHidden()) << swatch.control;
     }
@@ -443,7 +443,7 @@ TEST_F(ComposerFixture, EverySwatchClickInsertsItsCodeAndLeavesTheFocus)
 TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGivesJustTheCodeAndLeavesTheFocus)
 {
     ::SetFocus(form->txtHidden());
-    ClickSwatch(*form, 0);
+    ClickSwatch(*form, dpi, 0);
     EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$0");
     EXPECT_EQ(form->txtNickName().SelStart(), 3);
     EXPECT_EQ(::GetFocus(), form->txtHidden());
@@ -456,19 +456,19 @@ TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
     // The swatches have no windows: a click on one leaves the focus where it was.
     form->Show();
     ::SetFocus(form->txtNickName().hwnd());
-    ClickSwatch(*form, 15);
+    ClickSwatch(*form, dpi, 15);
     EXPECT_EQ(::GetFocus(), form->txtNickName().hwnd());
 }
 
 TEST_F(ComposerFixture, ClickOnTheSharedLineOrBesideTheSwatchesHitsTheRightOneOrNone)
 {
     form->txtNickName().SetText(L"");
-    const RECT label1 = SwatchPalette::Place(0);
+    const RECT label1 = SwatchPalette::Place(0, dpi);
     // The line Label1 and Label2 share belongs to Label2, the later of the two.
-    ClickSwatch(*form, 0, label1.right - 1 - label1.left, 5);
+    ClickSwatch(*form, dpi, 0, label1.right - 1 - label1.left, 5);
     EXPECT_EQ(form->txtNickName().Text(), kColourCodes[1].code);
     form->txtNickName().SetText(L"");
-    ClickSwatch(*form, 0, -3, 5); // left of the swatches, on the frame
+    ClickSwatch(*form, dpi, 0, -3, 5); // left of the swatches, on the frame
     EXPECT_EQ(form->txtNickName().Text(), L"");
 }
 
@@ -632,7 +632,7 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
 
     COLORREF label1Colour = 0;
     {
-        const RECT label1 = SwatchPalette::Place(0);
+        const RECT label1 = SwatchPalette::Place(0, dpi);
         const FramePicture colours(form->fColour());
         label1Colour = colours.At(label1.left + 5, label1.top + 5);
     }

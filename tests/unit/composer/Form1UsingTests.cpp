@@ -12,24 +12,6 @@ namespace vestrel::testing
 namespace
 {
 
-void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
-RECT RectIn(HWND hwnd, HWND container)
-{
-    RECT place{};
-    ::GetWindowRect(hwnd, &place);
-    ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
-    return place;
-}
-
 int g_previewPaints = 0;
 WNDPROC g_previewProcedure = nullptr;
 
@@ -107,11 +89,11 @@ TEST_F(Form1Using, ThePreviewSitsBelowSetRightOfTheEmoticonsAboveTheCredit)
     form->txtNickName().SetText(L"Sam");
     ASSERT_NE(Preview(), nullptr);
     const RECT place = RectIn(Preview(), form->hwnd());
-    EXPECT_EQ(place.left, Twips::ToPixelsX(kPreviewLeft));
-    EXPECT_EQ(place.top, Twips::ToPixelsY(kPreviewTop));
-    EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(kPreviewWidth));
-    EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(kPreviewHeight));
-    if (Twips::DpiY() == 96)
+    EXPECT_EQ(place.left, Twips::ToPixelsX(kPreviewLeft, dpi));
+    EXPECT_EQ(place.top, Twips::ToPixelsY(kPreviewTop, dpi));
+    EXPECT_EQ(place.right - place.left, Twips::ToPixelsX(kPreviewWidth, dpi));
+    EXPECT_EQ(place.bottom - place.top, Twips::ToPixelsY(kPreviewHeight, dpi));
+    if (dpi == 96)
     {
         EXPECT_EQ(place.right - place.left, 145);
     }

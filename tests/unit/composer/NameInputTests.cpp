@@ -28,16 +28,6 @@ void PutOnClipboard(HWND owner, const std::wstring& text)
     ::CloseClipboard();
 }
 
-void Pump()
-{
-    MSG message;
-    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&message);
-        ::DispatchMessageW(&message);
-    }
-}
-
 // Every character a name may not hold, once.
 std::wstring AllControlCharacters()
 {

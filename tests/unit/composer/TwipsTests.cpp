@@ -1,3 +1,4 @@
+#include "MonitorDpi.h"
 #include "Twips.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +29,38 @@ INSTANTIATE_TEST_SUITE_P(Twips, TwipsConvert,
                                            TwipsCase{240, 96, 16}, TwipsCase{0, 96, 0},
                                            TwipsCase{-120, 96, -8}, TwipsCase{7050, 120, 588}));
 
-TEST(Twips, ReadsTheScreenDpiOnce)
+TEST(MonitorDpi, TheSystemDpiIsTheScreens)
 {
     HDC screen = ::GetDC(nullptr);
-    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSX);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
     ::ReleaseDC(nullptr, screen);
-    EXPECT_EQ(Twips::DpiX(), dpi);
-    EXPECT_EQ(Twips::ToPixelsX(1440), dpi);
+    EXPECT_EQ(MonitorDpi::System(), dpi);
+    EXPECT_EQ(Twips::ToPixelsX(1440, MonitorDpi::System()), dpi);
+}
+
+// A window's DPI is what the system says of it where it can, and the system's DPI where it cannot.
+TEST(MonitorDpi, AWindowsDpiIsTheOneTheSystemGivesIt)
+{
+    HWND window =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 10, 10, 50, 50, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(window);
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    const int expected = getDpiForWindow ? static_cast<int>(getDpiForWindow(window)) : MonitorDpi::System();
+    EXPECT_EQ(MonitorDpi::OfWindow(window), expected);
+    EXPECT_GT(MonitorDpi::OfWindow(window), 0);
+    ::DestroyWindow(window);
+}
+
+// The tooltips' font at a DPI: the same face, its height in proportion.
+TEST(MonitorDpi, TheTooltipFontScalesWithTheDpi)
+{
+    const LOGFONTW atSystem = MonitorDpi::TooltipFont(MonitorDpi::System());
+    const LOGFONTW atDouble = MonitorDpi::TooltipFont(2 * MonitorDpi::System());
+    EXPECT_STREQ(atSystem.lfFaceName, atDouble.lfFaceName);
+    EXPECT_NE(atSystem.lfHeight, 0);
+    EXPECT_NEAR(atDouble.lfHeight, 2 * atSystem.lfHeight, 1);
 }
 
 } // namespace vestrel

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "GifFixture.h"
 #include "RecordingSender.h"
+#include "MonitorDpi.h"
 #include "Twips.h"
 
 #include <commctrl.h>
@@ -57,6 +58,8 @@ class EmoticonPalette : public ::testing::Test
     }
 
     AccessibleReader Pictures() const { return AccessibleReader(form->fIcons()); }
+    // The DPI the window was laid out at: its monitor's, as the system gives it.
+    int Dpi() const { return vestrel::MonitorDpi::OfWindow(form->hwnd()); }
     std::vector<int> VisibleImages() const
     {
         const AccessibleReader pictures = Pictures();
@@ -95,7 +98,7 @@ class EmoticonPalette : public ::testing::Test
     // The place of an image inside the frame, in pixels.
     RECT PlaceOf(int k) const { return Pictures().PlaceOf(k + 1); }
     // Whether image k stands at a Top in twips of the frame.
-    bool TopIs(int k, int twips) const { return PlaceOf(k).top == vestrel::Twips::ToPixelsY(twips); }
+    bool TopIs(int k, int twips) const { return PlaceOf(k).top == vestrel::Twips::ToPixelsY(twips, Dpi()); }
     // The grid's tooltip: the tooltip window the form owns; nullptr before there is one.
     HWND Tips() const
     {
@@ -468,9 +471,9 @@ TEST_F(EmoticonPalette, ImagesSitAtTheirDesignPlaces)
     for (int k : {0, 1, 2, 8, 9, 78})
     {
         const RECT place = PlaceOf(k);
-        EXPECT_EQ(place.left, vestrel::Twips::ToPixelsX(EmoticonGrid::Left(k))) << k;
-        EXPECT_EQ(place.top, vestrel::Twips::ToPixelsY(EmoticonGrid::DesignTop(k))) << k;
-        EXPECT_EQ(place.right - place.left, vestrel::Twips::ToPixelsX(375)) << k;
+        EXPECT_EQ(place.left, vestrel::Twips::ToPixelsX(EmoticonGrid::Left(k), Dpi())) << k;
+        EXPECT_EQ(place.top, vestrel::Twips::ToPixelsY(EmoticonGrid::DesignTop(k), Dpi())) << k;
+        EXPECT_EQ(place.right - place.left, vestrel::Twips::ToPixelsX(375, Dpi())) << k;
     }
     EXPECT_TRUE(TopIs(0, 240));
     EXPECT_TRUE(TopIs(78, 9600));
@@ -485,8 +488,8 @@ TEST_F(EmoticonPalette, OneStepDownShowsRowsTwoToFour)
     EXPECT_EQ(VisibleImages(), Range(3, 11));
     EXPECT_TRUE(TopIs(0, -120));
     EXPECT_TRUE(TopIs(9, 960));
-    EXPECT_EQ(PlaceOf(9).top, vestrel::Twips::ToPixelsY(960));
-    EXPECT_EQ(PlaceOf(0).top, vestrel::Twips::ToPixelsY(-120));
+    EXPECT_EQ(PlaceOf(9).top, vestrel::Twips::ToPixelsY(960, Dpi()));
+    EXPECT_EQ(PlaceOf(0).top, vestrel::Twips::ToPixelsY(-120, Dpi()));
 }
 
 TEST_F(EmoticonPalette, TwentyFourStepsDownShowTheLastPictureAloneInItsRow)
@@ -498,7 +501,7 @@ TEST_F(EmoticonPalette, TwentyFourStepsDownShowTheLastPictureAloneInItsRow)
     EXPECT_EQ(VisibleImages(), Range(72, 78));
     EXPECT_TRUE(TopIs(78, 960));
     EXPECT_TRUE(TopIs(72, 240));
-    EXPECT_EQ(PlaceOf(78).left, vestrel::Twips::ToPixelsX(240));
+    EXPECT_EQ(PlaceOf(78).left, vestrel::Twips::ToPixelsX(240, Dpi()));
 }
 
 // The walk to the bottom and back, one arrow click at a time: value before, row before, row after.

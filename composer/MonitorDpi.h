@@ -1,0 +1,25 @@
+// The DPI the system gives a window, and its fonts at a DPI, through the functions of newer systems where
+// they exist.
+#pragma once
+
+#include <windows.h>
+
+namespace vestrel
+{
+
+// What the system says of DPI. Windows 10 (1607 on) and 8.1 know a DPI per monitor; their functions are
+// looked up at run time, and without them the system's one DPI holds, as on Windows 7.
+class MonitorDpi
+{
+  public:
+    // The DPI of the whole system: that of the screen's device context.
+    static int System();
+    // The DPI a window is drawn at: its monitor's for a per-monitor aware program (GetDpiForWindow, else the
+    // monitor's effective DPI), else the system's.
+    static int OfWindow(HWND hwnd);
+    // The font the system gives tooltips (the status font of the non-client metrics), at a DPI: the
+    // system's metrics for that DPI, or else its own scaled from the system's DPI.
+    static LOGFONTW TooltipFont(int dpi);
+};
+
+} // namespace vestrel

@@ -1,0 +1,367 @@
+// The window at another DPI: a change of DPI lays everything out as a window made at that DPI, keeps what the
+// user has done, and leaves no GDI object behind. Real windows of real Form1s, told of the change as the
+// system tells them (WM_DPICHANGED with the suggested rectangle).
+#include "ComposerFixture.h"
+#include "Layout.h"
+#include "Twips.h"
+
+#include <commctrl.h>
+#include <winternl.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace vestrel::testing
+{
+namespace
+{
+
+constexpr int kStartDpi = 96;
+constexpr const wchar_t* kName = L"(!FB)Sam\u00B7$4 :) (!FI)and (co) a longer name that wraps";
+
+// The font a window draws its text in, as it would be made again.
+LOGFONTW FontOf(HWND hwnd)
+{
+    LOGFONTW font{};
+    if (const auto handle = reinterpret_cast<HFONT>(::SendMessageW(hwnd, WM_GETFONT, 0, 0)))
+        ::GetObjectW(handle, sizeof font, &font);
+    return font;
+}
+
+// The tooltip that the window's tips share: an owned pop-up of the tooltip class.
+struct TooltipSearch
+{
+    HWND owner;
+    HWND found;
+
+    static BOOL CALLBACK Visit(HWND hwnd, LPARAM lParam)
+    {
+        auto& search = *reinterpret_cast<TooltipSearch*>(lParam);
+        wchar_t name[64] = {};
+        ::GetClassNameW(hwnd, name, 64);
+        if (::GetWindow(hwnd, GW_OWNER) != search.owner || ::lstrcmpiW(name, TOOLTIPS_CLASSW) != 0)
+            return TRUE;
+        search.found = hwnd;
+        return FALSE;
+    }
+};
+
+HWND SharedTooltipOf(HWND form)
+{
+    TooltipSearch search{form, nullptr};
+    ::EnumThreadWindows(::GetCurrentThreadId(), TooltipSearch::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The pixels a window draws of its client area (WM_PRINTCLIENT) on a white surface.
+std::vector<std::uint32_t> Picture(HWND hwnd)
+{
+    RECT client{};
+    ::GetClientRect(hwnd, &client);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    common::UniqueBitmap surface(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+    if (!surface || !dc || !bits)
+        return {};
+    std::vector<std::uint32_t> pixels;
+    {
+        common::SelectScope keep(dc.get(), surface.get());
+        ::FillRect(dc.get(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
+        ::GdiFlush();
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        pixels.assign(first, first + static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+    }
+    pixels.push_back(static_cast<std::uint32_t>(client.right)); // pictures of another size differ
+    return pixels;
+}
+
+// The GDI objects of this process. The system counts them for GetGuiResources; where that answers nothing
+// (Wine), the process's own GDI handle table, which Wine keeps where the system keeps it, is counted.
+int GdiObjects()
+{
+    if (const DWORD count = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS))
+        return static_cast<int>(count);
+    struct Entry // one entry of Wine's table, as its ntgdi.h lays it out
+    {
+        std::uint64_t object;
+        std::uint32_t owner;
+        std::uint16_t unique;
+        std::uint8_t type;
+        std::uint8_t flags;
+        std::uint64_t userPointer;
+    };
+    static_assert(sizeof(Entry) == 24, "the table's entries are 24 bytes");
+    constexpr size_t kGdiSharedHandleTable = 0x94; // its place in a 32-bit process environment block
+    constexpr int kHandles = 0x10000;
+    using QueryFunction = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
+    const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
+    PROCESS_BASIC_INFORMATION process{};
+    if (!query ||
+        query(::GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr) != 0)
+        return -1;
+    const auto* environment = reinterpret_cast<const BYTE*>(process.PebBaseAddress);
+    const auto* table = *reinterpret_cast<const Entry* const*>(environment + kGdiSharedHandleTable);
+    if (!table)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < kHandles; ++i)
+        count += table[i].type != 0 ? 1 : 0;
+    return count;
+}
+
+// Everything of a window that its DPI decides: the outer size, each control's place and font, the places of
+// the windowless items, the preview's place, the tooltip's font and wrap width, and what the frames, the form
+// and the preview draw.
+struct Look
+{
+    SIZE outer{};
+    std::vector<RECT> controls;
+    std::vector<LOGFONTW> fonts;
+    std::vector<RECT> swatches;
+    std::vector<RECT> cells;
+    RECT credit{};
+    RECT preview{};
+    LONG tooltipFontHeight = 0;
+    LRESULT tooltipWidth = 0;
+    std::vector<std::vector<std::uint32_t>> pictures;
+};
+
+Look LookOf(const Form1& form)
+{
+    Look look;
+    RECT outer{};
+    ::GetWindowRect(form.hwnd(), &outer);
+    look.outer = SIZE{outer.right - outer.left, outer.bottom - outer.top};
+    for (const ControlRow& row : kControls)
+    {
+        HWND control = form.Control(row.id);
+        look.controls.push_back(RectIn(control, ::GetParent(control)));
+        look.fonts.push_back(FontOf(control));
+    }
+    const AccessibleReader swatches(form.fColour());
+    for (LONG i = 1; i <= swatches.Count(); ++i)
+        look.swatches.push_back(swatches.PlaceOf(i));
+    const AccessibleReader cells(form.fIcons());
+    for (LONG i = 1; i <= cells.Count(); ++i)
+        look.cells.push_back(cells.PlaceOf(i));
+    look.credit = AccessibleReader(form.hwnd()).PlaceOf(1);
+    HWND preview = ::GetDlgItem(form.hwnd(), kPreviewId);
+    look.preview = RectIn(preview, form.hwnd());
+    // The palettes' tips come with the first mouse move over a palette.
+    ::SendMessageW(form.fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    HWND tips = SharedTooltipOf(form.hwnd());
+    look.tooltipFontHeight = FontOf(tips).lfHeight;
+    look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
+    for (HWND drawn : {form.hwnd(), form.Control(kFFSId), form.fColour(), form.fIcons(), preview})
+        look.pictures.push_back(Picture(drawn));
+    return look;
+}
+
+void ExpectSameLook(const Look& changed, const Look& fresh)
+{
+    EXPECT_EQ(changed.outer.cx, fresh.outer.cx);
+    EXPECT_EQ(changed.outer.cy, fresh.outer.cy);
+    ASSERT_EQ(changed.controls.size(), fresh.controls.size());
+    for (size_t i = 0; i < changed.controls.size(); ++i)
+    {
+        EXPECT_TRUE(::EqualRect(&changed.controls[i], &fresh.controls[i])) << "control " << kControls[i].id;
+        EXPECT_EQ(changed.fonts[i].lfHeight, fresh.fonts[i].lfHeight) << "control " << kControls[i].id;
+        EXPECT_EQ(changed.fonts[i].lfWeight, fresh.fonts[i].lfWeight) << "control " << kControls[i].id;
+        EXPECT_STREQ(changed.fonts[i].lfFaceName, fresh.fonts[i].lfFaceName) << "control " << kControls[i].id;
+    }
+    ASSERT_EQ(changed.swatches.size(), fresh.swatches.size());
+    for (size_t i = 0; i < changed.swatches.size(); ++i)
+        EXPECT_TRUE(::EqualRect(&changed.swatches[i], &fresh.swatches[i])) << "Label" << i + 1;
+    ASSERT_EQ(changed.cells.size(), fresh.cells.size());
+    for (size_t i = 0; i < changed.cells.size(); ++i)
+        EXPECT_TRUE(::EqualRect(&changed.cells[i], &fresh.cells[i])) << "Image1(" << i << ")";
+    EXPECT_TRUE(::EqualRect(&changed.credit, &fresh.credit));
+    EXPECT_TRUE(::EqualRect(&changed.preview, &fresh.preview));
+    EXPECT_EQ(changed.tooltipFontHeight, fresh.tooltipFontHeight);
+    EXPECT_EQ(changed.tooltipWidth, fresh.tooltipWidth);
+    const char* drawn[] = {"the form", "fFS", "fColour", "fIcons", "the preview"};
+    ASSERT_EQ(changed.pictures.size(), fresh.pictures.size());
+    for (size_t i = 0; i < changed.pictures.size(); ++i)
+        EXPECT_TRUE(changed.pictures[i] == fresh.pictures[i]) << drawn[i] << " draws otherwise";
+}
+
+// Tells a window its DPI changed, as the system does: the new DPI and the place it suggests, the old outer
+// rectangle scaled about its top-left corner.
+void ChangeDpi(HWND hwnd, int from, int to)
+{
+    RECT suggested{};
+    ::GetWindowRect(hwnd, &suggested);
+    suggested.right = suggested.left + ::MulDiv(suggested.right - suggested.left, to, from);
+    suggested.bottom = suggested.top + ::MulDiv(suggested.bottom - suggested.top, to, from);
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// A window that starts at 96 DPI with a name typed, part of it selected, and the grid a row down.
+class DpiChange : public ComposerFixture, public ::testing::WithParamInterface<int>
+{
+  protected:
+    DpiChange() { dpi = kStartDpi; }
+
+    void SetUp() override
+    {
+        ComposerFixture::SetUp();
+        Prepare(*form);
+    }
+
+    void TearDown() override
+    {
+        fresh.reset();
+        ComposerFixture::TearDown();
+    }
+
+    // What a user leaves in a window: the name, a selection in it, the grid one row down.
+    static void Prepare(const Form1& window)
+    {
+        window.txtNickName().SetText(kName);
+        ::SendMessageW(window.txtNickName().hwnd(), EM_SETSEL, 5, 8);
+        ::SendMessageW(window.hwnd(), WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(window.VScroll1()));
+    }
+
+    // A second window, made at a DPI, with the same done in it.
+    const Form1& FreshAt(int freshDpi)
+    {
+        Form1Services services = Services();
+        services.dpiOf = [freshDpi](HWND) { return freshDpi; };
+        fresh = std::make_unique<Form1>(std::move(services));
+        EXPECT_TRUE(fresh->Create());
+        Prepare(*fresh);
+        return *fresh;
+    }
+
+    std::unique_ptr<Form1> fresh;
+};
+
+TEST_P(DpiChange, LaysTheWindowOutAsAWindowMadeAtTheNewDpi)
+{
+    ChangeDpi(form->hwnd(), kStartDpi, GetParam());
+    ExpectSameLook(LookOf(*form), LookOf(FreshAt(GetParam())));
+}
+
+TEST_P(DpiChange, AndBackLaysTheWindowOutAsItWas)
+{
+    const Look before = LookOf(*form);
+    ChangeDpi(form->hwnd(), kStartDpi, GetParam());
+    ChangeDpi(form->hwnd(), GetParam(), kStartDpi);
+    ExpectSameLook(LookOf(*form), before);
+}
+
+TEST_P(DpiChange, KeepsTheNameItsSelectionAndTheGridRow)
+{
+    const int row = ::GetScrollPos(form->VScroll1(), SB_CTL);
+    const AccessibleReader cells(form->fIcons());
+    ASSERT_TRUE(cells.Child(1).Invisible()) << "the grid is a row down";
+    ChangeDpi(form->hwnd(), kStartDpi, GetParam());
+    EXPECT_EQ(form->txtNickName().Text(), kName);
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(form->txtNickName().hwnd(), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 8u);
+    EXPECT_EQ(::GetScrollPos(form->VScroll1(), SB_CTL), row);
+    EXPECT_TRUE(cells.Child(1).Invisible());
+    EXPECT_FALSE(cells.Child(4).Invisible());
+    EXPECT_TRUE(cells.Child(13).Invisible());
+}
+
+TEST_P(DpiChange, TakesThePlaceTheSystemSuggests)
+{
+    RECT suggested{200, 150, 200 + 10, 150 + 10}; // a size the system would not give: the table's holds
+    ::SendMessageW(form->hwnd(), WM_DPICHANGED, MAKEWPARAM(GetParam(), GetParam()),
+                   reinterpret_cast<LPARAM>(&suggested));
+    RECT outer{};
+    ::GetWindowRect(form->hwnd(), &outer);
+    EXPECT_EQ(outer.left, 200);
+    EXPECT_EQ(outer.top, 150);
+    EXPECT_EQ(outer.right - outer.left, Twips::ToPixelsX(4650, GetParam()));
+    EXPECT_EQ(outer.bottom - outer.top, Twips::ToPixelsY(3255, GetParam()));
+}
+
+// Windows 10 asks for the outer size before it suggests a place; the answer is the table's at the new DPI.
+TEST_P(DpiChange, NamesItsOuterSizeAtTheNewDpiWhenAsked)
+{
+    constexpr UINT kGetDpiScaledSize = 0x02E4;
+    SIZE size{1, 1};
+    EXPECT_TRUE(::SendMessageW(form->hwnd(), kGetDpiScaledSize, static_cast<WPARAM>(GetParam()),
+                               reinterpret_cast<LPARAM>(&size)));
+    EXPECT_EQ(size.cx, Twips::ToPixelsX(4650, GetParam()));
+    EXPECT_EQ(size.cy, Twips::ToPixelsY(3255, GetParam()));
+}
+
+TEST_P(DpiChange, LeavesNoGdiObjectBehindAfterTenChanges)
+{
+    // Each change is followed by everything drawn: the preview through its own buffered paint, the rest
+    // printed. The window stays hidden, so the system's own objects for a shown window (its surfaces, the
+    // device contexts of its repaints) do not come and go with the changes.
+    HWND preview = ::GetDlgItem(form->hwnd(), kPreviewId);
+    const auto change = [&](int from, int to) {
+        ChangeDpi(form->hwnd(), from, to);
+        ::InvalidateRect(preview, nullptr, FALSE);
+        ::SendMessageW(preview, WM_PAINT, 0, 0);
+        LookOf(*form);
+        Pump();
+    };
+    // The first round trip makes what is made once, when first needed (the tooltip, the system's caches).
+    change(kStartDpi, GetParam());
+    change(GetParam(), kStartDpi);
+    const int before = GdiObjects();
+    ASSERT_GT(before, 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        change(kStartDpi, GetParam());
+        change(GetParam(), kStartDpi);
+    }
+    EXPECT_EQ(GdiObjects(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, DpiChange, ::testing::Values(96, 120, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+// The window starts at the DPI of the monitor it starts on, whatever the system's.
+class StartDpi : public ComposerFixture, public ::testing::WithParamInterface<int>
+{
+  protected:
+    StartDpi() { dpi = GetParam(); }
+};
+
+TEST_P(StartDpi, LaysTheWindowOutAtItsMonitorsDpi)
+{
+    RECT outer{};
+    ::GetWindowRect(form->hwnd(), &outer);
+    EXPECT_EQ(outer.right - outer.left, Twips::ToPixelsX(4650, dpi));
+    EXPECT_EQ(outer.bottom - outer.top, Twips::ToPixelsY(3255, dpi));
+    for (const ControlRow& row : kControls)
+    {
+        HWND control = form->Control(row.id);
+        const RECT place = RectIn(control, ::GetParent(control));
+        const RECT expected = Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
+        EXPECT_TRUE(::EqualRect(&place, &expected)) << "control " << row.id;
+    }
+    EXPECT_EQ(FontOf(form->txtNickName().hwnd()).lfHeight, -Twips::ToPixelsY(160, dpi));
+    EXPECT_EQ(FontOf(form->Control(kCmdBoldId)).lfHeight, -Twips::ToPixelsY(165, dpi));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpis, StartDpi, ::testing::Values(96, 120, 144, 192),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "At" + std::to_string(info.param);
+                         });
+
+} // namespace
+} // namespace vestrel::testing
