@@ -44,7 +44,8 @@ template <class T> T* BoundObject(HWND hwnd)
 }
 
 // Binds the object passed as lpCreateParams at WM_NCCREATE, unbinds it at WM_NCDESTROY and forwards every
-// other message to its handler, at the exception boundary. A class's static window procedure names its own
+// other message to its handler, at the exception boundary: a message whose handling threw gets the default
+// processing, except that a creation fails. A class's static window procedure names its own
 // handle member and handler, so both may stay private:
 //     return common::ForwardMessage<Pane, &Pane::m_hwnd, &Pane::HandleMessage>(hwnd, message, wParam,
 //     lParam);
@@ -66,8 +67,15 @@ LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         self->*Handle = nullptr;
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
     }
+    // A window whose creation threw would live half-made: its creation fails instead.
     return HandleAtBoundary([&] { return (self->*Handler)(message, wParam, lParam); },
-                            [&] { return ::DefWindowProcW(hwnd, message, wParam, lParam); });
+                            [&]() -> LRESULT {
+                                if (message == WM_NCCREATE)
+                                    return FALSE;
+                                if (message == WM_CREATE)
+                                    return -1;
+                                return ::DefWindowProcW(hwnd, message, wParam, lParam);
+                            });
 }
 
 // The subclass procedure that hands every message of a subclassed window to Handler, with the data the

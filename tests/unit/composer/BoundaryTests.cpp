@@ -70,11 +70,12 @@ class PropertiesAtTheEnd
     std::vector<std::wstring> m_before;
 };
 
-// A window class whose handler throws while handling WM_APP: what bad_alloc looks like at run time.
+// A window class whose handler throws while handling one message (WM_APP unless told otherwise): what
+// bad_alloc looks like at run time.
 class Thrower
 {
   public:
-    Thrower()
+    explicit Thrower(UINT throwOn = WM_APP) : m_throwOn(throwOn)
     {
         WNDCLASSEXW wc{};
         wc.lpfnWndProc = WindowProc;
@@ -90,6 +91,8 @@ class Thrower
     int handled = 0;
 
   private:
+    UINT m_throwOn;
+
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         return common::ForwardMessage<Thrower, &Thrower::m_hwnd, &Thrower::HandleMessage>(hwnd, message,
@@ -98,7 +101,7 @@ class Thrower
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     {
         ++handled;
-        if (message == WM_APP)
+        if (message == m_throwOn)
             throw std::bad_alloc();
         return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
@@ -165,6 +168,17 @@ TEST(WindowThunk, WhatAHandlerThrowsEndsAtTheWindowProcedureWithTheDefaultAnswer
     const int before = thrower.handled;
     ::SendMessageW(thrower.m_hwnd, WM_NULL, 0, 0);
     EXPECT_EQ(thrower.handled, before + 1);
+}
+
+// A window is not left half-made.
+TEST(WindowThunk, AWindowWhoseCreationThrowsIsNotCreated)
+{
+    for (UINT message : {static_cast<UINT>(WM_NCCREATE), static_cast<UINT>(WM_CREATE)})
+    {
+        Thrower thrower(message);
+        EXPECT_EQ(thrower.m_hwnd, nullptr) << message;
+        EXPECT_GT(thrower.handled, 0) << message;
+    }
 }
 
 TEST(WindowThunk, WhatASubclassThrowsEndsAtTheSubclassWithTheFieldsOwnAnswer)
