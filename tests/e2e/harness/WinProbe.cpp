@@ -579,6 +579,50 @@ struct Command
     std::function<std::string(const Args&)> run;
 };
 
+// The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
+// grouped into runs of neighbouring rows: where the lines of a text or a picture lie.
+std::string Bands(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    const HDC screen = ::GetDC(nullptr);
+    const HDC memory = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    const HBITMAP surface = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = ::SelectObject(memory, surface);
+    ::BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
+    ::GdiFlush();
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    const DWORD background = pixels[0] & 0xFFFFFF;
+    std::string runs;
+    long first = -1;
+    for (long row = 0; row <= height; ++row)
+    {
+        bool marked = false;
+        for (long column = 0; row < height && column < width && !marked; ++column)
+            marked = (pixels[row * width + column] & 0xFFFFFF) != background;
+        if (marked && first < 0)
+            first = row;
+        if (!marked && first >= 0)
+        {
+            runs += (runs.empty() ? "[" : ",[") + std::to_string(y + first) + "," +
+                    std::to_string(y + row - 1) + "]";
+            first = -1;
+        }
+    }
+    ::SelectObject(memory, old);
+    ::DeleteObject(surface);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return Json().Raw("bands", "[" + runs + "]").Text();
+}
+
 // A file's version resource read through the version API, as the file's properties show it: the fixed
 // file and product versions, the file type, the translations, and the strings of the first translation.
 std::string VersionOf(const std::wstring& file)
@@ -804,6 +848,13 @@ const std::vector<Command>& Commands()
              const COLORREF c = ::GetPixel(screen, ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)));
              ::ReleaseDC(nullptr, screen);
              return Json().Num("r", GetRValue(c)).Num("g", GetGValue(c)).Num("b", GetBValue(c)).Text();
+         }},
+        {L"bands",
+         "bands <x> <y> <width> <height>: the runs of screen rows in that rectangle that hold a pixel unlike "
+         "its top-left one (the background), as [first, last] row pairs",
+         [](const Args& a) {
+             return Bands(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
+                          ParseNumber(Arg(a, 4)));
          }},
         {L"cursor", "cursor: the mouse position",
          [](const Args&) {

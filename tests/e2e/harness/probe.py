@@ -151,6 +151,11 @@ class Probe:
         answer = self.call("pixel", x, y)
         return answer["r"], answer["g"], answer["b"]
 
+    def bands(self, rect):
+        """The runs of screen rows in a Rect that show something on its background (its top-left pixel's
+        colour), as (first, last) pairs."""
+        return [tuple(band) for band in self.call("bands", rect.left, rect.top, rect.width, rect.height)["bands"]]
+
     def version(self, path):
         """A file's version resource through the version API: file_version, product_version, file_type,
         file_flags, translations, strings {name: text}."""

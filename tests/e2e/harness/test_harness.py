@@ -66,6 +66,27 @@ class ProbeAndMessenger(harness.TestCase):
             m.wait_line("NICK Sam")
             self.assertEqual(m.nicks(), ["Sam"])
 
+    def test_each_history_line_is_as_high_as_its_tallest_picture(self):
+        with Messenger() as m:
+            xdo.click_rect(probe().client(m.window(1).pane))
+            xdo.type("/nick :) (brb) :)")
+            xdo.key("Return")
+            m.wait_line("NICK :) (brb) :)")
+            xdo.type("hello")
+            xdo.key("Return")
+            m.wait_line("MSG hello")
+            client = probe().client(m.window(1).hwnd)
+            pane = probe().client(m.window(1).pane)
+            # The two newest lines lie just above the input pane; the top-left pixel is the history's background.
+            history = harness.Rect(client.left + 4, pane.top - 90, client.right - 4, pane.top - 4)
+            bands = harness.wait_until(lambda: (lambda b: b if len(b) >= 2 else None)(probe().bands(history)),
+                                       timeout=5, message=f"the history shows {probe().bands(history)}")
+            pictured, newest = bands[-2], bands[-1]
+            # The pictures (19 pixels) stand whole in their own line, and the line keeps below them the 6 pixels
+            # between lines that a line of text has (a line as high as its text would leave them 3).
+            self.assertEqual(pictured[1] - pictured[0] + 1, 19, bands)
+            self.assertGreaterEqual(newest[0] - pictured[1] - 1, 6, bands)
+
     def test_clicking_a_window_behind_brings_it_to_the_top(self):
         with Messenger(windows=2) as m:
             first, second = m.window(1), m.window(2)

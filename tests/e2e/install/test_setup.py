@@ -27,6 +27,7 @@ INSTALLED = sorted(PRODUCT + ["Uninstall.exe", "Remove.exe"])
 # below it is "\\emoticons\\79.gif", 17 characters.
 LONGEST_FOLDER = 242
 IDNEXT = 1
+IDRETRY = 4
 
 
 def uninstall_values():
@@ -328,6 +329,56 @@ class Setup(harness.TestCase):
         self.assertEqual(self.run_setup("/S", "/D=" + windows_path(longest, self.prefix)), 0)
         self.assertEqual(files_in(longest), INSTALLED)
         Vestrel(longest / "Vestrel.exe").stop()
+
+    def walk_to_the_folder_page(self, *args):
+        """Starts the setup with its windows and presses Enter up to its folder page; the process and the
+        wizard."""
+        setup = harness.start(self.setup_exe, *args)
+        dialog = wizard(f"Vestrel {version()} Setup")
+        wait_page(dialog, f"Welcome to Vestrel {version()} Setup")
+        xdo.key("Return")
+        wait_page(dialog, "Choose Components")
+        xdo.key("Return")
+        wait_page(dialog, "Choose Install Location")
+        return setup, dialog
+
+    def test_the_folder_page_refuses_a_folder_too_long_and_says_how_long_it_may_be(self):
+        too_long = folder_of_length(self.home, self.prefix, LONGEST_FOLDER + 1)
+        setup, dialog = self.walk_to_the_folder_page("/D=" + windows_path(too_long, self.prefix))
+        xdo.key("Return")
+        box = probe().wait_msgbox(30000)
+        self.assertIsNotNone(box, "no word about the folder's length")
+        self.assertIn(f"it has {LONGEST_FOLDER + 1} characters", box["text"])
+        self.assertIn(f"at most {LONGEST_FOLDER} characters", box["text"])
+        probe().press(box["hwnd"], IDOK)
+        # Still on the folder page, where another folder can be chosen.
+        wait_page(dialog, "Choose Install Location")
+        probe().press(dialog, IDCANCEL)
+        self.assertNotEqual(setup.wait(60), 0)
+        self.assertFalse(too_long.exists())
+        self.assertFalse(registry.exists(UNINSTALL_KEY))
+
+    def test_a_folder_that_cannot_be_written_gives_one_message_and_one_retry(self):
+        locked = self.home / "Locked"
+        with unwritable(locked):
+            setup, dialog = self.walk_to_the_folder_page("/D=" + windows_path(locked, self.prefix))
+            xdo.key("Return")
+            box = probe().wait_msgbox(60000)
+            self.assertIsNotNone(box, "no message about the folder")
+            self.assertIn(f"Setup cannot write into the folder {windows_path(locked, self.prefix)}.", box["text"])
+            self.assertEqual(sorted(button["text"] for button in box["buttons"]), ["&Retry", "Cancel"])
+            probe().press(box["hwnd"], IDRETRY)
+            # The folder still cannot be written: the setup ends there, without asking again.
+            harness.wait_until(lambda: any("Setup cannot write into the folder" in line for line in probe().items(
+                harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"]))), timeout=60,
+                message="the details do not say why the setup ended")
+            others = [w for w in probe().list("#32770") if w["visible"] and harness.hwnd_of(w["hwnd"]) != dialog]
+            self.assertEqual(others, [], "the setup asked again")
+            probe().press(dialog, IDCANCEL)
+            self.assertNotEqual(setup.wait(60), 0)
+            self.assertEqual(files_in(locked), [])
+        self.assertFalse(registry.exists(UNINSTALL_KEY))
+        self.assertFalse(self.shortcut.exists())
 
     def test_the_quiet_uninstall_while_vestrel_runs_fails_and_leaves_the_install_whole(self):
         self.assertEqual(self.run_setup("/S"), 0)
