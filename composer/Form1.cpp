@@ -349,7 +349,6 @@ LRESULT Form1::OnCreate()
     m_fonts = ControlFonts::Make(m_dpi);
     m_colours.SetDpi(m_dpi);
     m_icons.SetDpi(m_dpi);
-    SetTooltipDpi(m_fonts);
     if (!CreateControls())
         return -1;
     AnnotateControls();
@@ -399,8 +398,9 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
     if (m_preview)
         m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));
-    SetTooltipDpi(fonts);
     m_fonts = std::move(fonts);
+    if (m_tooltipFont)
+        SetTooltipDpi();
     const SIZE outer = OuterSize(m_dpi);
     ::SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -418,15 +418,24 @@ LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
     return TRUE;
 }
 
-// The tooltip that the window's tips share takes the font of the window's DPI and wraps at its width.
-void Form1::SetTooltipDpi(const ControlFonts& fonts)
+// The tooltip that the window's tips share takes the font the system gives tooltips at the window's DPI and
+// wraps at its width. Reading the system's metrics is left out of the start-up: no tip shows before the
+// pointer first comes over the window.
+void Form1::SetTooltipDpi()
 {
-    SetTooltipLook(m_hwnd, fonts.tooltip.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
+    const LOGFONTW font = MonitorDpi::TooltipFont(m_dpi);
+    common::UniqueFont made(::CreateFontIndirectW(&font));
+    SetTooltipLook(m_hwnd, made.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
+    // The tooltip has the new font before the old one goes.
+    m_tooltipFont = std::move(made);
 }
 
-// The style buttons' tooltip ("Bold  (!FB)"), made when the pointer first comes over the window.
+// The style buttons' tooltip ("Bold  (!FB)") and the tooltip's look, made when the pointer first comes over
+// the window.
 void Form1::AddStyleTips()
 {
+    if (!m_tooltipFont)
+        SetTooltipDpi();
     if (m_styleTips.hwnd())
         return;
     for (const StyleButton& button : kStyleButtons)

@@ -99,7 +99,7 @@ class Form1
     // DPI.
     double OuterTwips(int side) const;
     SIZE OuterSize(int dpi) const;
-    void SetTooltipDpi(const ControlFonts& fonts);
+    void SetTooltipDpi();
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnMouseWheel(int delta, POINT screen);
@@ -148,6 +148,8 @@ class Form1
     WheelSteps m_wheel;
 
     ControlFonts m_fonts;
+    // The font of the tooltip the window's tips share, made when the pointer first comes over the window.
+    common::UniqueFont m_tooltipFont;
     common::UniqueBrush m_white;
 };
 
