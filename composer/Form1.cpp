@@ -25,8 +25,6 @@ namespace
 {
 
 constexpr const wchar_t* kNickCommand = L"/nick ";
-// WM_GETDPISCALEDSIZE, which Windows 10 sends from version 1703 on, before WM_DPICHANGED.
-constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 std::wstring Reversed(const std::wstring& text)
 {
@@ -317,8 +315,8 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
-    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-    case kGetDpiScaledSize:
+    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_DESTROY: return OnDestroy();
     }
@@ -350,7 +348,7 @@ LRESULT Form1::OnCreate()
 // made again at the new DPI from the same tables, and the window takes the place the system suggests at its
 // outer size from the string table. The pictures keep their own size; the name, its caret and selection and
 // the grid's row stay.
-LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
+LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
     if (dpi <= 0)
         return 0;
@@ -368,8 +366,12 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
     if (m_tooltipFont)
         SetTooltipDpi();
     const SIZE outer = OuterSize(m_dpi);
-    ::SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place{};
+    if (suggested)
+        place = *suggested;
+    else
+        ::GetWindowRect(m_hwnd, &place);
+    ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return 0;
 }

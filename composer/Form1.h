@@ -86,7 +86,7 @@ class Form1
     void InsertAtCursor(const std::wstring& code);
 
     LRESULT OnCreate();
-    LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+    LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     LRESULT OnGetDpiScaledSize(int dpi, SIZE* size) const;
     // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
     // DPI.

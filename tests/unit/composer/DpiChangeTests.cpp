@@ -305,9 +305,8 @@ TEST_P(DpiChange, TakesThePlaceTheSystemSuggests)
 // Windows 10 asks for the outer size before it suggests a place; the answer is the table's at the new DPI.
 TEST_P(DpiChange, NamesItsOuterSizeAtTheNewDpiWhenAsked)
 {
-    constexpr UINT kGetDpiScaledSize = 0x02E4;
     SIZE size{1, 1};
-    EXPECT_TRUE(::SendMessageW(form->hwnd(), kGetDpiScaledSize, static_cast<WPARAM>(GetParam()),
+    EXPECT_TRUE(::SendMessageW(form->hwnd(), MonitorDpi::kGetDpiScaledSize, static_cast<WPARAM>(GetParam()),
                                reinterpret_cast<LPARAM>(&size)));
     EXPECT_EQ(size.cx, Twips::ToPixelsX(4650, GetParam()));
     EXPECT_EQ(size.cy, Twips::ToPixelsY(3255, GetParam()));
