@@ -142,7 +142,7 @@ void PrintRatio(const char* what, const std::vector<double>& vestrel, const std:
     std::printf(
         "    %s: the name field with its preview %.2f ms, a plain edit control %.2f ms, ratio %.2f (aim at "
         "most %.1f: %s)\n      of it the change of the field handled by the window, the preview's paint "
-        "included: %.3f ms\n",
+        "included: %.3f ms a keystroke\n",
         what, ours, floor, ours / floor, kTarget, ours / floor <= kTarget ? "met" : "not met",
         Median(change));
 }
