@@ -88,6 +88,10 @@ inline void DeleteMemoryDc(HDC dc)
 {
     ::DeleteDC(dc);
 }
+inline void DestroyMenuHandle(HMENU menu)
+{
+    ::DestroyMenu(menu);
+}
 inline void UnmapView(void* view)
 {
     ::UnmapViewOfFile(view);
@@ -105,6 +109,8 @@ using UniqueModule = Unique<HMODULE, FreeModule>;
 using UniqueIcon = Unique<HICON, DestroyIconHandle>;
 using UniqueWindow = Unique<HWND, DestroyWindowHandle>;
 using UniqueRegKey = Unique<HKEY, CloseRegKey>;
+// A menu with its submenus.
+using UniqueMenu = Unique<HMENU, DestroyMenuHandle>;
 // A device context from CreateCompatibleDC.
 using UniqueMemoryDc = Unique<HDC, DeleteMemoryDc>;
 // A view of a file mapping from MapViewOfFile.

@@ -1,7 +1,6 @@
 #include "ControlFactory.h"
 
 #include "Frame.h"
-#include "MonitorDpi.h"
 #include "TextField.h"
 #include "Twips.h"
 
@@ -47,8 +46,6 @@ ControlFonts ControlFonts::Make(int dpi)
                                          button.italic, button.underline, button.strikeOut);
     }
     fonts.credit = MakeFont(dpi, kCreditFontFace, kCreditFontHundredthsOfPoint);
-    const LOGFONTW tooltip = MonitorDpi::TooltipFont(dpi);
-    fonts.tooltip.reset(::CreateFontIndirectW(&tooltip));
     return fonts;
 }
 

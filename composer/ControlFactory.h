@@ -9,14 +9,13 @@
 namespace vestrel
 {
 
-// The fonts of the form's controls and of its tooltip, made at the window's DPI and held until the DPI
-// changes or the window goes.
+// The fonts of the form's controls, made at the window's DPI and held until the DPI changes or the window
+// goes.
 struct ControlFonts
 {
     common::UniqueFont defaultFont;
     std::array<common::UniqueFont, kStyleButtons.size()> styleButtons;
     common::UniqueFont credit;
-    common::UniqueFont tooltip;
 
     static ControlFonts Make(int dpi);
     // The font a control of the table is drawn in; nullptr for one without text (the scroll bar).

@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "AccessibleAnnotation.h"
 #include "BusyCall.h"
 #include "ContentAccessible.h"
 #include "ControlFactory.h"
@@ -13,6 +14,7 @@
 #include "Twips.h"
 #include "WindowThunk.h"
 
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -25,8 +27,6 @@ namespace
 {
 
 constexpr const wchar_t* kNickCommand = L"/nick ";
-// WM_GETDPISCALEDSIZE, which Windows 10 sends from version 1703 on, before WM_DPICHANGED.
-constexpr UINT kGetDpiScaledSize = 0x02E4;
 
 std::wstring Reversed(const std::wstring& text)
 {
@@ -56,7 +56,13 @@ Form1::Form1(Form1Services services)
     : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
       m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
-      m_label18([this] { Label18_Click(); })
+      m_label18([this] { Label18_Click(); }),
+      m_nameMenu(
+          m_services.instance ? m_services.instance : ::GetModuleHandleW(nullptr),
+          [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          [this](int k) { return m_icons.Picture(k); },
+          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
+      m_nameInput(m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); })
 {
     if (!m_services.instance)
         m_services.instance = ::GetModuleHandleW(nullptr);
@@ -218,7 +224,8 @@ void Form1::InsertAtCursor(const std::wstring& code)
             newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
         }
     }
-    m_txtNickName.SetText(newText);
+    // One undoable replacement of the whole text, so Ctrl+Z gives back the text from before the insertion.
+    m_nameInput.ReplaceText(newText);
     m_txtNickName.SetSelStart(m_cursorPos + static_cast<std::int32_t>(code.size()));
 }
 
@@ -244,6 +251,12 @@ void Form1::Image1_Click(short index)
         return;
     if (const wchar_t* shortcut = EmoticonShortcut(index))
         InsertAtCursor(shortcut);
+}
+
+void Form1::txtNickName_InsertCode(const std::wstring& code)
+{
+    InsertAtCursor(code);
+    m_txtNickName.SetFocus();
 }
 
 void Form1::VScroll1_Change()
@@ -317,8 +330,8 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
-    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
-    case kGetDpiScaledSize:
+    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
+    case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_DESTROY: return OnDestroy();
     }
@@ -334,10 +347,12 @@ LRESULT Form1::OnCreate()
     m_fonts = ControlFonts::Make(m_dpi);
     m_colours.SetDpi(m_dpi);
     m_icons.SetDpi(m_dpi);
-    SetTooltipDpi(m_fonts);
     if (!CreateControls())
         return -1;
-    // Text typed or pasted into an unseen scratch field goes to the name field.
+    AnnotateControls();
+    // The name field's shortcut keys and menu; text, keys and menus aimed at an unseen scratch field go to
+    // it.
+    m_nameInput.Attach(m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
     OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
     m_preview =
@@ -347,11 +362,27 @@ LRESULT Form1::OnCreate()
     return 0;
 }
 
+// What assistive technology reads of the controls beyond their windows: the name field's name, which the
+// unseen fields share (what is typed there goes to it) with the state that they lie off the screen; the
+// style buttons named as their tooltips name them; the frames as groupings named by their captions.
+void Form1::AnnotateControls()
+{
+    const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
+    Annotate(m_txtNickName.hwnd(), Annotation{nickname});
+    for (HWND unseen : {m_txtHidden.hwnd(), m_txtHidden2.hwnd()})
+        Annotate(unseen, Annotation{nickname, false, 0, STATE_SYSTEM_OFFSCREEN});
+    for (const StyleButton& button : kStyleButtons)
+        Annotate(Control(button.id),
+                 Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+    for (HWND frame : {m_fFS, m_fColour, m_fIcons})
+        Annotate(frame, Annotation{L"", true, ROLE_SYSTEM_GROUPING});
+}
+
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
 // made again at the new DPI from the same tables, and the window takes the place the system suggests at its
 // outer size from the string table. The pictures keep their own size; the name, its caret and selection and
 // the grid's row stay.
-LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
+LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
     if (dpi <= 0)
         return 0;
@@ -365,11 +396,16 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT& suggested)
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
     if (m_preview)
         m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));
-    SetTooltipDpi(fonts);
     m_fonts = std::move(fonts);
+    if (m_tooltipFont)
+        SetTooltipDpi();
     const SIZE outer = OuterSize(m_dpi);
-    ::SetWindowPos(m_hwnd, nullptr, suggested.left, suggested.top, outer.cx, outer.cy,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT place{};
+    if (suggested)
+        place = *suggested;
+    else
+        ::GetWindowRect(m_hwnd, &place);
+    ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return 0;
 }
@@ -384,15 +420,24 @@ LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
     return TRUE;
 }
 
-// The tooltip that the window's tips share takes the font of the window's DPI and wraps at its width.
-void Form1::SetTooltipDpi(const ControlFonts& fonts)
+// The tooltip that the window's tips share takes the font the system gives tooltips at the window's DPI and
+// wraps at its width. Reading the system's metrics is left out of the start-up: no tip shows before the
+// pointer first comes over the window.
+void Form1::SetTooltipDpi()
 {
-    SetTooltipLook(m_hwnd, fonts.tooltip.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
+    const LOGFONTW font = MonitorDpi::TooltipFont(m_dpi);
+    common::UniqueFont made(::CreateFontIndirectW(&font));
+    SetTooltipLook(m_hwnd, made.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
+    // The tooltip has the new font before the old one goes.
+    m_tooltipFont = std::move(made);
 }
 
-// The style buttons' tooltip ("Bold  (!FB)"), made when the pointer first comes over the window.
+// The style buttons' tooltip ("Bold  (!FB)") and the tooltip's look, made when the pointer first comes over
+// the window.
 void Form1::AddStyleTips()
 {
+    if (!m_tooltipFont)
+        SetTooltipDpi();
     if (m_styleTips.hwnd())
         return;
     for (const StyleButton& button : kStyleButtons)

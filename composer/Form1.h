@@ -9,6 +9,8 @@
 #include "Form1Texts.h"
 #include "ItemTips.h"
 #include "Layout.h"
+#include "NameFieldInput.h"
+#include "NameFieldMenu.h"
 #include "Preview.h"
 #include "SwatchPalette.h"
 #include "TextField.h"
@@ -62,6 +64,9 @@ class Form1
     // Dragging the thumb does what a change of value does.
     void VScroll1_Scroll() { VScroll1_Change(); }
     void Label18_Click();
+    // A code chosen in the name field's menu or put in by its shortcut key: at the caret, the focus staying
+    // in the field.
+    void txtNickName_InsertCode(const std::wstring& code);
 
     // The controls with windows of their own, by their names.
     const TextField& txtNickName() const { return m_txtNickName; }
@@ -70,6 +75,8 @@ class Form1
     HWND fColour() const { return m_fColour; }
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
+    // The name field's context menu.
+    NameFieldMenu& nameMenu() { return m_nameMenu; }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
     HWND Control(int id) const;
 
@@ -86,18 +93,19 @@ class Form1
     void InsertAtCursor(const std::wstring& code);
 
     LRESULT OnCreate();
-    LRESULT OnDpiChanged(int dpi, const RECT& suggested);
+    LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     LRESULT OnGetDpiScaledSize(int dpi, SIZE* size) const;
     // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
     // DPI.
     double OuterTwips(int side) const;
     SIZE OuterSize(int dpi) const;
-    void SetTooltipDpi(const ControlFonts& fonts);
+    void SetTooltipDpi();
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnMouseWheel(int delta, POINT screen);
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void AddStyleTips();
+    void AnnotateControls();
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnPaint();
     LRESULT OnDestroy();
@@ -132,12 +140,16 @@ class Form1
     SwatchPalette m_colours;
     EmoticonPalette m_icons;
     CreditLabel m_label18;
+    NameFieldMenu m_nameMenu;
+    NameFieldInput m_nameInput;
 
     std::unique_ptr<Preview> m_preview;
     WindowTips m_styleTips;
     WheelSteps m_wheel;
 
     ControlFonts m_fonts;
+    // The font of the tooltip the window's tips share, made when the pointer first comes over the window.
+    common::UniqueFont m_tooltipFont;
     common::UniqueBrush m_white;
 };
 

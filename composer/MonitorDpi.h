@@ -12,6 +12,10 @@ namespace vestrel
 class MonitorDpi
 {
   public:
+    // WM_GETDPISCALEDSIZE, which Windows 10 sends from version 1703 on before WM_DPICHANGED to ask a window
+    // its size at the new DPI; the headers for Windows 7 lack it.
+    static constexpr UINT kGetDpiScaledSize = 0x02E4;
+
     // The DPI of the whole system: that of the screen's device context.
     static int System();
     // The DPI a window is drawn at: its monitor's for a per-monitor aware program (GetDpiForWindow, else the

@@ -1,6 +1,7 @@
 #include "OutOfViewInput.h"
 
 #include "NameCharacters.h"
+#include "NameFieldInput.h"
 #include "WindowThunk.h"
 
 namespace vestrel
@@ -41,10 +42,19 @@ LRESULT OutOfViewInput::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LP
         ::SetFocus(target);
         return ::SendMessageW(target, WM_CHAR, wParam, lParam);
     case WM_KEYDOWN:
+        if (NameFieldInput::IsShortcut(wParam))
+        {
+            ::SetFocus(target);
+            return ::SendMessageW(target, WM_KEYDOWN, wParam, lParam);
+        }
         if (!IsPasteKey(wParam))
             break;
         ::SetFocus(target);
         return ::SendMessageW(target, WM_PASTE, 0, 0);
+    // Shift+F10 and the Menu key open the target's menu, at its caret.
+    case WM_CONTEXTMENU:
+        ::SetFocus(target);
+        return ::SendMessageW(target, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(target), lParam);
     case WM_PASTE: ::SetFocus(target); return ::SendMessageW(target, WM_PASTE, 0, 0);
     }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);

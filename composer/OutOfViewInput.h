@@ -10,8 +10,9 @@ namespace vestrel
 // on a Tab into them), and what is typed there would vanish. Watched fields pass text input on: a typed
 // character of a name or an editing command (Backspace, the clipboard's keys), or a paste by Ctrl+V,
 // Shift+Insert or WM_PASTE, first moves the focus to the target field, so its focus handler runs, and is then
-// delivered there; the target takes it as it takes its own input. Tab, Enter, Escape and the other control
-// characters, setting a field's text and every other message stay with the field.
+// delivered there; the target takes it as it takes its own input. So do the target's shortcut keys
+// (NameFieldInput) and its context menu from the keyboard (Shift+F10, the Menu key). Tab, Enter, Escape and
+// the other control characters, setting a field's text and every other message stay with the field.
 class OutOfViewInput
 {
   public:

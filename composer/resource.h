@@ -18,6 +18,21 @@
 #define IDS_OUTER_WIDTH 115
 #define IDS_EMOTICONS 116
 #define IDS_CREDIT 118
+// The name field's context menu: its editing items, the caption of each Insert submenu, and the key that
+// the style shortcuts are shown with.
+#define IDS_MENU_UNDO 130
+#define IDS_MENU_CUT 131
+#define IDS_MENU_COPY 132
+#define IDS_MENU_PASTE 133
+#define IDS_MENU_DELETE 134
+#define IDS_MENU_SELECT_ALL 135
+#define IDS_INSERT_STYLE 136
+#define IDS_INSERT_COLOUR 137
+#define IDS_INSERT_EMOTICON 138
+#define IDS_MENU_CTRL 139
+// The name assistive technology reads for the name field, and for the unseen fields that pass their input on
+// to it.
+#define IDS_NICKNAME_NAME 140
 
 #ifndef RC_INVOKED
 namespace vestrel

@@ -24,8 +24,7 @@ namespace
 {
 
 constexpr size_t kNameLength = 30000;
-constexpr int kRounds = 6;
-constexpr int kKeysPerRound = 10; // of each key, per field and round
+constexpr int kRounds = 80; // of one pair of keys, typing and Backspace, in each field and place
 constexpr double kTarget = 1.1;
 
 using bench::NowMs;
@@ -115,7 +114,7 @@ struct Field
     Times atFront;
 };
 
-// Gives the field the focus with the caret at the end of its text or at its front, then times its keystrokes.
+// Gives the field the focus with the caret at the end of its text or at its front, then times a pair of keys.
 void Round(Field& field, bool atEnd)
 {
     ::SetForegroundWindow(field.dialog);
@@ -127,15 +126,12 @@ void Round(Field& field, bool atEnd)
     while (Drain(field.dialog))
         ;
     Times& times = atEnd ? field.atEnd : field.atFront;
-    for (int k = 0; k < kKeysPerRound; ++k)
-    {
-        g_changeMs = 0;
-        times.typing.push_back(Keystroke(field.dialog, field.edit, 'X'));
-        times.typingChange.push_back(g_changeMs);
-        g_changeMs = 0;
-        times.backspace.push_back(Keystroke(field.dialog, field.edit, VK_BACK));
-        times.backspaceChange.push_back(g_changeMs);
-    }
+    g_changeMs = 0;
+    times.typing.push_back(Keystroke(field.dialog, field.edit, 'X'));
+    times.typingChange.push_back(g_changeMs);
+    g_changeMs = 0;
+    times.backspace.push_back(Keystroke(field.dialog, field.edit, VK_BACK));
+    times.backspaceChange.push_back(g_changeMs);
 }
 
 void PrintRatio(const char* what, const std::vector<double>& vestrel, const std::vector<double>& plain,
@@ -146,7 +142,7 @@ void PrintRatio(const char* what, const std::vector<double>& vestrel, const std:
     std::printf(
         "    %s: the name field with its preview %.2f ms, a plain edit control %.2f ms, ratio %.2f (aim at "
         "most %.1f: %s)\n      of it the change of the field handled by the window, the preview's paint "
-        "included: %.3f ms\n",
+        "included: %.3f ms a keystroke\n",
         what, ours, floor, ours / floor, kTarget, ours / floor <= kTarget ? "met" : "not met",
         Median(change));
 }
@@ -210,12 +206,15 @@ int wmain(int argc, wchar_t** argv)
     ::SetWindowSubclass(::GetParent(nameField), TimeChange, 1, reinterpret_cast<DWORD_PTR>(nameField));
     Field vestrelField{form.hwnd(), nameField, {}, {}};
     Field plainField{plain, edit, {}, {}};
-    // The two fields take turns, so a change in the machine's load reaches both alike.
+    // The two fields take turns at every pair of keys, so a change in the machine's load reaches both alike.
+    // Each goes first in every other round, as the one that follows the other's keys is often the slower.
     for (int round = 0; round < kRounds; ++round)
         for (bool atEnd : {true, false})
         {
-            Round(vestrelField, atEnd);
-            Round(plainField, atEnd);
+            Field& first = round % 2 == 0 ? vestrelField : plainField;
+            Field& second = round % 2 == 0 ? plainField : vestrelField;
+            Round(first, atEnd);
+            Round(second, atEnd);
         }
     if (::GetWindowTextLengthW(nameField) != static_cast<int>(kNameLength) ||
         ::GetWindowTextLengthW(edit) != static_cast<int>(kNameLength))
@@ -225,7 +224,7 @@ int wmain(int argc, wchar_t** argv)
     }
 
     std::printf("one keystroke into a %zu-character name with codes (medians of %d):\n", kNameLength,
-                kRounds * kKeysPerRound);
+                kRounds);
     std::printf("  at the end of the name:\n");
     PrintRatio("typing a character", vestrelField.atEnd.typing, plainField.atEnd.typing,
                vestrelField.atEnd.typingChange);

@@ -8,8 +8,17 @@ from .geometry import Rect, hwnd_of
 from .probe import probe
 
 ROLE_CLIENT = 10
+ROLE_MENUPOPUP = 11
+ROLE_MENUITEM = 12
+ROLE_GROUPING = 20
+ROLE_SEPARATOR = 21
 ROLE_LINK = 30
+ROLE_TEXT = 42
 ROLE_PUSHBUTTON = 43
+STATE_UNAVAILABLE = 0x1
+STATE_FOCUSED = 0x4
+STATE_OFFSCREEN = 0x10000
+STATE_HASPOPUP = 0x40000000
 
 
 @dataclass(frozen=True)
@@ -28,13 +37,15 @@ class Item:
     rect: Rect
     window: int = None
     container: int = None
+    state: int = 0
 
     @staticmethod
     def of(answer, container=None):
         location = answer.get("location")
         return Item(answer["id"], answer["name"], answer["description"], answer["action"], answer["role"],
                     answer["invisible"], answer["unavailable"], Rect.of(location) if location else None,
-                    hwnd_of(answer.get("window")), hwnd_of(answer.get("container", container)))
+                    hwnd_of(answer.get("window")), hwnd_of(answer.get("container", container)),
+                    answer.get("state", 0))
 
 
 def children(hwnd):

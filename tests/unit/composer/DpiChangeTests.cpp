@@ -119,6 +119,15 @@ int GdiObjects()
     return count;
 }
 
+// The pointer over the window and one of its palettes: the tooltip takes its look when the pointer first
+// comes over the window, and the palettes' tips come with the first mouse move over a palette.
+void PointAt(const Form1& form)
+{
+    ::SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    ::SendMessageW(form.fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+}
+
 // Everything of a window that its DPI decides: the outer size, each control's place and font, the places of
 // the windowless items, the preview's place, the tooltip's font and wrap width, and what the frames, the form
 // and the preview draw.
@@ -157,8 +166,7 @@ Look LookOf(const Form1& form)
     look.credit = AccessibleReader(form.hwnd()).PlaceOf(1);
     HWND preview = ::GetDlgItem(form.hwnd(), kPreviewId);
     look.preview = RectIn(preview, form.hwnd());
-    // The palettes' tips come with the first mouse move over a palette.
-    ::SendMessageW(form.fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    PointAt(form);
     HWND tips = SharedTooltipOf(form.hwnd());
     look.tooltipFontHeight = FontOf(tips).lfHeight;
     look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
@@ -224,9 +232,11 @@ class DpiChange : public ComposerFixture, public ::testing::WithParamInterface<i
         ComposerFixture::TearDown();
     }
 
-    // What a user leaves in a window: the name, a selection in it, the grid one row down.
+    // What a user leaves in a window: the pointer has been over it, the name, a selection in it, the grid one
+    // row down.
     static void Prepare(const Form1& window)
     {
+        PointAt(window);
         window.txtNickName().SetText(kName);
         ::SendMessageW(window.txtNickName().hwnd(), EM_SETSEL, 5, 8);
         ::SendMessageW(window.hwnd(), WM_VSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(window.VScroll1()));
@@ -295,9 +305,8 @@ TEST_P(DpiChange, TakesThePlaceTheSystemSuggests)
 // Windows 10 asks for the outer size before it suggests a place; the answer is the table's at the new DPI.
 TEST_P(DpiChange, NamesItsOuterSizeAtTheNewDpiWhenAsked)
 {
-    constexpr UINT kGetDpiScaledSize = 0x02E4;
     SIZE size{1, 1};
-    EXPECT_TRUE(::SendMessageW(form->hwnd(), kGetDpiScaledSize, static_cast<WPARAM>(GetParam()),
+    EXPECT_TRUE(::SendMessageW(form->hwnd(), MonitorDpi::kGetDpiScaledSize, static_cast<WPARAM>(GetParam()),
                                reinterpret_cast<LPARAM>(&size)));
     EXPECT_EQ(size.cx, Twips::ToPixelsX(4650, GetParam()));
     EXPECT_EQ(size.cy, Twips::ToPixelsY(3255, GetParam()));

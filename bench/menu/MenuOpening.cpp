@@ -1,0 +1,132 @@
+// Times the first opening of the name field's emoticon submenu against the first opening of its colour
+// submenu, side by side in the same run: each submenu is made when it first opens, so each round builds a new
+// window and opens one of them once, from the call that opens it until the menu, drawn, waits for input (the
+// first WM_ENTERIDLE its owner receives). The rounds alternate between the two submenus. Prints the medians
+// and their difference; the aim is at most 50 ms more for the emoticons.
+// Usage: MenuOpening [folder holding the emoticons folder] (default: this program's folder).
+#include "BenchClock.h"
+#include "Form1.h"
+#include "NameFieldMenu.h"
+#include "RecordingSender.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace vestrel;
+
+namespace
+{
+
+constexpr int kRounds = 9; // of each submenu
+constexpr double kAimMs = 50.0;
+// A submenu that never waits for input is given up on after this long.
+constexpr UINT kGiveUpMs = 5000;
+
+using bench::NowMs;
+
+double g_openedAt = 0;
+
+// The owner of the open menu hears when it waits for input: the menu is drawn; note the time and close it.
+LRESULT CALLBACK NoteIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_openedAt == 0)
+    {
+        g_openedAt = NowMs();
+        ::EndMenu();
+    }
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A new window, its name field focused, and one submenu opened there for the first time: how long it took;
+// a negative time when it never waited for input.
+double FirstOpening(const Form1Services& services, int position)
+{
+    Form1 form(services);
+    if (!form.Create())
+        return -1;
+    form.Show();
+    HWND field = form.txtNickName().hwnd();
+    form.txtNickName().SetFocus();
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    HMENU submenu = ::GetSubMenu(form.nameMenu().Menu(), position);
+    RECT place{};
+    ::GetWindowRect(field, &place);
+    ::SetWindowSubclass(field, NoteIdle, 1, 0);
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
+    g_openedAt = 0;
+    const double start = NowMs();
+    ::TrackPopupMenuEx(submenu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, place.left, place.bottom, field,
+                       nullptr);
+    ::KillTimer(nullptr, timer);
+    ::RemoveWindowSubclass(field, NoteIdle, 1);
+    return g_openedAt > 0 ? g_openedAt - start : -1;
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    common::ComApartment com(COINIT_APARTMENTTHREADED);
+    testing::RecordingSender sender;
+    Form1Services services;
+    services.instance = ::GetModuleHandleW(nullptr);
+    services.createSender = [&sender](_Class1** created) {
+        *created = &sender;
+        sender.AddRef();
+        return S_OK;
+    };
+    services.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
+        std::fwprintf(stderr, L"menu bench: %ls\n", text.c_str());
+        return IDOK;
+    };
+    services.closed = [] {};
+    if (argc > 1)
+        services.emoticonsParent = argv[1];
+
+    std::vector<double> colours;
+    std::vector<double> emoticons;
+    // One opening of each first, unmeasured: the system's menu code and fonts are loaded by then.
+    FirstOpening(services, NameFieldMenu::kColourPosition);
+    FirstOpening(services, NameFieldMenu::kEmoticonPosition);
+    for (int round = 0; round < kRounds; ++round)
+    {
+        const double colour = FirstOpening(services, NameFieldMenu::kColourPosition);
+        const double emoticon = FirstOpening(services, NameFieldMenu::kEmoticonPosition);
+        if (colour < 0 || emoticon < 0)
+        {
+            std::fprintf(stderr, "menu bench: a submenu never waited for input\n");
+            return 1;
+        }
+        colours.push_back(colour);
+        emoticons.push_back(emoticon);
+    }
+    const double colour = Median(colours);
+    const double emoticon = Median(emoticons);
+    std::printf(
+        "menu: the name field's submenus opened for the first time, medians of %d rounds each\n"
+        "    colour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms more "
+        "(aim at most %.0f ms: %s)\n",
+        kRounds, colour, emoticon, emoticon - colour, kAimMs,
+        emoticon - colour <= kAimMs ? "met" : "not met");
+    return 0;
+}

@@ -1,0 +1,82 @@
+// The name field's context menu: the editing items and the three Insert submenus.
+#pragma once
+
+#include "PictureSheet.h"
+#include "Unique.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+namespace vestrel
+{
+
+// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Cut, Copy, Paste,
+// Delete and Select All acting on the field as its own menu's do, then "Insert style", "Insert colour" and
+// "Insert emoticon", whose items put a code in through the form. The menu is built when first opened and each
+// submenu when it first opens. The field is the menu's owner: its window procedure hands the menu the
+// owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM). The swatches and pictures are drawn
+// beside each item's text, which stays its menu string, so assistive technology reads every item's name.
+class NameFieldMenu
+{
+  public:
+    enum Command : UINT
+    {
+        kUndo = 1,
+        kCut,
+        kCopy,
+        kPaste,
+        kDelete,
+        kSelectAll,
+        // The Insert items: the first of each family, one more for each item after it.
+        kFirstStyle = 0x100,
+        kFirstColour = 0x200,
+        kFirstEmoticon = 0x300,
+    };
+    // The places of the three submenus in the menu.
+    static constexpr int kStylePosition = 9;
+    static constexpr int kColourPosition = 10;
+    static constexpr int kEmoticonPosition = 11;
+
+    // insert puts a code in at the field's caret; picture(k) is emoticon k's picture (nullptr for none);
+    // emoticonsEnabled tells whether the emoticons insert anything.
+    NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
+                  std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled);
+    NameFieldMenu(const NameFieldMenu&) = delete;
+    NameFieldMenu& operator=(const NameFieldMenu&) = delete;
+
+    // Opens the menu on field, as WM_CONTEXTMENU asks: at a screen point, or at the caret for (-1, -1) from
+    // the keyboard; then runs the chosen item.
+    void Show(HWND field, LPARAM at);
+
+    // The menu, built when first asked for.
+    HMENU Menu();
+    // What the menu's owner does on WM_INITMENUPOPUP: the editing items enabled as the field allows, and a
+    // submenu's items made the first time it opens.
+    void Prepare(HMENU popup, HWND field);
+    // Runs a command of the menu on field.
+    void Run(UINT command, HWND field);
+    // WM_MEASUREITEM and WM_DRAWITEM of the swatches and pictures; false for any other item.
+    bool Measure(MEASUREITEMSTRUCT& item) const;
+    bool Draw(const DRAWITEMSTRUCT& item);
+
+  private:
+    void FillStyles(HMENU popup) const;
+    void FillColours(HMENU popup) const;
+    void FillEmoticons(HMENU popup, HWND field) const;
+    std::wstring Text(UINT id) const;
+
+    HINSTANCE m_instance;
+    std::function<void(const std::wstring&)> m_insert;
+    std::function<HBITMAP(int)> m_picture;
+    std::function<bool()> m_emoticonsEnabled;
+    common::UniqueMenu m_menu;
+    PictureSheet m_sheet;
+};
+
+// The height of one emoticon item, as the system makes it: its picture with a pixel above and below, the
+// menu's text line, or the system's height of a menu item less its line, whichever is tallest.
+int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight);
+
+} // namespace vestrel

@@ -1,0 +1,187 @@
+// What assistive technology reads of the controls beyond their windows and of the open menus: the name
+// field's name, the unseen fields off the screen, the style buttons named by their styles, the frames as
+// named groupings, and each item of the name field's menu. Real windows of a real Form1, read through
+// AccessibleObjectFromWindow as a screen reader asks.
+#include "ComposerFixture.h"
+#include "NameFieldMenu.h"
+
+#include <functional>
+#include <vector>
+
+namespace vestrel::testing
+{
+namespace
+{
+
+AccessibleChild Self(HWND hwnd)
+{
+    AccessibleReader reader(hwnd);
+    EXPECT_EQ(reader.result(), S_OK);
+    return reader.Child(CHILDID_SELF);
+}
+
+struct ReadCase
+{
+    int id;
+    const wchar_t* name;
+    LONG role;
+    bool offscreen;
+};
+
+class ControlsRead : public ComposerFixture, public ::testing::WithParamInterface<ReadCase>
+{
+};
+
+TEST_P(ControlsRead, WithTheirNamesRolesAndPlaces)
+{
+    const ReadCase& c = GetParam();
+    HWND control = form->Control(c.id);
+    ASSERT_NE(control, nullptr);
+    const AccessibleChild self = Self(control);
+    EXPECT_EQ(self.name, c.name);
+    EXPECT_EQ(self.role, c.role);
+    EXPECT_EQ((self.state & STATE_SYSTEM_OFFSCREEN) != 0, c.offscreen);
+    // The rest stays the system's: the place is the window's.
+    RECT place{};
+    ::GetWindowRect(control, &place);
+    EXPECT_TRUE(::EqualRect(&self.screen, &place));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ControlsRead,
+    ::testing::Values(ReadCase{kTxtNickNameId, L"Nickname", ROLE_SYSTEM_TEXT, false},
+                      ReadCase{kTxtHiddenId, L"Nickname", ROLE_SYSTEM_TEXT, true},
+                      ReadCase{kTxtHidden2Id, L"Nickname", ROLE_SYSTEM_TEXT, true},
+                      ReadCase{kCmdBoldId, L"Bold", ROLE_SYSTEM_PUSHBUTTON, false},
+                      ReadCase{kCmdItalicId, L"Italic", ROLE_SYSTEM_PUSHBUTTON, false},
+                      ReadCase{kCmdUnderlineId, L"Underline", ROLE_SYSTEM_PUSHBUTTON, false},
+                      ReadCase{kCmdStrikeId, L"Strike-through", ROLE_SYSTEM_PUSHBUTTON, false},
+                      ReadCase{kFFSId, L"Font Styles", ROLE_SYSTEM_GROUPING, false},
+                      ReadCase{kFColourId, L"Colours", ROLE_SYSTEM_GROUPING, false},
+                      ReadCase{kFIconsId, L"Emoticons", ROLE_SYSTEM_GROUPING, false}));
+
+TEST_F(ComposerFixture, TheStyleButtonsKeepTheirOneLetterCaptions)
+{
+    EXPECT_EQ(WindowText(form->Control(kCmdBoldId)), L"B");
+    EXPECT_EQ(WindowText(form->Control(kCmdStrikeId)), L"S");
+}
+
+TEST_F(ComposerFixture, TheNameFieldsValueIsStillItsText)
+{
+    Type(L"Sam", 3);
+    AccessibleReader reader(form->txtNickName().hwnd());
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    common::Bstr value;
+    ASSERT_EQ(reader.object()->get_accValue(self, value.put()), S_OK);
+    EXPECT_STREQ(value.get(), L"Sam");
+}
+
+TEST_F(ComposerFixture, AFrameIsNamedByItsCaptionAsItIsWhenAsked)
+{
+    ::SetWindowTextW(form->fColour(), L"Colors");
+    EXPECT_EQ(Self(form->fColour()).name, L"Colors");
+    // Its swatches are still its children.
+    AccessibleReader colours(form->fColour());
+    EXPECT_EQ(colours.Child(5).name, L"Red");
+}
+
+// The open menus as a screen reader reads them: read while the menu is open, from inside its loop.
+std::function<void()> g_whileOpen;
+
+void CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    if (g_whileOpen)
+        g_whileOpen();
+    ::EndMenu();
+}
+
+struct MenuRead
+{
+    std::vector<std::wstring> names;
+    std::vector<LONG> roles;
+    std::vector<LONG> states;
+    std::vector<std::wstring> shortcuts;
+    LONG selfRole = 0;
+};
+
+MenuRead ReadMenuWindow(HWND menu)
+{
+    MenuRead read;
+    AccessibleReader reader(menu);
+    if (FAILED(reader.result()))
+        return read;
+    read.selfRole = reader.Child(CHILDID_SELF).role;
+    for (LONG i = 1; i <= reader.Count(); ++i)
+    {
+        const AccessibleChild item = reader.Child(i);
+        read.names.push_back(item.name);
+        read.roles.push_back(item.role);
+        read.states.push_back(item.state);
+        VARIANT child;
+        child.vt = VT_I4;
+        child.lVal = i;
+        common::Bstr shortcut;
+        reader.object()->get_accKeyboardShortcut(child, shortcut.put());
+        read.shortcuts.push_back(shortcut.get() ? shortcut.get() : L"");
+    }
+    return read;
+}
+
+class OpenMenuRead : public ComposerFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ComposerFixture::SetUp();
+        form->Show();
+        form->txtNickName().SetFocus();
+    }
+
+    // Opens the name field's menu from the keyboard and reads its window while it is open.
+    MenuRead ReadOpenMenu()
+    {
+        MenuRead read;
+        g_whileOpen = [&] {
+            if (HWND menu = ::FindWindowW(L"#32768", nullptr))
+                read = ReadMenuWindow(menu);
+        };
+        ::SetTimer(nullptr, 0, 50, ReadAndCloseMenu);
+        HWND field = form->txtNickName().hwnd();
+        ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+        g_whileOpen = nullptr;
+        return read;
+    }
+};
+
+TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
+{
+    Type(L"Sam", 1, 1);
+    const MenuRead read = ReadOpenMenu();
+    const std::vector<std::wstring> names = {
+        L"Undo", L"",           L"Cut", L"Copy",         L"Paste",         L"Delete",
+        L"",     L"Select All", L"",    L"Insert style", L"Insert colour", L"Insert emoticon"};
+    EXPECT_EQ(read.names, names);
+    EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
+    ASSERT_EQ(read.roles.size(), names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read.roles[i], names[i].empty() ? ROLE_SYSTEM_SEPARATOR : ROLE_SYSTEM_MENUITEM) << i;
+    EXPECT_TRUE(read.states[0] & STATE_SYSTEM_UNAVAILABLE) << "nothing to undo";
+    EXPECT_FALSE(read.states[2] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
+    for (size_t i : {9u, 10u, 11u})
+        EXPECT_TRUE(read.states[i] & STATE_SYSTEM_HASPOPUP) << i;
+    EXPECT_EQ(read.shortcuts[9], L"y");
+    EXPECT_EQ(read.shortcuts[10], L"o");
+    EXPECT_EQ(read.shortcuts[11], L"e");
+}
+
+TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
+{
+    ReadOpenMenu();
+    EXPECT_EQ(ReadOpenMenu().names.size(), 12u);
+}
+
+} // namespace
+} // namespace vestrel::testing

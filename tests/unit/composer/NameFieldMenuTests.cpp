@@ -1,0 +1,423 @@
+// The name field's context menu: its items, their order, access keys and enabled states, the Insert
+// submenus made from the code tables, what choosing an item does, and the emoticon columns fitting the
+// screen. Real menus of a real Form1.
+#include "ComposerFixture.h"
+#include "Codes.h"
+#include "ItemTips.h"
+#include "MenuColumns.h"
+#include "NameFieldMenu.h"
+
+#include <algorithm>
+#include <cstring>
+#include <cwchar>
+#include <vector>
+
+namespace vestrel::testing
+{
+namespace
+{
+
+std::wstring ItemText(HMENU menu, int position)
+{
+    wchar_t text[128] = {};
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_STRING;
+    item.dwTypeData = text;
+    item.cch = 128;
+    ::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+    return text;
+}
+
+MENUITEMINFOW ItemInfo(HMENU menu, int position)
+{
+    MENUITEMINFOW item{};
+    item.cbSize = sizeof item;
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_SUBMENU | MIIM_BITMAP;
+    ::GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item);
+    return item;
+}
+
+bool IsEnabled(HMENU menu, UINT command)
+{
+    return !(::GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
+}
+
+void SetClipboard(HWND owner, const wchar_t* text)
+{
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    if (text)
+    {
+        const size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
+        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(::GlobalLock(memory), text, bytes);
+        ::GlobalUnlock(memory);
+        ::SetClipboardData(CF_UNICODETEXT, memory);
+    }
+    ::CloseClipboard();
+}
+
+class NameFieldMenuTest : public ComposerFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ComposerFixture::SetUp();
+        form->Show();
+        form->txtNickName().SetFocus();
+    }
+
+    HWND Name() const { return form->txtNickName().hwnd(); }
+    NameFieldMenu& Menu() const { return form->nameMenu(); }
+    // A submenu as it shows when it opens.
+    HMENU Opened(int position) const
+    {
+        HMENU submenu = ::GetSubMenu(Menu().Menu(), position);
+        Menu().Prepare(submenu, Name());
+        return submenu;
+    }
+};
+
+// Every item of the menu in its order: its menu string, or a separator, or a submenu.
+struct TopItem
+{
+    const wchar_t* text; // nullptr: a separator
+    UINT command;        // 0 for a submenu
+};
+
+TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
+{
+    const std::vector<TopItem> expected = {
+        {L"&Undo", NameFieldMenu::kUndo},
+        {nullptr, 0},
+        {L"Cu&t", NameFieldMenu::kCut},
+        {L"&Copy", NameFieldMenu::kCopy},
+        {L"&Paste", NameFieldMenu::kPaste},
+        {L"&Delete", NameFieldMenu::kDelete},
+        {nullptr, 0},
+        {L"Select &All", NameFieldMenu::kSelectAll},
+        {nullptr, 0},
+        {L"Insert st&yle", 0},
+        {L"Insert c&olour", 0},
+        {L"Insert &emoticon", 0},
+    };
+    HMENU menu = Menu().Menu();
+    ASSERT_EQ(::GetMenuItemCount(menu), static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const MENUITEMINFOW item = ItemInfo(menu, static_cast<int>(i));
+        SCOPED_TRACE(i);
+        if (!expected[i].text)
+        {
+            EXPECT_TRUE(item.fType & MFT_SEPARATOR);
+            continue;
+        }
+        EXPECT_EQ(ItemText(menu, static_cast<int>(i)), expected[i].text);
+        if (expected[i].command)
+            EXPECT_EQ(item.wID, expected[i].command);
+        else
+            EXPECT_NE(item.hSubMenu, nullptr);
+    }
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kStylePosition), ItemInfo(menu, 9).hSubMenu);
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kEmoticonPosition), ItemInfo(menu, 11).hSubMenu);
+}
+
+TEST_F(NameFieldMenuTest, TheSubmenusAreMadeWhenTheyFirstOpen)
+{
+    HMENU menu = Menu().Menu();
+    for (int position :
+         {NameFieldMenu::kStylePosition, NameFieldMenu::kColourPosition, NameFieldMenu::kEmoticonPosition})
+        EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(menu, position)), 0) << position;
+    EXPECT_EQ(::GetMenuItemCount(Opened(NameFieldMenu::kEmoticonPosition)), kEmoticonCount);
+    // Opening it again adds nothing.
+    EXPECT_EQ(::GetMenuItemCount(Opened(NameFieldMenu::kEmoticonPosition)), kEmoticonCount);
+}
+
+// The editing items' states for a text, a selection, the clipboard and the field's undo.
+struct StateCase
+{
+    const wchar_t* text;
+    int selStart;
+    int selLength;
+    bool clipboardText;
+    bool undoable;
+    bool undo, cut, copy, paste, del, selectAll;
+};
+
+class EditItemStates : public NameFieldMenuTest, public ::testing::WithParamInterface<StateCase>
+{
+};
+
+TEST_P(EditItemStates, FollowTheFieldAsItsOwnMenuDoes)
+{
+    const StateCase& c = GetParam();
+    Type(c.undoable ? L"" : c.text, 0);
+    if (c.undoable)
+        ::SendMessageW(Name(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, c.selStart, (c.selStart) + (c.selLength));
+    SetClipboard(form->hwnd(), c.clipboardText ? L"pasted" : nullptr);
+    HMENU menu = Menu().Menu();
+    Menu().Prepare(menu, Name());
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kUndo), c.undo);
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCut), c.cut);
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCopy), c.copy);
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kPaste), c.paste);
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kDelete), c.del);
+    EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kSelectAll), c.selectAll);
+    // The submenus are always there to open, the emoticons while their pictures loaded.
+    for (int position :
+         {NameFieldMenu::kStylePosition, NameFieldMenu::kColourPosition, NameFieldMenu::kEmoticonPosition})
+        EXPECT_FALSE(::GetMenuState(menu, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EditItemStates,
+    ::testing::Values(StateCase{L"", 0, 0, false, false, false, false, false, false, false, false},
+                      StateCase{L"Sam", 1, 0, false, false, false, false, false, false, false, true},
+                      StateCase{L"Sam", 1, 2, true, false, false, true, true, true, true, true},
+                      StateCase{L"Sam", 0, 3, true, false, false, true, true, true, true, false},
+                      StateCase{L"Sam", 3, 0, true, true, true, false, false, true, false, true}));
+
+TEST_F(NameFieldMenuTest, TheStyleSubmenuShowsEachCodeAndTheFirstThreeShortcuts)
+{
+    HMENU styles = Opened(NameFieldMenu::kStylePosition);
+    ASSERT_EQ(::GetMenuItemCount(styles), static_cast<int>(kStyleCodes.size()));
+    const wchar_t* shortcuts[] = {L"\tCtrl+B", L"\tCtrl+I", L"\tCtrl+U", L""};
+    for (size_t i = 0; i < kStyleCodes.size(); ++i)
+    {
+        EXPECT_EQ(ItemText(styles, static_cast<int>(i)),
+                  TipText(kStyleCodes[i].name, kStyleCodes[i].code) + shortcuts[i]);
+        EXPECT_EQ(ItemInfo(styles, static_cast<int>(i)).wID, NameFieldMenu::kFirstStyle + i);
+    }
+    EXPECT_EQ(ItemText(styles, 0), L"Bold  (!FB)\tCtrl+B");
+    EXPECT_EQ(ItemText(styles, 3), L"Strike-through  (!FS)");
+}
+
+TEST_F(NameFieldMenuTest, TheColourSubmenuShowsEachSwatchWithItsNameAndCode)
+{
+    HMENU colours = Opened(NameFieldMenu::kColourPosition);
+    ASSERT_EQ(::GetMenuItemCount(colours), static_cast<int>(kColourCodes.size()));
+    for (size_t i = 0; i < kColourCodes.size(); ++i)
+    {
+        const MENUITEMINFOW item = ItemInfo(colours, static_cast<int>(i));
+        EXPECT_EQ(ItemText(colours, static_cast<int>(i)),
+                  TipText(kColourCodes[i].name, kColourCodes[i].code));
+        EXPECT_EQ(item.hbmpItem, HBMMENU_CALLBACK) << i;
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
+        EXPECT_TRUE(Menu().Measure(measure));
+        EXPECT_GT(measure.itemWidth, 4u);
+        EXPECT_EQ(measure.itemWidth, measure.itemHeight);
+    }
+    EXPECT_EQ(ItemText(colours, 4), L"Red  \u00B7$4");
+}
+
+TEST_F(NameFieldMenuTest, ASwatchIsDrawnInItsColour)
+{
+    HMENU colours = Opened(NameFieldMenu::kColourPosition);
+    common::WindowDc screen(nullptr);
+    common::UniqueMemoryDc dc(::CreateCompatibleDC(screen.get()));
+    common::UniqueBitmap surface(::CreateCompatibleBitmap(screen.get(), 40, 40));
+    common::SelectScope keep(dc.get(), surface.get());
+    DRAWITEMSTRUCT draw{};
+    draw.CtlType = ODT_MENU;
+    draw.itemID = ItemInfo(colours, 4).wID;
+    draw.hDC = dc.get();
+    draw.rcItem = RECT{0, 0, 40, 40};
+    ASSERT_TRUE(Menu().Draw(draw));
+    EXPECT_EQ(::GetPixel(dc.get(), 6, 20), RGB(255, 0, 0));
+}
+
+TEST_F(NameFieldMenuTest, TheEmoticonSubmenuShowsEachPictureWithItsNameAndShortcut)
+{
+    HMENU emoticons = Opened(NameFieldMenu::kEmoticonPosition);
+    ASSERT_EQ(::GetMenuItemCount(emoticons), kEmoticonCount);
+    for (size_t i = 0; i < kEmoticonCodes.size(); ++i)
+    {
+        const MENUITEMINFOW item = ItemInfo(emoticons, static_cast<int>(i));
+        std::wstring expected = TipText(kEmoticonCodes[i].name, kEmoticonCodes[i].shortcut);
+        // A menu string doubles an ampersand that is no access key.
+        for (size_t at = expected.find(L'&'); at != std::wstring::npos; at = expected.find(L'&', at + 2))
+            expected.insert(at, 1, L'&');
+        EXPECT_EQ(ItemText(emoticons, static_cast<int>(i)), expected);
+        EXPECT_EQ(item.hbmpItem, HBMMENU_CALLBACK) << i;
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
+        EXPECT_TRUE(Menu().Measure(measure));
+        EXPECT_EQ(measure.itemHeight, 19u) << "the picture at its own size";
+    }
+    EXPECT_EQ(ItemText(emoticons, 0), L"Smile  :)");
+    EXPECT_EQ(ItemText(emoticons, 54), L"Dog face  (&&)");
+}
+
+// The columns as the menu's breaks make them.
+std::vector<int> ColumnLengths(HMENU menu)
+{
+    std::vector<int> lengths;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+    {
+        if (lengths.empty() || (ItemInfo(menu, i).fType & (MFT_MENUBARBREAK | MFT_MENUBREAK)))
+            lengths.push_back(0);
+        ++lengths.back();
+    }
+    return lengths;
+}
+
+TEST_F(NameFieldMenuTest, TheEmoticonsStandInColumnsOfEqualLengthThatFitTheScreen)
+{
+    const std::vector<int> lengths = ColumnLengths(Opened(NameFieldMenu::kEmoticonPosition));
+    ASSERT_FALSE(lengths.empty());
+    for (size_t c = 0; c + 1 < lengths.size(); ++c)
+        EXPECT_EQ(lengths[c], lengths[0]);
+    EXPECT_LE(lengths.back(), lengths[0]);
+    const int itemHeight = EmoticonItemHeight(19, 13, ::GetSystemMetrics(SM_CYMENU));
+    EXPECT_LE(lengths[0] * itemHeight, ::GetSystemMetrics(SM_CYSCREEN));
+}
+
+struct FitCase
+{
+    int itemHeight;
+    int available;
+    int columns;
+    int rows;
+};
+
+class MenuColumnsFit : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(MenuColumnsFit, TakesAsFewEvenColumnsAsTheHeightAllows)
+{
+    const MenuColumns layout = MenuColumns::Fit(79, GetParam().itemHeight, 10, GetParam().available);
+    EXPECT_EQ(layout.columns, GetParam().columns);
+    EXPECT_EQ(layout.rows, GetParam().rows);
+    EXPECT_LE(layout.rows * GetParam().itemHeight + 10,
+              std::max(GetParam().available, GetParam().itemHeight + 10));
+    EXPECT_GE(layout.rows * layout.columns, 79);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, MenuColumnsFit,
+                         ::testing::Values(FitCase{23, 2000, 1, 79}, FitCase{23, 1024, 2, 40},
+                                           FitCase{23, 768, 3, 27}, FitCase{28, 768, 3, 27},
+                                           FitCase{32, 768, 4, 20}, FitCase{23, 5, 79, 1}));
+
+TEST(MenuColumns, BreaksBeforeTheFirstItemOfEachColumnButTheFirst)
+{
+    const MenuColumns layout{3, 27};
+    EXPECT_FALSE(layout.StartsColumn(0));
+    EXPECT_FALSE(layout.StartsColumn(26));
+    EXPECT_TRUE(layout.StartsColumn(27));
+    EXPECT_TRUE(layout.StartsColumn(54));
+    EXPECT_FALSE(layout.StartsColumn(78));
+}
+
+// The emoticon submenu on a 1024 x 768 screen, measured with the menu font and item heights as the system
+// scales them at a resolution: the columns' height and their summed width stay on the screen.
+class EmoticonMenuOnASmallScreen : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(EmoticonMenuOnASmallScreen, FitsAt1024By768)
+{
+    const int dpi = GetParam();
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    LOGFONTW font = metrics.lfMenuFont;
+    font.lfHeight = ::MulDiv(font.lfHeight, dpi, 96);
+    common::UniqueFont menuFont(::CreateFontIndirectW(&font));
+    common::WindowDc dc(nullptr);
+    common::SelectScope keep(dc.get(), menuFont.get());
+    TEXTMETRICW text{};
+    ::GetTextMetricsW(dc.get(), &text);
+    const int pictureSide = 19; // the pictures show at their own size
+    const int itemHeight =
+        EmoticonItemHeight(pictureSide, text.tmHeight, ::MulDiv(::GetSystemMetrics(SM_CYMENU), dpi, 96));
+    const int frame = ::MulDiv(2 * ::GetSystemMetrics(SM_CYFIXEDFRAME), dpi, 96);
+    const MenuColumns layout = MenuColumns::Fit(kEmoticonCount, itemHeight, frame, 768);
+    EXPECT_LE(layout.rows * itemHeight + frame, 768);
+    // Each column is as wide as its widest text, with the picture, the submenu-arrow margin the system keeps,
+    // and the gaps around the text.
+    const int margins = pictureSide + ::MulDiv(60, dpi, 96);
+    int width = 0;
+    for (int c = 0; c < layout.columns; ++c)
+    {
+        int widest = 0;
+        for (int r = 0; r < layout.rows; ++r)
+        {
+            const size_t i = static_cast<size_t>(c * layout.rows + r);
+            if (i >= kEmoticonCodes.size())
+                break;
+            const std::wstring item = TipText(kEmoticonCodes[i].name, kEmoticonCodes[i].shortcut);
+            SIZE size{};
+            ::GetTextExtentPoint32W(dc.get(), item.c_str(), static_cast<int>(item.size()), &size);
+            widest = std::max<int>(widest, size.cx);
+        }
+        width += widest + margins;
+    }
+    EXPECT_LE(width, 1024) << layout.columns << " columns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Resolutions, EmoticonMenuOnASmallScreen, ::testing::Values(96, 144));
+
+// Each family's items, chosen: the code at the caret, the caret after it, the focus in the name field.
+struct ChoiceCase
+{
+    UINT command;
+    const wchar_t* text;
+    int caret;
+};
+
+class ChoosingAnItem : public NameFieldMenuTest, public ::testing::WithParamInterface<ChoiceCase>
+{
+};
+
+TEST_P(ChoosingAnItem, PutsItsCodeAtTheCaretWithTheFocusInTheNameField)
+{
+    Type(L"Sam", 1);
+    Menu().Run(GetParam().command, Name());
+    EXPECT_EQ(form->txtNickName().Text(), GetParam().text);
+    EXPECT_EQ(form->txtNickName().SelStart(), GetParam().caret);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
+    EXPECT_EQ(::GetFocus(), Name());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFamily, ChoosingAnItem,
+                         ::testing::Values(ChoiceCase{NameFieldMenu::kFirstStyle, L"S(!FB)am", 6},
+                                           ChoiceCase{NameFieldMenu::kFirstStyle + 3, L"S(!FS)am", 6},
+                                           ChoiceCase{NameFieldMenu::kFirstColour + 4, L"S\u00B7$4am", 4},
+                                           ChoiceCase{NameFieldMenu::kFirstColour + 15, L"S\u00B7$10am", 5},
+                                           ChoiceCase{NameFieldMenu::kFirstEmoticon, L"S:)am", 3},
+                                           ChoiceCase{NameFieldMenu::kFirstEmoticon + 71, L"S(bah)am", 6}));
+
+TEST_F(NameFieldMenuTest, AnItemChosenOverThePlaceholderEmptiesItFirst)
+{
+    ::SetFocus(form->txtHidden());
+    Type(ResString(IDS_PLACEHOLDER), 0);
+    Menu().Run(NameFieldMenu::kFirstColour + 1, Name());
+    EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$1");
+    EXPECT_EQ(::GetFocus(), Name());
+}
+
+// The editing items act on the field as its own menu's do.
+TEST_F(NameFieldMenuTest, TheEditingItemsCutCopyPasteDeleteAndSelectAll)
+{
+    Type(L"Samuel", 1, 2);
+    Menu().Run(NameFieldMenu::kCut, Name());
+    EXPECT_EQ(form->txtNickName().Text(), L"Suel");
+    Menu().Run(NameFieldMenu::kPaste, Name());
+    EXPECT_EQ(form->txtNickName().Text(), L"Samuel");
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 0, (0) + (1));
+    Menu().Run(NameFieldMenu::kCopy, Name());
+    form->txtNickName().SetSelStart(6);
+    Menu().Run(NameFieldMenu::kPaste, Name());
+    EXPECT_EQ(form->txtNickName().Text(), L"SamuelS");
+    ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 1, (1) + (5));
+    Menu().Run(NameFieldMenu::kDelete, Name());
+    EXPECT_EQ(form->txtNickName().Text(), L"SS");
+    Menu().Run(NameFieldMenu::kSelectAll, Name());
+    EXPECT_EQ(form->txtNickName().SelStart(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 2);
+}
+
+} // namespace
+} // namespace vestrel::testing
