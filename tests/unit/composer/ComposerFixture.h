@@ -45,6 +45,17 @@ inline void ClickSwatch(const Form1& form, int dpi, int index, int dx = 2, int d
     ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
 }
 
+// Tells a window its DPI changed, as the system does: the new DPI and the place it suggests, the old outer
+// rectangle scaled about its top-left corner.
+inline void ChangeDpi(HWND hwnd, int from, int to)
+{
+    RECT suggested{};
+    ::GetWindowRect(hwnd, &suggested);
+    suggested.right = suggested.left + ::MulDiv(suggested.right - suggested.left, to, from);
+    suggested.bottom = suggested.top + ::MulDiv(suggested.bottom - suggested.top, to, from);
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.
 class ComposerFixture : public ::testing::Test
 {
@@ -82,6 +93,16 @@ class ComposerFixture : public ::testing::Test
         // The pictures the program ships, so the window loads as it does beside them.
         services.emoticonsParent = VESTREL_COMPOSER_DIR;
         return services;
+    }
+
+    // Another window, made at a DPI as if its monitor had it.
+    std::unique_ptr<Form1> MakeAt(int madeDpi)
+    {
+        Form1Services services = Services();
+        services.dpiOf = [madeDpi](HWND) { return madeDpi; };
+        auto made = std::make_unique<Form1>(std::move(services));
+        EXPECT_TRUE(made->Create());
+        return made;
     }
 
     static std::wstring WindowText(HWND hwnd)
