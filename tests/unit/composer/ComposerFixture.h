@@ -3,11 +3,13 @@
 
 #include "AccessibleReader.h"
 #include "Form1.h"
+#include "GdiObjects.h"
 #include "MonitorDpi.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +56,52 @@ inline void ChangeDpi(HWND hwnd, int from, int to)
     suggested.right = suggested.left + ::MulDiv(suggested.right - suggested.left, to, from);
     suggested.bottom = suggested.top + ::MulDiv(suggested.bottom - suggested.top, to, from);
     ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// The GDI objects a window leaves behind over five round trips between two DPIs, each change followed by
+// after(); a first round trip makes what is made once, when first needed (the tooltip, the system's caches).
+inline int GdiObjectsLeftByDpiRoundTrips(HWND hwnd, int from, int to, const std::function<void()>& after)
+{
+    const auto change = [&](int a, int b) {
+        ChangeDpi(hwnd, a, b);
+        after();
+        Pump();
+    };
+    change(from, to);
+    change(to, from);
+    const int before = GdiObjects();
+    EXPECT_GT(before, 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        change(from, to);
+        change(to, from);
+    }
+    return GdiObjects() - before;
+}
+
+// What runs inside a menu's loop, from a timer, before the timer closes the menu.
+inline std::function<void()>& WhileMenuOpen()
+{
+    static std::function<void()> run;
+    return run;
+}
+
+inline void CALLBACK RunAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    if (WhileMenuOpen())
+        WhileMenuOpen()();
+    ::EndMenu();
+}
+
+// Opens a field's context menu from the keyboard, as Shift+F10 does, runs whileOpen inside the menu's loop,
+// then closes the menu.
+inline void WithContextMenuOpen(HWND field, std::function<void()> whileOpen)
+{
+    WhileMenuOpen() = std::move(whileOpen);
+    ::SetTimer(nullptr, 0, 50, RunAndCloseMenu);
+    ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+    WhileMenuOpen() = nullptr;
 }
 
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.

@@ -2,7 +2,6 @@
 // user has done, and leaves no GDI object behind. Real windows of real Form1s, told of the change as the
 // system tells them (WM_DPICHANGED with the suggested rectangle).
 #include "ComposerFixture.h"
-#include "GdiObjects.h"
 #include "Layout.h"
 #include "Twips.h"
 
@@ -269,24 +268,13 @@ TEST_P(DpiChange, LeavesNoGdiObjectBehindAfterTenChanges)
     // printed. The window stays hidden, so the system's own objects for a shown window (its surfaces, the
     // device contexts of its repaints) do not come and go with the changes.
     HWND preview = ::GetDlgItem(form->hwnd(), kPreviewId);
-    const auto change = [&](int from, int to) {
-        ChangeDpi(form->hwnd(), from, to);
-        ::InvalidateRect(preview, nullptr, FALSE);
-        ::SendMessageW(preview, WM_PAINT, 0, 0);
-        LookOf(*form);
-        Pump();
-    };
-    // The first round trip makes what is made once, when first needed (the tooltip, the system's caches).
-    change(kStartDpi, GetParam());
-    change(GetParam(), kStartDpi);
-    const int before = GdiObjects();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 5; ++i)
-    {
-        change(kStartDpi, GetParam());
-        change(GetParam(), kStartDpi);
-    }
-    EXPECT_EQ(GdiObjects(), before);
+    EXPECT_EQ(GdiObjectsLeftByDpiRoundTrips(form->hwnd(), kStartDpi, GetParam(),
+                                            [&] {
+                                                ::InvalidateRect(preview, nullptr, FALSE);
+                                                ::SendMessageW(preview, WM_PAINT, 0, 0);
+                                                LookOf(*form);
+                                            }),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, DpiChange, ::testing::Values(96, 120, 144, 192),

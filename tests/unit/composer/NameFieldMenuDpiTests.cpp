@@ -4,10 +4,8 @@
 // tells them (WM_DPICHANGED).
 #include "ComposerFixture.h"
 #include "Codes.h"
-#include "GdiObjects.h"
 #include "NameFieldMenu.h"
 
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -66,17 +64,6 @@ std::vector<HMENU> MenusOf(Form1& window)
     return menus;
 }
 
-// What runs inside the menu's loop, from a timer, before the menu is closed.
-std::function<void()> g_whileOpen;
-
-void CALLBACK RunAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(nullptr, id);
-    if (g_whileOpen)
-        g_whileOpen();
-    ::EndMenu();
-}
-
 // A window that starts at 96 DPI with its name field's menu opened once.
 class NameFieldMenuDpi : public ComposerFixture, public ::testing::WithParamInterface<int>
 {
@@ -127,14 +114,10 @@ TEST_P(NameFieldMenuDpi, OpenWhenTheDpiChangesGoesWhenItCloses)
     form->txtNickName().SetFocus();
     const std::vector<HMENU> before = MenusOf(*form);
     bool keptWhileOpen = false;
-    g_whileOpen = [&] {
+    WithContextMenuOpen(form->txtNickName().hwnd(), [&] {
         ChangeDpi(form->hwnd(), kStartDpi, GetParam());
         keptWhileOpen = ::IsMenu(before[0]) && ::GetMenuItemCount(before[0]) > 0;
-    };
-    ::SetTimer(nullptr, 0, 50, RunAndCloseMenu);
-    HWND field = form->txtNickName().hwnd();
-    ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
-    g_whileOpen = nullptr;
+    });
     EXPECT_TRUE(keptWhileOpen);
     for (HMENU dropped : before)
         EXPECT_FALSE(::IsMenu(dropped));
@@ -144,22 +127,8 @@ TEST_P(NameFieldMenuDpi, OpenWhenTheDpiChangesGoesWhenItCloses)
 
 TEST_P(NameFieldMenuDpi, LeavesNoGdiObjectBehindAfterTenChanges)
 {
-    const auto change = [&](int from, int to) {
-        ChangeDpi(form->hwnd(), from, to);
-        LayoutOf(*form);
-        Pump();
-    };
-    // The first round trip makes what is made once, when first needed (the system's caches).
-    change(kStartDpi, GetParam());
-    change(GetParam(), kStartDpi);
-    const int before = GdiObjects();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 5; ++i)
-    {
-        change(kStartDpi, GetParam());
-        change(GetParam(), kStartDpi);
-    }
-    EXPECT_EQ(GdiObjects(), before);
+    EXPECT_EQ(GdiObjectsLeftByDpiRoundTrips(form->hwnd(), kStartDpi, GetParam(), [&] { LayoutOf(*form); }),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, NameFieldMenuDpi, ::testing::Values(144, 192),
