@@ -7,8 +7,8 @@
 //                window (hexadecimal handles, pane 0x0 without one), then "READY". Each line is written whole
 //                at once.
 //   --windows N  N conversation windows, titled "Conversation <n> — demo messenger", opened in order so that
-//                window N ends up on top; with more than one window every line but READY starts with the
-//                window number and a space ("2 WM_CHAR 47 0").
+//                window N ends up on top and active; with more than one window every line but READY starts
+//                with the window number and a space ("2 WM_CHAR 47 0").
 //   --no-pane    conversation windows without an input pane.
 //   --class NAME the class name of the conversation windows (default "IMWindowClass").
 #include "ConversationWindow.h"
@@ -114,9 +114,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
             return 1;
         windows.push_back(std::move(window));
     }
+    // Each window is created above the ones before it; only the last is activated. Activating every window in
+    // turn would leave, under Wine, focus changes of the X server for the earlier ones that the messenger
+    // handles only after it has said READY, and while it handles them an earlier window stands on top.
     for (const auto& window : windows)
     {
-        ::ShowWindow(window->hwnd(), SW_SHOW);
+        ::ShowWindow(window->hwnd(), window == windows.back() ? SW_SHOW : SW_SHOWNOACTIVATE);
         ::UpdateWindow(window->hwnd());
     }
     for (size_t i = 0; i < windows.size(); ++i)

@@ -10,6 +10,7 @@ from .config import CONFIG
 from .probe import probe
 from .waiting import wait_until
 from .wine import start, stop, winpath
+from .xinput import xdo
 
 
 @dataclass(frozen=True)
@@ -109,6 +110,14 @@ class Messenger:
 
         return wait_until(lambda: next((l for l in self.lines() if matches(l)), None), timeout,
                           message=f"no line {pattern!r} in the messenger's log")
+
+    def click_pane(self, window=1, timeout=5):
+        """Clicks into a window's input pane, as a user does before typing, and waits until that window is the
+        foreground one and the pane has its keyboard focus: keys typed afterwards reach the pane."""
+        w = self.window(window)
+        xdo.click_rect(probe().client(w.pane))
+        wait_until(lambda: probe().foreground()["hwnd"] == w.hwnd and probe().focus(w.hwnd)["focus"] == w.pane,
+                   timeout, message=f"a click did not give the input pane of window {window} the focus")
 
     def settle(self, window=1, timeout=20):
         """Posts a mark behind everything already posted to the pane and waits until the pane logs it: then

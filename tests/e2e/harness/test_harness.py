@@ -45,8 +45,7 @@ class ProbeAndMessenger(harness.TestCase):
     def test_a_click_and_typed_keys_reach_the_pane(self):
         with Messenger() as m:
             w = m.window(1)
-            xdo.click_rect(probe().client(w.pane))
-            harness.wait_until(lambda: probe().focus(w.hwnd)["focus"] == w.pane, 5)
+            m.click_pane()
             xdo.type("hi there")
             xdo.key("Return")
             m.wait_line("MSG hi there")
@@ -58,7 +57,7 @@ class ProbeAndMessenger(harness.TestCase):
 
     def test_backspace_and_nick_lines(self):
         with Messenger() as m:
-            xdo.click_rect(probe().client(m.window(1).pane))
+            m.click_pane()
             xdo.type("/nick Samx")
             xdo.key("BackSpace")
             self.assertEqual(harness.wait_until(lambda: probe().text(m.window(1).pane) == "/nick Sam", 5), True)
@@ -68,7 +67,7 @@ class ProbeAndMessenger(harness.TestCase):
 
     def test_each_history_line_is_as_high_as_its_tallest_picture(self):
         with Messenger() as m:
-            xdo.click_rect(probe().client(m.window(1).pane))
+            m.click_pane()
             xdo.type("/nick :) (brb) :)")
             xdo.key("Return")
             m.wait_line("NICK :) (brb) :)")
@@ -92,11 +91,14 @@ class ProbeAndMessenger(harness.TestCase):
             first, second = m.window(1), m.window(2)
             order = [harness.hwnd_of(w["hwnd"]) for w in probe().list("IMWindowClass")]
             self.assertEqual(order, [second.hwnd, first.hwnd])
+            self.assertEqual(probe().foreground()["hwnd"], second.hwnd)
             # The first window peeks out above and left of the second: click its visible history area.
             r = probe().client(first.hwnd)
             xdo.click(r.left + 20, r.top + 30)
-            harness.wait_until(lambda: probe().find("IMWindowClass") == first.hwnd, 5)
-            self.assertEqual(probe().foreground()["hwnd"], first.hwnd)
+            # Raising the clicked window and making it the foreground one are two steps another process may see
+            # apart: wait for both.
+            harness.wait_until(lambda: (probe().find("IMWindowClass"), probe().foreground()["hwnd"]) ==
+                               (first.hwnd, first.hwnd), 5, message="the click did not bring the first window up")
             xdo.type("one")
             xdo.key("Return")
             m.wait_line("1 MSG one")
