@@ -347,6 +347,7 @@ LRESULT Form1::OnCreate()
     m_fonts = ControlFonts::Make(m_dpi);
     m_colours.SetDpi(m_dpi);
     m_icons.SetDpi(m_dpi);
+    m_nameMenu.SetDpi(m_dpi);
     if (!CreateControls())
         return -1;
     AnnotateControls();
@@ -380,8 +381,8 @@ void Form1::AnnotateControls()
 
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
 // made again at the new DPI from the same tables, and the window takes the place the system suggests at its
-// outer size from the string table. The pictures keep their own size; the name, its caret and selection and
-// the grid's row stay.
+// outer size from the string table; the name field's menu is made again when it next opens. The pictures keep
+// their own size; the name, its caret and selection and the grid's row stay.
 LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
     if (dpi <= 0)
@@ -393,6 +394,7 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
         PlaceControl(row, Control(row.id), fonts, m_dpi);
     m_colours.SetDpi(m_dpi);
     m_icons.SetDpi(m_dpi);
+    m_nameMenu.SetDpi(m_dpi);
     m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
     if (m_preview)
         m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));

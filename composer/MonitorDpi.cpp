@@ -13,6 +13,7 @@ constexpr int kEffectiveDpi = 0;
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, void*, UINT, UINT);
+using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 
 template <class Function> Function Find(HMODULE module, const char* name)
 {
@@ -26,6 +27,7 @@ struct NewerFunctions
     GetDpiForWindowFunction getDpiForWindow = nullptr;
     GetDpiForMonitorFunction getDpiForMonitor = nullptr;
     SystemParametersInfoForDpiFunction systemParametersInfoForDpi = nullptr;
+    GetSystemMetricsForDpiFunction getSystemMetricsForDpi = nullptr;
 
     static const NewerFunctions& Get()
     {
@@ -35,6 +37,8 @@ struct NewerFunctions
             found.getDpiForWindow = Find<GetDpiForWindowFunction>(user32, "GetDpiForWindow");
             found.systemParametersInfoForDpi =
                 Find<SystemParametersInfoForDpiFunction>(user32, "SystemParametersInfoForDpi");
+            found.getSystemMetricsForDpi =
+                Find<GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi");
             // Windows 8.1 has the monitor's DPI in shcore.dll, which older systems lack; it stays loaded.
             if (!found.getDpiForWindow)
                 found.getDpiForMonitor = Find<GetDpiForMonitorFunction>(
@@ -45,6 +49,22 @@ struct NewerFunctions
         return functions;
     }
 };
+
+// One of the fonts of the non-client metrics at a DPI.
+LOGFONTW NonClientFont(LOGFONTW NONCLIENTMETRICSW::*font, int dpi)
+{
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    const NewerFunctions& functions = NewerFunctions::Get();
+    if (functions.systemParametersInfoForDpi &&
+        functions.systemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
+                                             static_cast<UINT>(dpi)))
+        return metrics.*font;
+    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
+        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof(LOGFONTW), &(metrics.*font));
+    (metrics.*font).lfHeight = ::MulDiv((metrics.*font).lfHeight, dpi, MonitorDpi::System());
+    return metrics.*font;
+}
 
 } // namespace
 
@@ -83,17 +103,20 @@ int MonitorDpi::OfWindow(HWND hwnd)
 
 LOGFONTW MonitorDpi::TooltipFont(int dpi)
 {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
+    return NonClientFont(&NONCLIENTMETRICSW::lfStatusFont, dpi);
+}
+
+LOGFONTW MonitorDpi::MenuFont(int dpi)
+{
+    return NonClientFont(&NONCLIENTMETRICSW::lfMenuFont, dpi);
+}
+
+int MonitorDpi::Metric(int index, int dpi)
+{
     const NewerFunctions& functions = NewerFunctions::Get();
-    if (functions.systemParametersInfoForDpi &&
-        functions.systemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0,
-                                             static_cast<UINT>(dpi)))
-        return metrics.lfStatusFont;
-    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        ::GetObjectW(::GetStockObject(DEFAULT_GUI_FONT), sizeof metrics.lfStatusFont, &metrics.lfStatusFont);
-    metrics.lfStatusFont.lfHeight = ::MulDiv(metrics.lfStatusFont.lfHeight, dpi, System());
-    return metrics.lfStatusFont;
+    if (functions.getSystemMetricsForDpi)
+        return functions.getSystemMetricsForDpi(index, static_cast<UINT>(dpi));
+    return ::MulDiv(::GetSystemMetrics(index), dpi, System());
 }
 
 } // namespace vestrel

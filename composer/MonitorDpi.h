@@ -24,6 +24,11 @@ class MonitorDpi
     // The font the system gives tooltips (the status font of the non-client metrics), at a DPI: the
     // system's metrics for that DPI, or else its own scaled from the system's DPI.
     static LOGFONTW TooltipFont(int dpi);
+    // The font the system gives menus, at a DPI, as the tooltip font is found.
+    static LOGFONTW MenuFont(int dpi);
+    // A system metric (SM_CYMENU, ...) at a DPI: the system's for that DPI (GetSystemMetricsForDpi), or else
+    // its own scaled from the system's DPI.
+    static int Metric(int index, int dpi);
 };
 
 } // namespace vestrel

@@ -5,6 +5,7 @@
 #include "ItemTips.h"
 #include "MenuAccessible.h"
 #include "MenuColumns.h"
+#include "MonitorDpi.h"
 #include "resource.h"
 
 #include <windowsx.h>
@@ -113,14 +114,11 @@ RECT WorkArea(HWND field)
     return screen;
 }
 
-// The height of a line of the menu's font.
-int MenuTextHeight(HWND field)
+// The height of a line of the menu's font at a DPI.
+int MenuTextHeight(HWND field, int dpi)
 {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-        return ::GetSystemMetrics(SM_CYMENU);
-    common::UniqueFont font(::CreateFontIndirectW(&metrics.lfMenuFont));
+    const LOGFONTW menuFont = MonitorDpi::MenuFont(dpi);
+    common::UniqueFont font(::CreateFontIndirectW(&menuFont));
     common::WindowDc dc(field);
     common::SelectScope keep(dc.get(), font.get());
     TEXTMETRICW text{};
@@ -128,10 +126,10 @@ int MenuTextHeight(HWND field)
     return text.tmHeight;
 }
 
-// A swatch is a square as high as a menu's check mark.
-int SwatchSide()
+// A swatch is a square as high as a menu's check mark at a DPI.
+int SwatchSide(int dpi)
 {
-    return ::GetSystemMetrics(SM_CYMENUCHECK) + 2;
+    return MonitorDpi::Metric(SM_CYMENUCHECK, dpi) + 2;
 }
 
 } // namespace
@@ -144,8 +142,22 @@ int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight)
 NameFieldMenu::NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
                              std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled)
     : m_instance(instance), m_insert(std::move(insert)), m_picture(std::move(picture)),
-      m_emoticonsEnabled(std::move(emoticonsEnabled))
+      m_emoticonsEnabled(std::move(emoticonsEnabled)), m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi)
 {
+}
+
+void NameFieldMenu::SetDpi(int dpi)
+{
+    m_dpi = dpi;
+    if (!m_open)
+        DropIfStale();
+}
+
+// A menu made at another DPI than the window's goes with its submenus; the next opening makes it anew.
+void NameFieldMenu::DropIfStale()
+{
+    if (m_menu && m_menuDpi != m_dpi)
+        m_menu.reset();
 }
 
 std::wstring NameFieldMenu::Text(UINT id) const
@@ -180,6 +192,7 @@ HMENU NameFieldMenu::Menu()
         }
     }
     m_menu = std::move(menu);
+    m_menuDpi = m_dpi;
     return m_menu.get();
 }
 
@@ -196,9 +209,13 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
         point = CaretPoint(field);
     // Assistive technology reads the items of the menus while they are open.
     MenuAccessibility reader;
+    m_open = true;
     const UINT command = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
                            point.y, field, nullptr));
+    m_open = false;
+    // The DPI changed while the menu was open.
+    DropIfStale();
     if (command)
         Run(command, field);
 }
@@ -267,11 +284,12 @@ void NameFieldMenu::FillEmoticons(HMENU popup, HWND field) const
     info.dwStyle = MNS_NOCHECK;
     ::SetMenuInfo(popup, &info);
     const RECT work = WorkArea(field);
-    const int frame = 2 * ::GetSystemMetrics(SM_CYFIXEDFRAME);
-    const MenuColumns columns = MenuColumns::Fit(
-        kEmoticonCount,
-        EmoticonItemHeight(pictureHeight, MenuTextHeight(field), ::GetSystemMetrics(SM_CYMENU)), frame,
-        work.bottom - work.top);
+    const int frame = 2 * MonitorDpi::Metric(SM_CYFIXEDFRAME, m_menuDpi);
+    const MenuColumns columns =
+        MenuColumns::Fit(kEmoticonCount,
+                         EmoticonItemHeight(pictureHeight, MenuTextHeight(field, m_menuDpi),
+                                            MonitorDpi::Metric(SM_CYMENU, m_menuDpi)),
+                         frame, work.bottom - work.top);
     for (int i = 0; i < kEmoticonCount; ++i)
     {
         const EmoticonCode& emoticon = kEmoticonCodes[static_cast<size_t>(i)];
@@ -310,7 +328,7 @@ bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
     const UINT command = item.itemID;
     if (command >= kFirstColour && command < kFirstColour + kColourCodes.size())
     {
-        item.itemWidth = item.itemHeight = static_cast<UINT>(SwatchSide());
+        item.itemWidth = item.itemHeight = static_cast<UINT>(SwatchSide(m_menuDpi));
         return true;
     }
     if (command >= kFirstEmoticon && command < kFirstEmoticon + kEmoticonCodes.size())
@@ -333,7 +351,7 @@ bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
     if (command >= kFirstColour && command < kFirstColour + kColourCodes.size())
     {
         // The swatch as the palette draws it: its colour inside a one-pixel line.
-        const int side = SwatchSide();
+        const int side = SwatchSide(m_menuDpi);
         RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
         swatch.right = swatch.left + side;
         swatch.bottom = swatch.top + side;

@@ -18,6 +18,7 @@ namespace vestrel
 // submenu when it first opens. The field is the menu's owner: its window procedure hands the menu the
 // owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM). The swatches and pictures are drawn
 // beside each item's text, which stays its menu string, so assistive technology reads every item's name.
+// The menu is laid out at the window's DPI; when that changes, the menu is made again at its next opening.
 class NameFieldMenu
 {
   public:
@@ -46,6 +47,10 @@ class NameFieldMenu
     NameFieldMenu(const NameFieldMenu&) = delete;
     NameFieldMenu& operator=(const NameFieldMenu&) = delete;
 
+    // The DPI of the window the field is in. A menu made at another DPI is dropped, at once or, while it is
+    // open, when it closes.
+    void SetDpi(int dpi);
+
     // Opens the menu on field, as WM_CONTEXTMENU asks: at a screen point, or at the caret for (-1, -1) from
     // the keyboard; then runs the chosen item.
     void Show(HWND field, LPARAM at);
@@ -66,12 +71,16 @@ class NameFieldMenu
     void FillColours(HMENU popup) const;
     void FillEmoticons(HMENU popup, HWND field) const;
     std::wstring Text(UINT id) const;
+    void DropIfStale();
 
     HINSTANCE m_instance;
     std::function<void(const std::wstring&)> m_insert;
     std::function<HBITMAP(int)> m_picture;
     std::function<bool()> m_emoticonsEnabled;
     common::UniqueMenu m_menu;
+    int m_dpi;
+    int m_menuDpi; // the DPI the menu was made at
+    bool m_open = false;
     PictureSheet m_sheet;
 };
 

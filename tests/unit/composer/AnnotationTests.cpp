@@ -88,16 +88,6 @@ TEST_F(ComposerFixture, AFrameIsNamedByItsCaptionAsItIsWhenAsked)
 }
 
 // The open menus as a screen reader reads them: read while the menu is open, from inside its loop.
-std::function<void()> g_whileOpen;
-
-void CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(nullptr, id);
-    if (g_whileOpen)
-        g_whileOpen();
-    ::EndMenu();
-}
-
 struct MenuRead
 {
     std::vector<std::wstring> names;
@@ -144,14 +134,10 @@ class OpenMenuRead : public ComposerFixture
     MenuRead ReadOpenMenu()
     {
         MenuRead read;
-        g_whileOpen = [&] {
+        WithContextMenuOpen(form->txtNickName().hwnd(), [&] {
             if (HWND menu = ::FindWindowW(L"#32768", nullptr))
                 read = ReadMenuWindow(menu);
-        };
-        ::SetTimer(nullptr, 0, 50, ReadAndCloseMenu);
-        HWND field = form->txtNickName().hwnd();
-        ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
-        g_whileOpen = nullptr;
+        });
         return read;
     }
 };

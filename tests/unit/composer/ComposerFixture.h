@@ -3,11 +3,13 @@
 
 #include "AccessibleReader.h"
 #include "Form1.h"
+#include "GdiObjects.h"
 #include "MonitorDpi.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,63 @@ inline void ClickSwatch(const Form1& form, int dpi, int index, int dx = 2, int d
     const LPARAM at = MAKELPARAM(place.left + dx, place.top + dy);
     ::SendMessageW(form.fColour(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     ::SendMessageW(form.fColour(), WM_LBUTTONUP, 0, at);
+}
+
+// Tells a window its DPI changed, as the system does: the new DPI and the place it suggests, the old outer
+// rectangle scaled about its top-left corner.
+inline void ChangeDpi(HWND hwnd, int from, int to)
+{
+    RECT suggested{};
+    ::GetWindowRect(hwnd, &suggested);
+    suggested.right = suggested.left + ::MulDiv(suggested.right - suggested.left, to, from);
+    suggested.bottom = suggested.top + ::MulDiv(suggested.bottom - suggested.top, to, from);
+    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// The GDI objects a window leaves behind over five round trips between two DPIs, each change followed by
+// after(); a first round trip makes what is made once, when first needed (the tooltip, the system's caches).
+inline int GdiObjectsLeftByDpiRoundTrips(HWND hwnd, int from, int to, const std::function<void()>& after)
+{
+    const auto change = [&](int a, int b) {
+        ChangeDpi(hwnd, a, b);
+        after();
+        Pump();
+    };
+    change(from, to);
+    change(to, from);
+    const int before = GdiObjects();
+    EXPECT_GT(before, 0);
+    for (int i = 0; i < 5; ++i)
+    {
+        change(from, to);
+        change(to, from);
+    }
+    return GdiObjects() - before;
+}
+
+// What runs inside a menu's loop, from a timer, before the timer closes the menu.
+inline std::function<void()>& WhileMenuOpen()
+{
+    static std::function<void()> run;
+    return run;
+}
+
+inline void CALLBACK RunAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    if (WhileMenuOpen())
+        WhileMenuOpen()();
+    ::EndMenu();
+}
+
+// Opens a field's context menu from the keyboard, as Shift+F10 does, runs whileOpen inside the menu's loop,
+// then closes the menu.
+inline void WithContextMenuOpen(HWND field, std::function<void()> whileOpen)
+{
+    WhileMenuOpen() = std::move(whileOpen);
+    ::SetTimer(nullptr, 0, 50, RunAndCloseMenu);
+    ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+    WhileMenuOpen() = nullptr;
 }
 
 // A Form1 created hidden, its load sequence run, with everything it shows recorded instead.
@@ -82,6 +141,16 @@ class ComposerFixture : public ::testing::Test
         // The pictures the program ships, so the window loads as it does beside them.
         services.emoticonsParent = VESTREL_COMPOSER_DIR;
         return services;
+    }
+
+    // Another window, made at a DPI as if its monitor had it.
+    std::unique_ptr<Form1> MakeAt(int madeDpi)
+    {
+        Form1Services services = Services();
+        services.dpiOf = [madeDpi](HWND) { return madeDpi; };
+        auto made = std::make_unique<Form1>(std::move(services));
+        EXPECT_TRUE(made->Create());
+        return made;
     }
 
     static std::wstring WindowText(HWND hwnd)

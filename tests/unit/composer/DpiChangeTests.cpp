@@ -6,7 +6,6 @@
 #include "Twips.h"
 
 #include <commctrl.h>
-#include <winternl.h>
 
 #include <cstdint>
 #include <memory>
@@ -82,41 +81,6 @@ std::vector<std::uint32_t> Picture(HWND hwnd)
     }
     pixels.push_back(static_cast<std::uint32_t>(client.right)); // pictures of another size differ
     return pixels;
-}
-
-// The GDI objects of this process. The system counts them for GetGuiResources; where that answers nothing
-// (Wine), the process's own GDI handle table, which Wine keeps where the system keeps it, is counted.
-int GdiObjects()
-{
-    if (const DWORD count = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS))
-        return static_cast<int>(count);
-    struct Entry // one entry of Wine's table, as its ntgdi.h lays it out
-    {
-        std::uint64_t object;
-        std::uint32_t owner;
-        std::uint16_t unique;
-        std::uint8_t type;
-        std::uint8_t flags;
-        std::uint64_t userPointer;
-    };
-    static_assert(sizeof(Entry) == 24, "the table's entries are 24 bytes");
-    constexpr size_t kGdiSharedHandleTable = 0x94; // its place in a 32-bit process environment block
-    constexpr int kHandles = 0x10000;
-    using QueryFunction = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, void*, ULONG, ULONG*);
-    const auto query = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(
-        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION process{};
-    if (!query ||
-        query(::GetCurrentProcess(), ProcessBasicInformation, &process, sizeof process, nullptr) != 0)
-        return -1;
-    const auto* environment = reinterpret_cast<const BYTE*>(process.PebBaseAddress);
-    const auto* table = *reinterpret_cast<const Entry* const*>(environment + kGdiSharedHandleTable);
-    if (!table)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < kHandles; ++i)
-        count += table[i].type != 0 ? 1 : 0;
-    return count;
 }
 
 // The pointer over the window and one of its palettes: the tooltip takes its look when the pointer first
@@ -203,17 +167,6 @@ void ExpectSameLook(const Look& changed, const Look& fresh)
         EXPECT_TRUE(changed.pictures[i] == fresh.pictures[i]) << drawn[i] << " draws otherwise";
 }
 
-// Tells a window its DPI changed, as the system does: the new DPI and the place it suggests, the old outer
-// rectangle scaled about its top-left corner.
-void ChangeDpi(HWND hwnd, int from, int to)
-{
-    RECT suggested{};
-    ::GetWindowRect(hwnd, &suggested);
-    suggested.right = suggested.left + ::MulDiv(suggested.right - suggested.left, to, from);
-    suggested.bottom = suggested.top + ::MulDiv(suggested.bottom - suggested.top, to, from);
-    ::SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
-}
-
 // A window that starts at 96 DPI with a name typed, part of it selected, and the grid a row down.
 class DpiChange : public ComposerFixture, public ::testing::WithParamInterface<int>
 {
@@ -245,10 +198,7 @@ class DpiChange : public ComposerFixture, public ::testing::WithParamInterface<i
     // A second window, made at a DPI, with the same done in it.
     const Form1& FreshAt(int freshDpi)
     {
-        Form1Services services = Services();
-        services.dpiOf = [freshDpi](HWND) { return freshDpi; };
-        fresh = std::make_unique<Form1>(std::move(services));
-        EXPECT_TRUE(fresh->Create());
+        fresh = MakeAt(freshDpi);
         Prepare(*fresh);
         return *fresh;
     }
@@ -318,24 +268,13 @@ TEST_P(DpiChange, LeavesNoGdiObjectBehindAfterTenChanges)
     // printed. The window stays hidden, so the system's own objects for a shown window (its surfaces, the
     // device contexts of its repaints) do not come and go with the changes.
     HWND preview = ::GetDlgItem(form->hwnd(), kPreviewId);
-    const auto change = [&](int from, int to) {
-        ChangeDpi(form->hwnd(), from, to);
-        ::InvalidateRect(preview, nullptr, FALSE);
-        ::SendMessageW(preview, WM_PAINT, 0, 0);
-        LookOf(*form);
-        Pump();
-    };
-    // The first round trip makes what is made once, when first needed (the tooltip, the system's caches).
-    change(kStartDpi, GetParam());
-    change(GetParam(), kStartDpi);
-    const int before = GdiObjects();
-    ASSERT_GT(before, 0);
-    for (int i = 0; i < 5; ++i)
-    {
-        change(kStartDpi, GetParam());
-        change(GetParam(), kStartDpi);
-    }
-    EXPECT_EQ(GdiObjects(), before);
+    EXPECT_EQ(GdiObjectsLeftByDpiRoundTrips(form->hwnd(), kStartDpi, GetParam(),
+                                            [&] {
+                                                ::InvalidateRect(preview, nullptr, FALSE);
+                                                ::SendMessageW(preview, WM_PAINT, 0, 0);
+                                                LookOf(*form);
+                                            }),
+              0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpis, DpiChange, ::testing::Values(96, 120, 144, 192),
