@@ -5,6 +5,7 @@
 #include "ComposerFixture.h"
 #include "Codes.h"
 #include "NameFieldMenu.h"
+#include "TrackedMenu.h"
 
 #include <utility>
 #include <vector>
@@ -24,13 +25,13 @@ struct MenuLayout
     std::vector<std::pair<UINT, UINT>> sizes;
 };
 
-// The menu of a window's name field, opened as the system opens it: the menu, then the colour and emoticon
-// submenus announced to the field, their drawn items measured by it.
+// The menu of a window's name field, opened as the system opens it: the menu opened from the keyboard, then
+// the colour and emoticon submenus announced to the field, their drawn items measured by it.
 MenuLayout LayoutOf(Form1& window)
 {
     MenuLayout layout;
     HWND field = window.txtNickName().hwnd();
-    HMENU menu = window.nameMenu().Menu();
+    HMENU menu = OpenedMenu(field);
     ::SendMessageW(field, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
     for (int position : {NameFieldMenu::kColourPosition, NameFieldMenu::kEmoticonPosition})
     {
@@ -53,10 +54,10 @@ MenuLayout LayoutOf(Form1& window)
     return layout;
 }
 
-// The menu and its submenus, which a dropped menu takes with it.
+// The menu and its submenus (read from the open menu's window), which a dropped menu takes with it.
 std::vector<HMENU> MenusOf(Form1& window)
 {
-    HMENU menu = window.nameMenu().Menu();
+    HMENU menu = OpenedMenu(window.txtNickName().hwnd());
     std::vector<HMENU> menus{menu};
     for (int position :
          {NameFieldMenu::kStylePosition, NameFieldMenu::kColourPosition, NameFieldMenu::kEmoticonPosition})
