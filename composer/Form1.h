@@ -75,8 +75,6 @@ class Form1
     HWND fColour() const { return m_fColour; }
     HWND fIcons() const { return m_fIcons; }
     HWND VScroll1() const { return m_VScroll1; }
-    // The name field's context menu.
-    NameFieldMenu& nameMenu() { return m_nameMenu; }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
     HWND Control(int id) const;
 

@@ -46,6 +46,28 @@ void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD)
     ::EndMenu();
 }
 
+// The name field's menu as its window holds it while it is open: read, then the menu closed.
+HMENU g_nameMenu = nullptr;
+
+void CALLBACK ReadMenu(HWND, UINT, UINT_PTR id, DWORD)
+{
+    HWND window = ::FindWindowW(L"#32768", nullptr);
+    if (!window || !::IsWindowVisible(window))
+        return;
+    g_nameMenu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+}
+
+HMENU NameMenu(HWND field)
+{
+    g_nameMenu = nullptr;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 20, ReadMenu);
+    ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+    ::KillTimer(nullptr, timer);
+    return g_nameMenu;
+}
+
 double Median(std::vector<double> times)
 {
     std::sort(times.begin(), times.end());
@@ -68,7 +90,10 @@ double FirstOpening(const Form1Services& services, int position)
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    HMENU submenu = ::GetSubMenu(form.nameMenu().Menu(), position);
+    // The menu opened once from the keyboard, as a user opens it: its submenus are made when they first open.
+    HMENU submenu = ::GetSubMenu(NameMenu(field), position);
+    if (!submenu)
+        return -1;
     RECT place{};
     ::GetWindowRect(field, &place);
     ::SetWindowSubclass(field, NoteIdle, 1, 0);

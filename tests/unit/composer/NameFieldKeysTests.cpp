@@ -3,6 +3,7 @@
 // delivers them, with the thread's key state holding Ctrl.
 #include "ComposerFixture.h"
 #include "NameFieldMenu.h"
+#include "TrackedMenu.h"
 
 #include <commctrl.h>
 
@@ -251,7 +252,7 @@ class UndoAfterInsertion : public NameFieldKeys, public ::testing::WithParamInte
         else if (kind == "picture")
             form->Image1_Click(0);
         else if (kind == "menu item")
-            form->nameMenu().Run(NameFieldMenu::kFirstStyle + 1, Name());
+            ChooseItem(Name(), NameFieldMenu::kFirstStyle + 1, NameFieldMenu::kStylePosition);
         else if (kind == "shortcut key")
             PressCtrl(Name(), L'U');
     }
@@ -277,10 +278,10 @@ TEST_P(UndoAfterInsertion, TheMenusUndoGivesTheTextBackAndASecondUndoRedoesIt)
     FocusSam();
     Insert(GetParam().kind);
     const int caretAfter = form->txtNickName().SelStart();
-    form->nameMenu().Run(NameFieldMenu::kUndo, Name());
+    ChooseItem(Name(), NameFieldMenu::kUndo);
     EXPECT_EQ(form->txtNickName().Text(), L"Sam");
     EXPECT_EQ(form->txtNickName().SelStart(), 1);
-    form->nameMenu().Run(NameFieldMenu::kUndo, Name());
+    ChooseItem(Name(), NameFieldMenu::kUndo);
     EXPECT_EQ(form->txtNickName().Text(), GetParam().inserted);
     EXPECT_EQ(form->txtNickName().SelStart(), caretAfter);
     EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);

@@ -1,11 +1,12 @@
 // The name field's context menu: its items, their order, access keys and enabled states, the Insert
 // submenus made from the code tables, what choosing an item does, and the emoticon columns fitting the
-// screen. Real menus of a real Form1.
+// screen. Real menus of a real Form1, opened, read and chosen from while they are tracked.
 #include "ComposerFixture.h"
 #include "Codes.h"
 #include "ItemTips.h"
 #include "MenuColumns.h"
 #include "NameFieldMenu.h"
+#include "TrackedMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,13 +70,30 @@ class NameFieldMenuTest : public ComposerFixture
     }
 
     HWND Name() const { return form->txtNickName().hwnd(); }
-    NameFieldMenu& Menu() const { return form->nameMenu(); }
-    // A submenu as it shows when it opens.
-    HMENU Opened(int position) const
+    // The menu as it shows when it opens, and a submenu as it shows when it opens.
+    HMENU Menu() const { return OpenedMenu(Name()); }
+    HMENU Opened(int position) const { return OpenedSubmenu(Name(), position); }
+    // The item command chosen from the menu that target opens (the name field's own by default), from the
+    // submenu its family's items stand in.
+    void Choose(UINT command, HWND target = nullptr) const
     {
-        HMENU submenu = ::GetSubMenu(Menu().Menu(), position);
-        Menu().Prepare(submenu, Name());
-        return submenu;
+        int submenu = -1;
+        if (command >= NameFieldMenu::kFirstEmoticon)
+            submenu = NameFieldMenu::kEmoticonPosition;
+        else if (command >= NameFieldMenu::kFirstColour)
+            submenu = NameFieldMenu::kColourPosition;
+        else if (command >= NameFieldMenu::kFirstStyle)
+            submenu = NameFieldMenu::kStylePosition;
+        ChooseItem(target ? target : Name(), command, submenu);
+    }
+    // What the menu's owner answers for an item drawn beside its text.
+    bool Measure(MEASUREITEMSTRUCT& item) const
+    {
+        return ::SendMessageW(Name(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&item)) != 0;
+    }
+    bool Draw(DRAWITEMSTRUCT& item) const
+    {
+        return ::SendMessageW(Name(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&item)) != 0;
     }
 };
 
@@ -102,7 +120,7 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         {L"Insert c&olour", 0},
         {L"Insert &emoticon", 0},
     };
-    HMENU menu = Menu().Menu();
+    HMENU menu = Menu();
     ASSERT_EQ(::GetMenuItemCount(menu), static_cast<int>(expected.size()));
     for (size_t i = 0; i < expected.size(); ++i)
     {
@@ -125,7 +143,7 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
 
 TEST_F(NameFieldMenuTest, TheSubmenusAreMadeWhenTheyFirstOpen)
 {
-    HMENU menu = Menu().Menu();
+    HMENU menu = Menu();
     for (int position :
          {NameFieldMenu::kStylePosition, NameFieldMenu::kColourPosition, NameFieldMenu::kEmoticonPosition})
         EXPECT_EQ(::GetMenuItemCount(::GetSubMenu(menu, position)), 0) << position;
@@ -157,8 +175,7 @@ TEST_P(EditItemStates, FollowTheFieldAsItsOwnMenuDoes)
         ::SendMessageW(Name(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
     ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, c.selStart, (c.selStart) + (c.selLength));
     SetClipboard(form->hwnd(), c.clipboardText ? L"pasted" : nullptr);
-    HMENU menu = Menu().Menu();
-    Menu().Prepare(menu, Name());
+    HMENU menu = Menu();
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kUndo), c.undo);
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCut), c.cut);
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCopy), c.copy);
@@ -205,7 +222,7 @@ TEST_F(NameFieldMenuTest, TheColourSubmenuShowsEachSwatchWithItsNameAndCode)
                   TipText(kColourCodes[i].name, kColourCodes[i].code));
         EXPECT_EQ(item.hbmpItem, HBMMENU_CALLBACK) << i;
         MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
-        EXPECT_TRUE(Menu().Measure(measure));
+        EXPECT_TRUE(Measure(measure));
         EXPECT_GT(measure.itemWidth, 4u);
         EXPECT_EQ(measure.itemWidth, measure.itemHeight);
     }
@@ -224,7 +241,7 @@ TEST_F(NameFieldMenuTest, ASwatchIsDrawnInItsColour)
     draw.itemID = ItemInfo(colours, 4).wID;
     draw.hDC = dc.get();
     draw.rcItem = RECT{0, 0, 40, 40};
-    ASSERT_TRUE(Menu().Draw(draw));
+    ASSERT_TRUE(Draw(draw));
     EXPECT_EQ(::GetPixel(dc.get(), 6, 20), RGB(255, 0, 0));
 }
 
@@ -242,7 +259,7 @@ TEST_F(NameFieldMenuTest, TheEmoticonSubmenuShowsEachPictureWithItsNameAndShortc
         EXPECT_EQ(ItemText(emoticons, static_cast<int>(i)), expected);
         EXPECT_EQ(item.hbmpItem, HBMMENU_CALLBACK) << i;
         MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
-        EXPECT_TRUE(Menu().Measure(measure));
+        EXPECT_TRUE(Measure(measure));
         EXPECT_EQ(measure.itemHeight, 19u) << "the picture at its own size";
     }
     EXPECT_EQ(ItemText(emoticons, 0), L"Smile  :)");
@@ -374,7 +391,7 @@ class ChoosingAnItem : public NameFieldMenuTest, public ::testing::WithParamInte
 TEST_P(ChoosingAnItem, PutsItsCodeAtTheCaretWithTheFocusInTheNameField)
 {
     Type(L"Sam", 1);
-    Menu().Run(GetParam().command, Name());
+    Choose(GetParam().command);
     EXPECT_EQ(form->txtNickName().Text(), GetParam().text);
     EXPECT_EQ(form->txtNickName().SelStart(), GetParam().caret);
     EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);
@@ -393,7 +410,7 @@ TEST_F(NameFieldMenuTest, AnItemChosenOverThePlaceholderEmptiesItFirst)
 {
     ::SetFocus(form->txtHidden());
     Type(ResString(IDS_PLACEHOLDER), 0);
-    Menu().Run(NameFieldMenu::kFirstColour + 1, Name());
+    Choose(NameFieldMenu::kFirstColour + 1, form->txtHidden());
     EXPECT_EQ(form->txtNickName().Text(), L"\u00B7$1");
     EXPECT_EQ(::GetFocus(), Name());
 }
@@ -402,19 +419,19 @@ TEST_F(NameFieldMenuTest, AnItemChosenOverThePlaceholderEmptiesItFirst)
 TEST_F(NameFieldMenuTest, TheEditingItemsCutCopyPasteDeleteAndSelectAll)
 {
     Type(L"Samuel", 1, 2);
-    Menu().Run(NameFieldMenu::kCut, Name());
+    Choose(NameFieldMenu::kCut);
     EXPECT_EQ(form->txtNickName().Text(), L"Suel");
-    Menu().Run(NameFieldMenu::kPaste, Name());
+    Choose(NameFieldMenu::kPaste);
     EXPECT_EQ(form->txtNickName().Text(), L"Samuel");
     ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 0, (0) + (1));
-    Menu().Run(NameFieldMenu::kCopy, Name());
+    Choose(NameFieldMenu::kCopy);
     form->txtNickName().SetSelStart(6);
-    Menu().Run(NameFieldMenu::kPaste, Name());
+    Choose(NameFieldMenu::kPaste);
     EXPECT_EQ(form->txtNickName().Text(), L"SamuelS");
     ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, 1, (1) + (5));
-    Menu().Run(NameFieldMenu::kDelete, Name());
+    Choose(NameFieldMenu::kDelete);
     EXPECT_EQ(form->txtNickName().Text(), L"SS");
-    Menu().Run(NameFieldMenu::kSelectAll, Name());
+    Choose(NameFieldMenu::kSelectAll);
     EXPECT_EQ(form->txtNickName().SelStart(), 0);
     EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 2);
 }
