@@ -5,9 +5,9 @@
 // and their difference; the aim is at most 50 ms more for the emoticons.
 // Usage: MenuOpening [folder holding the emoticons folder] (default: this program's folder).
 #include "BenchClock.h"
+#include "BenchWindow.h"
 #include "Form1.h"
 #include "NameFieldMenu.h"
-#include "RecordingSender.h"
 
 #include <commctrl.h>
 
@@ -113,20 +113,7 @@ int wmain(int argc, wchar_t** argv)
 {
     common::ComApartment com(COINIT_APARTMENTTHREADED);
     testing::RecordingSender sender;
-    Form1Services services;
-    services.instance = ::GetModuleHandleW(nullptr);
-    services.createSender = [&sender](_Class1** created) {
-        *created = &sender;
-        sender.AddRef();
-        return S_OK;
-    };
-    services.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
-        std::fwprintf(stderr, L"menu bench: %ls\n", text.c_str());
-        return IDOK;
-    };
-    services.closed = [] {};
-    if (argc > 1)
-        services.emoticonsParent = argv[1];
+    const Form1Services services = bench::WindowServices(sender, L"menu bench", argc, argv);
 
     std::vector<double> colours;
     std::vector<double> emoticons;

@@ -8,8 +8,8 @@
 // Prints the medians and their ratios; the aim is at most 1.1 for both keys.
 // Usage: PreviewKeystroke [folder holding the emoticons folder] (default: this program's folder).
 #include "BenchClock.h"
+#include "BenchWindow.h"
 #include "Form1.h"
-#include "RecordingSender.h"
 
 #include <commctrl.h>
 
@@ -153,20 +153,7 @@ int wmain(int argc, wchar_t** argv)
 {
     common::ComApartment com(COINIT_APARTMENTTHREADED);
     testing::RecordingSender sender;
-    Form1Services services;
-    services.instance = ::GetModuleHandleW(nullptr);
-    services.createSender = [&sender](_Class1** created) {
-        *created = &sender;
-        sender.AddRef();
-        return S_OK;
-    };
-    services.messageBox = [](HWND, const std::wstring& text, const std::wstring&, UINT) {
-        std::fwprintf(stderr, L"keystroke bench: %ls\n", text.c_str());
-        return IDOK;
-    };
-    services.closed = [] {};
-    if (argc > 1)
-        services.emoticonsParent = argv[1];
+    const Form1Services services = bench::WindowServices(sender, L"keystroke bench", argc, argv);
     Form1 form(services);
     if (!form.Create())
         return 1;
