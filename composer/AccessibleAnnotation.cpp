@@ -161,12 +161,11 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
     common::ComPtr<IAccessible> m_inner;
 };
 
-// The client object the window has without the annotation: the one its own procedure answers with, or else
-// the system's.
-common::ComPtr<IAccessible> OwnObject(HWND hwnd, WPARAM wParam, LPARAM lParam)
+// The client object the window has without the annotation: the one its own answer holds, or else the
+// system's.
+common::ComPtr<IAccessible> OwnObject(HWND hwnd, WPARAM wParam, LRESULT answer)
 {
     common::ComPtr<IAccessible> object;
-    const LRESULT answer = ::DefSubclassProc(hwnd, WM_GETOBJECT, wParam, lParam);
     if (answer > 0 && SUCCEEDED(::ObjectFromLresult(answer, IID_IAccessible, wParam, object.put_void())))
         return object;
     object.reset();
@@ -183,16 +182,10 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWO
         delete annotation;
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
     }
-    if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
+    if (message != WM_GETOBJECT)
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
-    common::ComPtr<IAccessible> inner = OwnObject(hwnd, wParam, lParam);
-    if (!inner)
-        return 0;
-    const common::ComPtr<AnnotatedAccessible> annotated =
-        AnnotatedAccessible::Create(hwnd, *annotation, std::move(inner));
-    return annotated
-               ? ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(annotated.get()))
-               : 0;
+    return AnswerAnnotated(hwnd, wParam, lParam, *annotation,
+                           [&] { return ::DefSubclassProc(hwnd, message, wParam, lParam); });
 }
 
 } // namespace
@@ -204,6 +197,21 @@ bool Annotate(HWND window, const Annotation& annotation)
         return false;
     data.release();
     return true;
+}
+
+LRESULT AnswerAnnotated(HWND window, WPARAM wParam, LPARAM lParam, const Annotation& annotation,
+                        const std::function<LRESULT()>& ownAnswer)
+{
+    if (static_cast<LONG>(lParam) != OBJID_CLIENT)
+        return ownAnswer();
+    common::ComPtr<IAccessible> inner = OwnObject(window, wParam, ownAnswer());
+    if (!inner)
+        return 0;
+    const common::ComPtr<AnnotatedAccessible> annotated =
+        AnnotatedAccessible::Create(window, annotation, std::move(inner));
+    return annotated
+               ? ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(annotated.get()))
+               : 0;
 }
 
 } // namespace vestrel

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace vestrel
@@ -22,5 +23,11 @@ struct Annotation
 
 // Gives window's client object the annotation for the life of the window.
 bool Annotate(HWND window, const Annotation& annotation);
+
+// Answers WM_GETOBJECT for a window of this program's own classes, which needs no subclass for it (every
+// message through a subclass costs a look-up of the window's properties): the client object ownAnswer gives
+// (or else the system's) with the annotation's properties; any other object as ownAnswer gives it.
+LRESULT AnswerAnnotated(HWND window, WPARAM wParam, LPARAM lParam, const Annotation& annotation,
+                        const std::function<LRESULT()>& ownAnswer);
 
 } // namespace vestrel

@@ -365,7 +365,8 @@ LRESULT Form1::OnCreate()
 
 // What assistive technology reads of the controls beyond their windows: the name field's name, which the
 // unseen fields share (what is typed there goes to it) with the state that they lie off the screen; the
-// style buttons named as their tooltips name them; the frames as groupings named by their captions.
+// style buttons named as their tooltips name them. (The frames answer for themselves, as groupings named by
+// their captions.)
 void Form1::AnnotateControls()
 {
     const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
@@ -375,8 +376,6 @@ void Form1::AnnotateControls()
     for (const StyleButton& button : kStyleButtons)
         Annotate(Control(button.id),
                  Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
-    for (HWND frame : {m_fFS, m_fColour, m_fIcons})
-        Annotate(frame, Annotation{L"", true, ROLE_SYSTEM_GROUPING});
 }
 
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is

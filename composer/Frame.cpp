@@ -1,10 +1,13 @@
 #include "Frame.h"
 
+#include "AccessibleAnnotation.h"
 #include "ContentAccessible.h"
 #include "Unique.h"
 #include "WindowText.h"
 #include "WindowThunk.h"
 #include "WindowlessContent.h"
+
+#include <oleacc.h>
 
 #include <memory>
 #include <string>
@@ -107,7 +110,10 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             content->Mouse(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
         break;
     }
-    case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
+    // A frame reads as a grouping named by its caption, its items and windows as its children.
+    case WM_GETOBJECT:
+        return AnswerAnnotated(m_hwnd, wParam, lParam, Annotation{L"", true, ROLE_SYSTEM_GROUPING},
+                               [&] { return AnswerGetObject(m_hwnd, wParam, lParam); });
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
     // The content's property goes before the window does.
     case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
