@@ -44,6 +44,15 @@ class AccessibleObject
     // IAccessible: what a client could set.
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+    // IAccessible: the children of these objects take no selection.
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* pvarChildren) override
+    {
+        if (!pvarChildren)
+            return E_POINTER;
+        ::VariantInit(pvarChildren);
+        return S_FALSE;
+    }
 };
 
 } // namespace vestrel

@@ -186,14 +186,6 @@ class ContentAccessible final : public AccessibleObject<ContentAccessible>
             return S_FALSE;
         });
     }
-    // The items take no selection.
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* pvarChildren) override
-    {
-        if (!pvarChildren)
-            return E_POINTER;
-        ::VariantInit(pvarChildren);
-        return S_FALSE;
-    }
 
     HRESULT STDMETHODCALLTYPE accSelect(LONG flagsSelect, VARIANT varChild) override
     {

@@ -208,13 +208,6 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
                 return Found(i, pvarChild);
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* pvarChildren) override
-    {
-        if (!pvarChildren)
-            return E_POINTER;
-        ::VariantInit(pvarChildren);
-        return S_FALSE;
-    }
     HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
                                           VARIANT varChild) override
