@@ -7,9 +7,9 @@ namespace vestrel
 {
 
 // Scopes a call that keeps the window's thread from its input for a while, such as Set waiting behind another
-// program's send: the wait cursor shows while it runs, and the mouse and keyboard input queued by its end is
-// dropped, so that a click or a key made while the window could not answer does not run afterwards (a second
-// Set, a character added to the name just sent).
+// program's send: the wait cursor shows while it runs. The input made while the sender waited for its turn or
+// for the foreground, the sender drops itself; what is left when the call returns (typed once the sender's
+// own box had closed) is the user's, and the window handles it.
 class BusyCall
 {
   public:

@@ -53,6 +53,10 @@ std::wstring SendFailureText(HRESULT hr)
     if (hr == TALBROOK_E_SENDER_ENDED_MID_TEXT)
         return failed + L"Another program stopped while typing into the conversation window, and part of its "
                         L"text may be left in the input line. Clear the input line and try again.";
+    if (hr == TALBROOK_E_CALLED_WHILE_TYPING)
+        return failed + L"The sender was called again while it was typing. Nothing was typed.";
+    if (hr == TALBROOK_E_LOCK_NAME_TAKEN)
+        return failed + L"Another program uses a name that the sender needs. Close it or try again.";
     return failed + L"Error " + common::HresultText(hr, common::DescribeHresult(hr));
 }
 

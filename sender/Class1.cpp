@@ -1,5 +1,6 @@
 #include "Class1.h"
 
+#include "CutOff.h"
 #include "DispatchArguments.h"
 #include "Errors.h"
 #include "Failures.h"
@@ -143,31 +144,43 @@ HRESULT STDMETHODCALLTYPE Class1::SendText(BSTR* sText, VARIANT_BOOL* bSend, VAR
     CATCH_RETURN()
 }
 
-// A failure is also made the thread's error object, so that every caller can read its description.
+// A failure is also made the thread's error object, so that every caller can read its description. A call on
+// a thread whose own call is still running (entered again from a message that call handled while it waited)
+// does nothing: the running call's windows, lock and posts stay its own.
 HRESULT Class1::TypeText(BSTR text, bool send, bool keepFocus)
 {
-    const HRESULT hr = TypeTextUnderLock(text, send, keepFocus);
+    ModuleCall call;
+    const HRESULT hr = call.Entered() ? TypeTextUnderLock(call.variables, text, send, keepFocus)
+                                      : TALBROOK_E_CALLED_WHILE_TYPING;
     if (FAILED(hr))
         SetFailureInfo(hr);
     return hr;
 }
 
-// Finds the conversation window and its input pane, brings the pane forward, posts one character message
-// per code unit of the text, then optionally Enter, and optionally gives the foreground back; all of it while
-// holding the send lock, so no other caller's keys come between. From the first post to the last the lock's
-// record says so, for a caller that may have to take the lock over from this one.
-HRESULT Class1::TypeTextUnderLock(BSTR text, bool send, bool keepFocus)
+// Remembers the window in front, then finds the conversation window and its input pane, brings the pane
+// forward, posts one character message per code unit of the text, then optionally Enter, and optionally gives
+// the foreground back; all of it but the first step while holding the send lock, so no other caller's keys
+// come between. From the first post to the last the conversation window carries the mark of a posting, for
+// the callers after one that ends in the middle.
+HRESULT Class1::TypeTextUnderLock(Module1& module, BSTR text, bool send, bool keepFocus)
 {
-    Module1& module = ApartmentModule();
-    module = Module1{};
+    // The window in front when the call began: a wait behind another sender may end with the conversation
+    // window in front, which is no window to give the foreground back to.
+    const ULONGLONG began = m_desktop.Instant();
+    module.hPrevious = m_desktop.Foreground();
 
     SendLock lock(m_desktop);
-    RETURN_IF_FAILED(lock.Acquire());
+    const HRESULT acquired = lock.Acquire();
+    // Clicks and keys made while the call waited for its turn were meant for a window that could not answer;
+    // run afterwards they would press Set again or change a name already sent.
+    m_desktop.DropInput();
+    RETURN_IF_FAILED(acquired);
 
     module.hConversation = m_desktop.FindTopLevel("imwindowclass");
     if (!module.hConversation)
     {
-        // The box waits for the user; other callers need not wait for it too.
+        // The box waits for the user; other callers need not wait for it too. What the user types once it
+        // has closed is the caller's own input again.
         lock.Release();
         Tell(kNoConversationText);
         return S_OK;
@@ -180,15 +193,18 @@ HRESULT Class1::TypeTextUnderLock(BSTR text, bool send, bool keepFocus)
         Tell(kNoInputText);
         return S_OK;
     }
-    module.hPrevious = m_desktop.Foreground();
+    RETURN_IF_FAILED(CheckForCutOff(m_desktop, module.hConversation, began));
     BringPaneForward(m_desktop, module.hInput);
+    // So is the input made while the call waited for the foreground.
+    m_desktop.DropInput();
 
     // The length must fit the 16-bit position; a longer text fails before anything is posted.
     const UINT length = ::SysStringLen(text);
     if (length > kMaxTextLength)
         return CTL_E_OVERFLOW;
 
-    lock.BeginPosting();
+    PostingMark mark(m_desktop, module.hConversation);
+    RETURN_IF_FAILED(mark.Begin());
     // The loop runs on a wide counter: a 16-bit one would overflow stepping past 32,767.
     for (UINT position = 1; position <= length; ++position)
     {
@@ -209,7 +225,7 @@ HRESULT Class1::TypeTextUnderLock(BSTR text, bool send, bool keepFocus)
         RETURN_IF_FAILED(Post(module.hInput, WM_KEYDOWN, VK_RETURN, false));
         RETURN_IF_FAILED(Post(module.hInput, WM_KEYUP, VK_RETURN, false));
     }
-    lock.EndPosting();
+    mark.End();
     if (!keepFocus)
         GiveForegroundBack(m_desktop, module.hPrevious, module.hInput);
     return S_OK;

@@ -3,6 +3,7 @@
 
 #include "Server.h"
 #include "Desktop.h"
+#include "Module1.h"
 #include "Talbrook.h"
 
 namespace kestrow
@@ -53,7 +54,7 @@ class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class
     ~Class1() = default;
 
     HRESULT TypeText(BSTR text, bool send, bool keepFocus);
-    HRESULT TypeTextUnderLock(BSTR text, bool send, bool keepFocus);
+    HRESULT TypeTextUnderLock(Module1& module, BSTR text, bool send, bool keepFocus);
     void Tell(const wchar_t* text);
     HRESULT Post(HWND hwnd, UINT message, WPARAM wParam, bool wide);
 

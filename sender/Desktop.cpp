@@ -9,19 +9,44 @@ namespace kestrow
 namespace
 {
 
-// What the send lock's shared record holds: whether its holder has begun posting and not yet posted its last
-// key (1) or not (0). Every holder writes it; the section is zeroed when the first process of the session
-// makes it.
-struct SendRecord
+// The values of the mark's state property. A value the sender does not know counts as posting: a line may be
+// cut off, and nothing is typed after it.
+constexpr ULONG_PTR kMarkPosting = 1;
+constexpr ULONG_PTR kMarkReported = 2;
+
+// The messages of the keyboard, and of the mouse over the client and the non-client area.
+constexpr struct
 {
-    volatile LONG postingBegun;
+    UINT first;
+    UINT last;
+} kInputRanges[] = {
+    {WM_KEYFIRST, WM_KEYLAST},
+    {WM_MOUSEFIRST, WM_MOUSELAST},
+    {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
 };
 
-// A failed post always reports an error, even when the system left none behind.
-DWORD PostError()
+// How many paint messages one look at the queue handles at most: a window that never validates itself would
+// otherwise keep the look going.
+constexpr int kMostPaintsAtOnce = 256;
+
+// The error of a failed call, never ERROR_SUCCESS: a failure always reports one, even when the system left
+// none behind.
+DWORD LastError()
 {
     const DWORD error = ::GetLastError();
     return error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE;
+}
+
+// Answers the messages other threads sent to this one, then draws this thread's windows that need it; posted
+// messages and input stay queued. Any call that looks at the queue also tells the system the thread is alive.
+void AnswerAndPaint()
+{
+    MSG message;
+    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    for (int painted = 0; painted < kMostPaintsAtOnce &&
+                          ::PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE | PM_QS_PAINT);
+         ++painted)
+        ::DispatchMessageW(&message);
 }
 
 } // namespace
@@ -54,28 +79,24 @@ AnsiCode AnsiCodeOf(UINT codePage, wchar_t unit)
 }
 
 SystemDesktop::SystemDesktop(const wchar_t* sendLockName)
-    : m_sendLock(::CreateMutexW(nullptr, FALSE, sendLockName))
+    : m_sendLockName(sendLockName), m_markName(m_sendLockName + L".Mark"),
+      m_reportedLowName(m_sendLockName + L".Reported.Low"),
+      m_reportedHighName(m_sendLockName + L".Reported.High")
 {
+}
+
+// Until the lock has been opened, every wait tries again: another program may hold the name with an object of
+// another kind for a while, and once it has gone the lock can be had.
+HANDLE SystemDesktop::OpenSendLock(DWORD& error)
+{
+    std::lock_guard<std::mutex> opening(m_opening);
     if (!m_sendLock)
     {
-        m_sendLockError = ::GetLastError();
-        return;
+        m_sendLock.reset(::CreateMutexW(nullptr, FALSE, m_sendLockName.c_str()));
+        if (!m_sendLock)
+            error = LastError();
     }
-    // Without its record the lock cannot tell a holder that died while typing from one that died before, so a
-    // record that cannot be had makes the lock unusable too.
-    const std::wstring recordName = std::wstring(sendLockName) + L".Record";
-    m_sendRecord.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0,
-                                            sizeof(SendRecord), recordName.c_str()));
-    if (m_sendRecord)
-        m_sendRecordView.reset(
-            ::MapViewOfFile(m_sendRecord.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(SendRecord)));
-    if (!m_sendRecordView)
-    {
-        m_sendLockError = ::GetLastError();
-        if (m_sendLockError == ERROR_SUCCESS)
-            m_sendLockError = ERROR_GEN_FAILURE;
-        m_sendLock.reset();
-    }
+    return m_sendLock.get();
 }
 
 HWND SystemDesktop::FindTopLevel(const char* className)
@@ -120,14 +141,14 @@ DWORD SystemDesktop::PostAnsi(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 {
     if (::PostMessageA(hwnd, message, wParam, lParam))
         return ERROR_SUCCESS;
-    return PostError();
+    return LastError();
 }
 
 DWORD SystemDesktop::PostWide(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (::PostMessageW(hwnd, message, wParam, lParam))
         return ERROR_SUCCESS;
-    return PostError();
+    return LastError();
 }
 
 ULONGLONG SystemDesktop::Milliseconds()
@@ -153,28 +174,33 @@ void SystemDesktop::Wait(DWORD milliseconds)
     }
 }
 
+ULONGLONG SystemDesktop::Instant()
+{
+    LARGE_INTEGER count{};
+    ::QueryPerformanceCounter(&count);
+    return static_cast<ULONGLONG>(count.QuadPart);
+}
+
 // Another thread may send this one a message while it waits (the caller's window being activated or
-// deactivated by a send on another thread, a cross-thread query); answering it keeps that thread, and so
-// the lock's holder, from waiting on this one. Posted messages and input stay queued for the caller.
+// deactivated by a send on another thread, a cross-thread query); answering it keeps that thread, and so the
+// lock's holder, from waiting on this one. The caller's windows are drawn when they are uncovered or change,
+// so they never show a stale picture, and the wait wakes at least every kLookAtQueueMs to look at the queue,
+// so they never read as hung. Posted messages and input stay queued for the caller.
 LockWait SystemDesktop::WaitForSendLock(DWORD milliseconds)
 {
-    if (!m_sendLock)
-        return {LockWait::Failed, m_sendLockError};
-    MSG message;
-    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    const HANDLE lock = m_sendLock.get();
-    switch (::MsgWaitForMultipleObjectsEx(1, &lock, milliseconds, QS_SENDMESSAGE, 0))
+    DWORD error = ERROR_SUCCESS;
+    const HANDLE lock = OpenSendLock(error);
+    if (!lock)
+        return {error == ERROR_INVALID_HANDLE ? LockWait::NameTaken : LockWait::Failed, error};
+    AnswerAndPaint();
+    const DWORD slice = milliseconds < kLookAtQueueMs ? milliseconds : kLookAtQueueMs;
+    switch (::MsgWaitForMultipleObjectsEx(1, &lock, slice, QS_SENDMESSAGE | QS_PAINT, 0))
     {
     case WAIT_OBJECT_0: return {LockWait::Acquired};
     case WAIT_ABANDONED_0: return {LockWait::TakenOver};
     case WAIT_OBJECT_0 + 1:
-        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-        return {LockWait::NotYet};
-    case WAIT_TIMEOUT: return {LockWait::NotYet};
-    default: {
-        const DWORD error = ::GetLastError();
-        return {LockWait::Failed, error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE};
-    }
+    case WAIT_TIMEOUT: AnswerAndPaint(); return {LockWait::NotYet};
+    default: return {LockWait::Failed, LastError()};
     }
 }
 
@@ -183,17 +209,58 @@ void SystemDesktop::ReleaseSendLock()
     ::ReleaseMutex(m_sendLock.get());
 }
 
-// Read and written with full barriers: the next holder may run in another process on another processor.
-bool SystemDesktop::PostingBegun()
+// The state is one property, the instant of the report two more (a property holds a pointer's width).
+ConversationMark SystemDesktop::ReadMark(HWND conversation)
 {
-    auto* record = static_cast<SendRecord*>(m_sendRecordView.get());
-    return record && ::InterlockedCompareExchange(&record->postingBegun, 0, 0) != 0;
+    const auto state = reinterpret_cast<ULONG_PTR>(::GetPropW(conversation, m_markName.c_str()));
+    ConversationMark mark;
+    if (state == 0)
+        return mark;
+    if (state != kMarkReported)
+    {
+        mark.state = ConversationMark::Posting;
+        return mark;
+    }
+    const auto low = reinterpret_cast<ULONG_PTR>(::GetPropW(conversation, m_reportedLowName.c_str()));
+    const auto high = reinterpret_cast<ULONG_PTR>(::GetPropW(conversation, m_reportedHighName.c_str()));
+    mark.state = ConversationMark::CutOffReported;
+    mark.reportedAt = static_cast<ULONGLONG>(high & 0xFFFFFFFFu) << 32 | (low & 0xFFFFFFFFu);
+    return mark;
 }
 
-void SystemDesktop::SetPostingBegun(bool begun)
+// The instant is written before the state that says it is there.
+DWORD SystemDesktop::WriteMark(HWND conversation, const ConversationMark& mark)
 {
-    if (auto* record = static_cast<SendRecord*>(m_sendRecordView.get()))
-        ::InterlockedExchange(&record->postingBegun, begun ? 1 : 0);
+    const auto property = [conversation](const std::wstring& name, ULONG_PTR value) {
+        return ::SetPropW(conversation, name.c_str(), reinterpret_cast<HANDLE>(value)) != FALSE;
+    };
+    if (mark.state == ConversationMark::CutOffReported)
+    {
+        if (!property(m_reportedLowName, static_cast<ULONG_PTR>(mark.reportedAt & 0xFFFFFFFFu)) ||
+            !property(m_reportedHighName, static_cast<ULONG_PTR>(mark.reportedAt >> 32)))
+            return LastError();
+    }
+    else
+    {
+        ::RemovePropW(conversation, m_reportedLowName.c_str());
+        ::RemovePropW(conversation, m_reportedHighName.c_str());
+    }
+    if (mark.state == ConversationMark::None)
+    {
+        ::RemovePropW(conversation, m_markName.c_str());
+        return ERROR_SUCCESS;
+    }
+    const ULONG_PTR state = mark.state == ConversationMark::Posting ? kMarkPosting : kMarkReported;
+    return property(m_markName, state) ? ERROR_SUCCESS : LastError();
+}
+
+void SystemDesktop::DropInput()
+{
+    MSG message;
+    for (const auto& range : kInputRanges)
+        while (::PeekMessageW(&message, nullptr, range.first, range.last, PM_REMOVE))
+        {
+        }
 }
 
 void SystemDesktop::ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style)

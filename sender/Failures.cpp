@@ -17,8 +17,13 @@ std::wstring DescribeFailure(HRESULT hr)
     case CTL_E_OVERFLOW: return L"Overflow";
     case TALBROOK_E_SENDER_ENDED_MID_TEXT:
         return L"Another program stopped while typing into the conversation window, and part of its text may "
-               L"be "
-               L"left in the input line. Nothing was typed: clear the input line and try again.";
+               L"be left in the input line. Nothing was typed: clear the input line and try again.";
+    case TALBROOK_E_CALLED_WHILE_TYPING:
+        return L"The sender was called again while it was typing into the conversation window. Nothing was "
+               L"typed for the second call.";
+    case TALBROOK_E_LOCK_NAME_TAKEN:
+        return L"Another program uses a name that the sender needs. Nothing was typed: close that program or "
+               L"try again.";
     default: return common::DescribeHresult(hr);
     }
 }

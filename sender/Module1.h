@@ -26,4 +26,25 @@ struct Module1
 // objects of one apartment share its set.
 Module1& ApartmentModule();
 
+// One call of SendText on its apartment's thread, which has at most one running: a call entered again from a
+// message the running one handled while it waited is refused (not entered). The running call works with a set
+// of its own, which no call entered meanwhile can overwrite; the apartment's set takes it when the call ends.
+class ModuleCall
+{
+  public:
+    ModuleCall();
+    ~ModuleCall();
+    ModuleCall(const ModuleCall&) = delete;
+    ModuleCall& operator=(const ModuleCall&) = delete;
+
+    // False when another call of SendText runs on this thread: this one must do nothing.
+    bool Entered() const { return m_entered; }
+
+    // The call's own variables.
+    Module1 variables;
+
+  private:
+    bool m_entered;
+};
+
 } // namespace kestrow

@@ -210,34 +210,25 @@ TEST_F(ComposerFixture, SetShowsTheWaitCursorWhileTheSenderRuns)
     ::SetCursor(before);
 }
 
-// A click on Set and a key in the name field made while the sender waited would otherwise run once it
-// returns: a second name change, and the name changed after it was sent.
-TEST_F(ComposerFixture, InputMadeWhileTheSenderWaitedIsDroppedWhenItReturns)
+// The sender drops the clicks and keys made while it waited for its turn or for the foreground; what is still
+// queued when it returns was made afterwards (once its own box had closed) and is the user's: the window
+// keeps it, and runs nothing of it inside the call.
+TEST_F(ComposerFixture, InputLeftQueuedWhenTheSenderReturnsIsTheUsers)
 {
     form->Show();
     Pump();
     Type(L"Sam", 3);
     form->txtNickName().SetFocus();
     const HWND set = form->Control(kCmdSetId);
-    RECT place{};
-    ::GetClientRect(set, &place);
-    const LPARAM centre = MAKELPARAM((place.right - place.left) / 2, (place.bottom - place.top) / 2);
-    sender.during = [&] {
-        ::PostMessageW(form->txtNickName().hwnd(), WM_KEYDOWN, 'Q', 1);
-        ::PostMessageW(form->txtNickName().hwnd(), WM_CHAR, 'Q', 1);
-        ::PostMessageW(set, WM_LBUTTONDOWN, MK_LBUTTON, centre);
-        ::PostMessageW(set, WM_LBUTTONUP, 0, centre);
-        ::PostMessageW(form->hwnd(), WM_NCMOUSEMOVE, HTCAPTION, 0);
-    };
+    sender.during = [&] { ::PostMessageW(form->txtNickName().hwnd(), WM_CHAR, 'Q', 1); };
 
     ::SendMessageW(set, BM_CLICK, 0, 0);
+    const std::wstring textWhenSetReturned = form->txtNickName().Text();
     sender.during = nullptr;
     Pump();
 
     EXPECT_EQ(sender.calls.size(), 1u);
-    EXPECT_EQ(form->txtNickName().Text(), L"Sam");
-    // Input made after the call is the user's again.
-    ::SendMessageW(form->txtNickName().hwnd(), WM_CHAR, 'Q', 1);
+    EXPECT_EQ(textWhenSetReturned, L"Sam");
     EXPECT_EQ(form->txtNickName().Text(), L"SamQ");
 }
 
@@ -258,6 +249,22 @@ TEST(SendFailureText, OfASenderThatEndedMidTextSaysToClearTheInputLine)
               std::wstring::npos);
     EXPECT_NE(text.find(L"part of its text may be left in the input line"), std::wstring::npos);
     EXPECT_NE(text.find(L"Clear the input line and try again"), std::wstring::npos);
+}
+
+TEST(SendFailureText, OfACallEnteredAgainSaysTheSenderWasTypingAndNothingWasTyped)
+{
+    const std::wstring text = SendFailureText(TALBROOK_E_CALLED_WHILE_TYPING);
+    EXPECT_NE(text.find(L"The sender was called again while it was typing"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Nothing was typed"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"0x80047102"), std::wstring::npos);
+}
+
+TEST(SendFailureText, OfATakenLockNameSaysAnotherProgramUsesItAndWhatToDo)
+{
+    const std::wstring text = SendFailureText(TALBROOK_E_LOCK_NAME_TAKEN);
+    EXPECT_NE(text.find(L"Another program uses a name that the sender needs"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Close it or try again"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"0x80047103"), std::wstring::npos);
 }
 
 } // namespace vestrel::testing

@@ -398,7 +398,7 @@ TEST_F(Class1Invoke, OverflowReachesTheCallerAsAnException)
 TEST_F(Class1Invoke, AnEndedHolderWhileTypingReachesTheCallerAsAnExceptionThatSaysWhatToDo)
 {
     desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
-    desktop.postingBegun = true;
+    desktop.marks[conversation].state = kestrow::ConversationMark::Posting;
     EXCEPINFO info{};
 
     EXPECT_EQ(DISP_E_EXCEPTION, Call({Text(s.sam.get()), Flag(VARIANT_TRUE)}, nullptr, &info));

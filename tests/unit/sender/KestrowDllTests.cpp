@@ -3,6 +3,7 @@
 
 #include "Desktop.h"
 #include "KestrowDll.h"
+#include "OnTheSystem.h"
 #include "Unique.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ using common::Bstr;
 using common::ComApartment;
 using common::ComPtr;
 using kestrow::testing::KestrowDll;
+using kestrow::testing::PropertiesNamedAfter;
 
 namespace
 {
@@ -296,6 +298,8 @@ TEST_F(KestrowDllTest, SlotSevenTypesIntoTheConversationWindowWhoseClassIsInMixe
     EXPECT_LT(elapsed, 500u);
     EXPECT_EQ(Typed({47, 110, 105, 99, 107, 32, 183, 36, 52, 83, 97, 109}, true), g_received);
     EXPECT_EQ(conversation.get(), ::GetForegroundWindow());
+    // A sender that ends normally leaves nothing on the conversation window.
+    EXPECT_EQ(0, PropertiesNamedAfter(conversation.get(), kestrow::kSendLockName));
 }
 
 TEST_F(KestrowDllTest, KeepFocusFalseGivesTheForegroundBack)
@@ -447,8 +451,11 @@ TEST_F(KestrowDllTest, ACallAfterAHolderEndedWhilePostingTypesNothingAndSaysWhy)
     ASSERT_TRUE(sender);
     kestrow::SystemDesktop holder(kestrow::kSendLockName);
     std::thread ended([&] {
-        if (holder.WaitForSendLock(5000).outcome == kestrow::LockWait::Acquired)
-            holder.SetPostingBegun(true);
+        if (holder.WaitForSendLock(5000).outcome != kestrow::LockWait::Acquired)
+            return;
+        kestrow::ConversationMark posting;
+        posting.state = kestrow::ConversationMark::Posting;
+        holder.WriteMark(conversation.get(), posting);
     });
     ended.join();
 
@@ -464,10 +471,12 @@ TEST_F(KestrowDllTest, ACallAfterAHolderEndedWhilePostingTypesNothingAndSaysWhy)
               error.description.find(L"stopped while typing into the conversation window"));
     EXPECT_NE(std::wstring::npos, error.description.find(L"clear the input line and try again"));
 
-    // The next call finds the lock let go and types.
+    // The next call finds the lock let go and types; it leaves nothing on the window.
     EXPECT_EQ(S_OK, CallSlot7(sender.get(), L"Sam", VARIANT_FALSE, VARIANT_TRUE));
     Pump();
     EXPECT_EQ(Typed(CodesOf(L"Sam"), false), g_received);
+    EXPECT_EQ(kestrow::ConversationMark::None, holder.ReadMark(conversation.get()).state);
+    EXPECT_EQ(0, PropertiesNamedAfter(conversation.get(), kestrow::kSendLockName));
 }
 
 TEST_F(KestrowDllTest, NamesComeFromTheTypeLibrary)

@@ -3,8 +3,10 @@
 
 #include "Desktop.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -51,6 +53,15 @@ struct ShownMessage
     bool underLock;
 };
 
+// One drop of the caller's queued input, with how far the call had got by then.
+struct InputDrop
+{
+    size_t postsBefore;
+    size_t foregroundRequestsBefore;
+    size_t boxesBefore;
+    bool underLock;
+};
+
 // What SetForegroundWindow does with a child window.
 enum class ForegroundRule
 {
@@ -78,6 +89,13 @@ class RecordingDesktop final : public Desktop
         m_windows.push_back({NewHandle(), parent, className});
         return m_windows.back().hwnd;
     }
+    // Closes a window with its children; its handle is never given to another.
+    void Close(HWND hwnd)
+    {
+        for (size_t i = m_windows.size(); i-- > 0;)
+            if (m_windows[i].hwnd == hwnd || m_windows[i].parent == hwnd)
+                m_windows.erase(m_windows.begin() + static_cast<std::ptrdiff_t>(i));
+    }
 
     // ---- what a test arranges ----
     HWND foreground = nullptr;
@@ -92,14 +110,21 @@ class RecordingDesktop final : public Desktop
     HWND active = nullptr;
     // Runs after every wait, once the clock has moved: a test moves the foreground here.
     std::function<void()> afterWait;
+    // Runs inside every wait for the send lock, once the clock has moved, as a message another thread sent or
+    // a window's paint would run there.
+    std::function<void()> duringLockWait;
     // The send lock: another caller holds it until this time; a wait for it is woken this often by a message
     // sent to the thread (0: never); how a successful wait ends; or the error it fails with.
     ULONGLONG sendLockFreeAt = 0;
     DWORD sendLockWakeEveryMs = 0;
     LockWait::Outcome sendLockOutcome = LockWait::Acquired;
     DWORD sendLockError = ERROR_SUCCESS;
-    // The lock's record of whether its holder has begun posting, as the last holder left it.
-    bool postingBegun = false;
+    // The marks the conversation windows carry, as the senders before left them; and the error a window
+    // refuses a new mark with (ERROR_SUCCESS: none).
+    std::map<HWND, ConversationMark> marks;
+    DWORD markError = ERROR_SUCCESS;
+    // The last instant read: the next reading is one later.
+    ULONGLONG instant = 1000;
 
     // ---- what a test reads ----
     std::vector<PostedMessage> posted;
@@ -116,9 +141,11 @@ class RecordingDesktop final : public Desktop
     int unlockedFinds = 0;
     int unlockedPosts = 0;
     int unlockedForegroundRequests = 0;
-    // The posts and foreground requests made while the record said that posting had begun.
-    int postsWhilePostingBegun = 0;
-    int foregroundRequestsWhilePostingBegun = 0;
+    // The posts and foreground requests made while a conversation window was marked as being posted to.
+    int postsWhileMarked = 0;
+    int foregroundRequestsWhileMarked = 0;
+    // Every drop of the caller's queued input.
+    std::vector<InputDrop> inputDrops;
 
     // ---- Desktop ----
     HWND FindTopLevel(const char* className) override
@@ -136,7 +163,7 @@ class RecordingDesktop final : public Desktop
     {
         foregroundRequests.push_back(hwnd);
         unlockedForegroundRequests += !sendLockHeld;
-        foregroundRequestsWhilePostingBegun += postingBegun;
+        foregroundRequestsWhileMarked += Marked();
         if (!hwnd || foregroundRule == ForegroundRule::Refuse || foregroundRefusals-- > 0)
             return;
         if (foregroundRule == ForegroundRule::TopLevelOnly && TopLevelOf(hwnd) != hwnd)
@@ -167,6 +194,7 @@ class RecordingDesktop final : public Desktop
         if (afterWait)
             afterWait();
     }
+    ULONGLONG Instant() override { return ++instant; }
     LockWait WaitForSendLock(DWORD milliseconds) override
     {
         sendLockWaits.push_back(milliseconds);
@@ -178,8 +206,12 @@ class RecordingDesktop final : public Desktop
         if (sendLockWakeEveryMs && step > sendLockWakeEveryMs)
             step = sendLockWakeEveryMs;
         now += step;
+        if (duringLockWait)
+            duringLockWait();
         if (now < sendLockFreeAt)
             return {LockWait::NotYet};
+        if (sendLockOutcome == LockWait::NameTaken)
+            return {LockWait::NameTaken, ERROR_INVALID_HANDLE};
         sendLockHeld = true;
         return {sendLockOutcome};
     }
@@ -188,8 +220,35 @@ class RecordingDesktop final : public Desktop
         sendLockHeld = false;
         ++sendLockReleases;
     }
-    bool PostingBegun() override { return postingBegun; }
-    void SetPostingBegun(bool begun) override { postingBegun = begun; }
+    ConversationMark ReadMark(HWND conversation) override
+    {
+        const auto found = marks.find(conversation);
+        return found == marks.end() ? ConversationMark{} : found->second;
+    }
+    DWORD WriteMark(HWND conversation, const ConversationMark& mark) override
+    {
+        if (mark.state == ConversationMark::None)
+        {
+            marks.erase(conversation);
+            return ERROR_SUCCESS;
+        }
+        if (markError != ERROR_SUCCESS)
+            return markError;
+        marks[conversation] = mark;
+        return ERROR_SUCCESS;
+    }
+    void DropInput() override
+    {
+        inputDrops.push_back({posted.size(), foregroundRequests.size(), shown.size(), sendLockHeld});
+    }
+    // Whether any conversation window is marked as being posted to.
+    bool Marked() const
+    {
+        for (const auto& mark : marks)
+            if (mark.second.state == ConversationMark::Posting)
+                return true;
+        return false;
+    }
     void ShowMessage(HWND owner, const wchar_t* text, const wchar_t* title, UINT style) override
     {
         shown.push_back({owner, text ? text : L"", title ? title : L"", style, sendLockHeld});
@@ -206,7 +265,7 @@ class RecordingDesktop final : public Desktop
 
     HWND NewHandle()
     {
-        return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10010 + 0x10 * m_windows.size()));
+        return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x10010 + 0x10 * m_handles++));
     }
 
     const Window* Lookup(HWND hwnd) const
@@ -229,7 +288,7 @@ class RecordingDesktop final : public Desktop
     DWORD Post(const PostedMessage& message)
     {
         unlockedPosts += !sendLockHeld;
-        postsWhilePostingBegun += postingBegun;
+        postsWhileMarked += Marked();
         const DWORD error = queue ? queue(message, now) : ERROR_SUCCESS;
         if (error != ERROR_SUCCESS)
         {
@@ -243,6 +302,7 @@ class RecordingDesktop final : public Desktop
     }
 
     std::vector<Window> m_windows;
+    size_t m_handles = 0;
 };
 
 } // namespace kestrow::testing

@@ -14,11 +14,13 @@
 #include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using common::Bstr;
 using common::ComPtr;
 using kestrow::ApartmentModule;
+using kestrow::ConversationMark;
 using kestrow::Module1;
 using kestrow::testing::ForegroundRule;
 using kestrow::testing::PostedMessage;
@@ -514,12 +516,12 @@ TEST_F(SendText, ALockWhoseHolderEndedIsTakenOver)
     EXPECT_EQ(1, desktop.sendLockReleases);
 }
 
-// A holder that died before posting left nothing in the input line: the next caller's text goes in whole.
+// A holder that died before posting left nothing in the input line, and no mark on the window: the next
+// caller's text goes in whole.
 TEST_F(SendText, ALockWhoseHolderEndedBeforePostingIsTakenOverAndTheTextTyped)
 {
     OpenConversation();
     desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
-    desktop.postingBegun = false;
 
     EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
 
@@ -527,43 +529,110 @@ TEST_F(SendText, ALockWhoseHolderEndedBeforePostingIsTakenOverAndTheTextTyped)
     EXPECT_EQ(mainWindow, desktop.foreground);
 }
 
-// Part of the dead holder's text may be in the input line; anything typed now would be appended to it.
-TEST_F(SendText, ALockWhoseHolderEndedWhilePostingFailsTheCallWithNothingPostedAndClearsTheRecord)
+// Part of the dead holder's text may be in the input line; anything typed now would be appended to it. The
+// window carries the mark of the posting it never finished, whether or not the lock was still there to be
+// taken over (it goes with its last handle when nobody was waiting).
+TEST_F(SendText, AWindowMarkedByASenderThatEndedWhilePostingFailsTheFirstCallerWithNothingPosted)
 {
-    OpenConversation();
-    desktop.sendLockOutcome = kestrow::LockWait::TakenOver;
-    desktop.postingBegun = true;
+    for (const auto outcome : {kestrow::LockWait::TakenOver, kestrow::LockWait::Acquired})
+    {
+        SCOPED_TRACE(outcome == kestrow::LockWait::TakenOver ? "lock taken over" : "lock made anew");
+        desktop = RecordingDesktop{};
+        mainWindow = desktop.AddTopLevel("VestrelMainWindow");
+        desktop.foreground = mainWindow;
+        desktop.active = mainWindow;
+        OpenConversation();
+        desktop.sendLockOutcome = outcome;
+        desktop.marks[conversation].state = ConversationMark::Posting;
 
-    EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+        EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
 
-    EXPECT_TRUE(desktop.posted.empty());
-    EXPECT_TRUE(desktop.foregroundRequests.empty());
-    EXPECT_TRUE(desktop.shown.empty());
-    EXPECT_EQ(mainWindow, desktop.foreground);
-    EXPECT_FALSE(desktop.sendLockHeld);
-    EXPECT_EQ(1, desktop.sendLockReleases);
-    EXPECT_FALSE(desktop.postingBegun);
+        EXPECT_TRUE(desktop.posted.empty());
+        EXPECT_TRUE(desktop.foregroundRequests.empty());
+        EXPECT_TRUE(desktop.shown.empty());
+        EXPECT_EQ(mainWindow, desktop.foreground);
+        EXPECT_FALSE(desktop.sendLockHeld);
+        EXPECT_EQ(1, desktop.sendLockReleases);
+        // The window keeps the mark, now with the moment the cut-off was first told: the callers that were
+        // waiting by then are told too.
+        EXPECT_EQ(ConversationMark::CutOffReported, desktop.marks[conversation].state);
+        const ULONGLONG reportedAt = desktop.marks[conversation].reportedAt;
+        EXPECT_GT(reportedAt, 1000u);
 
-    // The next caller finds the lock let go as usual and types.
-    desktop.sendLockOutcome = kestrow::LockWait::Acquired;
-    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
-    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+        // The caller after them finds the lock let go as usual, takes the mark away and types.
+        desktop.sendLockOutcome = kestrow::LockWait::Acquired;
+        EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+        EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+        EXPECT_TRUE(desktop.marks.empty());
+    }
 }
 
-TEST_F(SendText, TheRecordSaysPostingFromTheFirstPostToTheLastOnly)
+// What a caller makes of the mark it finds on the conversation window, by when its call began.
+struct CutOffCase
+{
+    const char* name;
+    ConversationMark::State state;
+    // The instant the cut-off was first told (a CutOffReported mark), against the caller's own beginning,
+    // which the desktop's instant counter gives as 1001.
+    ULONGLONG reportedAt;
+    HRESULT result;
+    // The mark left on the window afterwards.
+    ConversationMark::State left;
+};
+
+class SendTextAfterACutOff : public SendText, public ::testing::WithParamInterface<CutOffCase>
+{
+};
+
+TEST_P(SendTextAfterACutOff, TypesOnlyWhenNoCallerWaitingAtTheCutOffIsLeftToTell)
+{
+    const CutOffCase& c = GetParam();
+    OpenConversation();
+    if (c.state != ConversationMark::None)
+        desktop.marks[conversation] = {c.state, c.reportedAt};
+
+    EXPECT_EQ(c.result, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(c.result == S_OK ? Expected(CodesOf(L"Sam"), true) : std::vector<PostedMessage>{},
+              desktop.posted);
+    EXPECT_EQ(c.left, desktop.ReadMark(conversation).state);
+    if (c.left == ConversationMark::CutOffReported && c.state == ConversationMark::CutOffReported)
+    {
+        EXPECT_EQ(c.reportedAt, desktop.ReadMark(conversation).reportedAt);
+    }
+}
+
+const CutOffCase kCutOffCases[] = {
+    {"AWindowWithoutAMarkIsTypedInto", ConversationMark::None, 0, S_OK, ConversationMark::None},
+    {"TheFirstCallerToFindTheMarkIsTold", ConversationMark::Posting, 0, TALBROOK_E_SENDER_ENDED_MID_TEXT,
+     ConversationMark::CutOffReported},
+    // Two callers waited when the sender ended: the first was told at 2000; this one began before that.
+    {"ACallerThatBeganBeforeTheFirstWasToldIsToldToo", ConversationMark::CutOffReported, 2000,
+     TALBROOK_E_SENDER_ENDED_MID_TEXT, ConversationMark::CutOffReported},
+    {"ACallerThatBeganAsTheFirstWasToldIsToldToo", ConversationMark::CutOffReported, 1001,
+     TALBROOK_E_SENDER_ENDED_MID_TEXT, ConversationMark::CutOffReported},
+    {"ACallerThatBeganAfterTheFirstWasToldTypesAndTakesTheMarkAway", ConversationMark::CutOffReported, 1000,
+     S_OK, ConversationMark::None},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendTextAfterACutOff, ::testing::ValuesIn(kCutOffCases),
+                         [](const ::testing::TestParamInfo<CutOffCase>& info) { return info.param.name; });
+
+TEST_F(SendText, TheWindowIsMarkedFromTheFirstPostToTheLastOnly)
 {
     OpenConversation();
 
     EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
 
-    EXPECT_EQ(5, desktop.postsWhilePostingBegun);
-    // Neither bringing the pane forward nor giving the foreground back happens while it says so.
+    EXPECT_EQ(5, desktop.postsWhileMarked);
+    // Neither bringing the pane forward nor giving the foreground back happens while it is marked.
     EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
-    EXPECT_EQ(0, desktop.foregroundRequestsWhilePostingBegun);
-    EXPECT_FALSE(desktop.postingBegun);
+    EXPECT_EQ(0, desktop.foregroundRequestsWhileMarked);
+    // A sender that ends normally leaves nothing behind.
+    EXPECT_TRUE(desktop.marks.empty());
 }
 
-TEST_F(SendText, ACallThatFailsWhilePostingLetsTheLockGoWithTheRecordClear)
+TEST_F(SendText, ACallThatFailsWhilePostingLetsTheLockGoAndTakesTheMarkAway)
 {
     OpenConversation();
     desktop.queue = [](const PostedMessage& message, ULONGLONG) {
@@ -573,7 +642,35 @@ TEST_F(SendText, ACallThatFailsWhilePostingLetsTheLockGoWithTheRecordClear)
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
 
     EXPECT_FALSE(desktop.sendLockHeld);
-    EXPECT_FALSE(desktop.postingBegun);
+    EXPECT_TRUE(desktop.marks.empty());
+}
+
+// Without the mark a cut-off line could not be told from a whole one: nothing is typed.
+TEST_F(SendText, AWindowThatCannotCarryTheMarkIsNotTypedInto)
+{
+    OpenConversation();
+    desktop.markError = ERROR_ACCESS_DENIED;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_FALSE(desktop.sendLockHeld);
+}
+
+// The conversation window with the cut-off line is closed and a new one opened: the new one carries no mark.
+TEST_F(SendText, ANewConversationWindowStartsClean)
+{
+    OpenConversation();
+    const HWND cutOff = conversation;
+    desktop.marks[cutOff].state = ConversationMark::Posting;
+    desktop.Close(cutOff);
+    OpenConversation();
+    ASSERT_NE(cutOff, conversation);
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(0u, desktop.marks.count(conversation));
 }
 
 TEST_F(SendText, ALockThatCannotBeHadFailsTheCallWithNothingPosted)
@@ -597,6 +694,215 @@ TEST_F(SendText, TheLockIsLetGoWhenTheTextIsTooLong)
 
     EXPECT_FALSE(desktop.sendLockHeld);
     EXPECT_EQ(1, desktop.sendLockReleases);
+}
+
+// Another program holds the lock's name with an event: the lock cannot be opened, and the call says why.
+TEST_F(SendText, ALockWhoseNameIsTakenFailsTheCallWithItsOwnResultAndNothingPosted)
+{
+    OpenConversation();
+    desktop.sendLockOutcome = kestrow::LockWait::NameTaken;
+
+    EXPECT_EQ(TALBROOK_E_LOCK_NAME_TAKEN, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_TRUE(desktop.posted.empty());
+    EXPECT_TRUE(desktop.foregroundRequests.empty());
+    EXPECT_TRUE(desktop.shown.empty());
+    EXPECT_EQ(0, desktop.sendLockReleases);
+
+    // Once the name is free, the next call opens the lock and types.
+    desktop.sendLockOutcome = kestrow::LockWait::Acquired;
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+}
+
+// ---- the window the foreground goes back to ----
+
+// The caller before left the conversation window in front: the window in front when this call began gets the
+// foreground back, not the conversation window that was in front when the wait ended.
+TEST_F(SendText, TheForegroundGoesBackToTheWindowInFrontWhenTheCallBeganBeforeItsWait)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 5000;
+    desktop.duringLockWait = [&] { desktop.foreground = conversation; };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(mainWindow, ApartmentModule().hPrevious);
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
+}
+
+// The rule of the give-back stays: a window another program brought forward during the wait stays in front.
+TEST_F(SendText, AWindowBroughtForwardDuringTheWaitStaysInFrontAfterTheCall)
+{
+    OpenConversation();
+    const HWND other = desktop.AddTopLevel("OtherProgramWindow");
+    desktop.sendLockFreeAt = 5000;
+    desktop.queue = [&](const PostedMessage& message, ULONGLONG) {
+        if (message.message == WM_KEYUP)
+            desktop.foreground = other;
+        return ERROR_SUCCESS;
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(other, desktop.foreground);
+    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
+}
+
+// ---- the caller's input ----
+
+// The input made while the call waited for its turn (here five seconds behind another sender) and for the
+// foreground is dropped, before the first post; nothing after that.
+TEST_F(SendText, DropsTheInputOfTheWaitsForTheLockAndTheForegroundOnly)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 5000;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    ASSERT_EQ(2u, desktop.inputDrops.size());
+    // At the end of the wait for the lock, before anything else.
+    EXPECT_EQ(0u, desktop.inputDrops[0].foregroundRequestsBefore);
+    EXPECT_TRUE(desktop.inputDrops[0].underLock);
+    // Once the pane is in front, before the first post and before the foreground is given back.
+    EXPECT_EQ(1u, desktop.inputDrops[1].foregroundRequestsBefore);
+    EXPECT_EQ(0u, desktop.inputDrops[1].postsBefore);
+}
+
+// Keys typed once the box has closed are the user's: the only drop comes before the box.
+TEST_F(SendText, KeepsTheInputMadeAfterItsBoxCloses)
+{
+    EXPECT_EQ(S_OK, Send(L"/nick Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    ASSERT_EQ(1u, desktop.shown.size());
+    ASSERT_EQ(1u, desktop.inputDrops.size());
+    EXPECT_EQ(0u, desktop.inputDrops[0].boxesBefore);
+}
+
+// A wait that ends without the lock drops the input made during it as well.
+TEST_F(SendText, DropsTheInputOfAWaitThatGaveUp)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 10 * kestrow::SendLock::kWaitMs;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    ASSERT_EQ(1u, desktop.inputDrops.size());
+    EXPECT_FALSE(desktop.inputDrops[0].underLock);
+}
+
+// ---- a call entered again on the thread of a running one ----
+
+// A message handled during a wait calls SendText again. That call does nothing and fails at once; the running
+// call goes on with its own windows and types its text whole.
+struct NestedCase
+{
+    const char* name;
+    // Where the second call is made: inside the wait for the lock, or inside the give-back's wait.
+    bool inLockWait;
+};
+
+class SendTextEnteredAgain : public SendText, public ::testing::WithParamInterface<NestedCase>
+{
+};
+
+TEST_P(SendTextEnteredAgain, FailsAtOnceTypingNothingAndTheRunningCallTypesItsTextWhole)
+{
+    const NestedCase& c = GetParam();
+    OpenConversation();
+    desktop.sendLockFreeAt = c.inLockWait ? 3000 : 0;
+    HRESULT nested = S_OK;
+    int nestedCalls = 0;
+    size_t waitsBefore = 0;
+    size_t waitsAfter = 0;
+    Module1 seenInside{};
+    const auto callAgain = [&] {
+        if (nestedCalls > 0)
+            return;
+        ++nestedCalls;
+        waitsBefore = desktop.sendLockWaits.size();
+        const size_t posts = desktop.posted.size();
+        const size_t requests = desktop.foregroundRequests.size();
+        nested = Send(L"/nick Other", VARIANT_TRUE, VARIANT_FALSE);
+        waitsAfter = desktop.sendLockWaits.size();
+        seenInside = ApartmentModule();
+        EXPECT_EQ(posts, desktop.posted.size());
+        EXPECT_EQ(requests, desktop.foregroundRequests.size());
+    };
+    // The set as no call has left it yet, so that what the running call leaves in it can be told apart.
+    ApartmentModule() = Module1{};
+    if (c.inLockWait)
+        desktop.duringLockWait = callAgain;
+    else
+        desktop.afterWait = [&] {
+            if (desktop.foreground == mainWindow)
+                callAgain();
+        };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    EXPECT_EQ(1, nestedCalls);
+    EXPECT_EQ(TALBROOK_E_CALLED_WHILE_TYPING, nested);
+    EXPECT_EQ(waitsBefore, waitsAfter);
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_TRUE(desktop.shown.empty());
+    // The give-back was done.
+    EXPECT_EQ(mainWindow, desktop.foreground);
+    EXPECT_FALSE(desktop.sendLockHeld);
+    // The apartment's set holds the running call's windows once it has ended, none while it ran.
+    EXPECT_EQ(nullptr, seenInside.hInput);
+    const Module1& module = ApartmentModule();
+    EXPECT_EQ(conversation, module.hConversation);
+    EXPECT_EQ(pane, module.hInput);
+    EXPECT_EQ(mainWindow, module.hPrevious);
+    EXPECT_EQ(3, module.charIndex);
+}
+
+const NestedCase kNestedCases[] = {
+    {"InTheWaitForTheLock", true},
+    {"InTheGiveBack", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendTextEnteredAgain, ::testing::ValuesIn(kNestedCases),
+                         [](const ::testing::TestParamInfo<NestedCase>& info) { return info.param.name; });
+
+TEST_F(SendText, ACallEnteredAgainThroughAnotherObjectOfTheThreadIsRefusedToo)
+{
+    OpenConversation();
+    common::ComPtr<_Class1> other;
+    ASSERT_EQ(S_OK, kestrow::Class1::Create(desktop, IID__Class1, other.put_void()));
+    HRESULT nested = S_OK;
+    bool called = false;
+    desktop.sendLockFreeAt = 2000;
+    desktop.duringLockWait = [&] {
+        if (std::exchange(called, true))
+            return;
+        common::Bstr command(std::wstring(L"Other"));
+        BSTR text = command.get();
+        VARIANT_BOOL flag = VARIANT_TRUE;
+        nested = other->SendText(&text, &flag, &flag);
+    };
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(TALBROOK_E_CALLED_WHILE_TYPING, nested);
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+}
+
+// The refusal lasts as long as the running call: after it, and after one that failed, the thread calls as
+// usual.
+TEST_F(SendText, TheThreadCallsAsUsualOnceTheRunningCallHasEnded)
+{
+    OpenConversation();
+    desktop.sendLockError = ERROR_ACCESS_DENIED;
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED), Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    desktop.sendLockError = ERROR_SUCCESS;
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+
+    EXPECT_EQ(2 * Expected(CodesOf(L"Sam"), true).size(), desktop.posted.size());
 }
 
 // ---- refused posts ----

@@ -1,7 +1,9 @@
 // The desktop as the system provides it: the ANSI code of a character under the code pages the library meets,
-// and the send lock between threads of one process.
+// the send lock between threads of one process, the conversation window's mark, and what the waiting thread
+// does with its own queue.
 
 #include "Desktop.h"
+#include "OnTheSystem.h"
 #include "SendLock.h"
 #include "Talbrook.h"
 #include "Unique.h"
@@ -17,6 +19,9 @@ using kestrow::AnsiCodeOf;
 using kestrow::LockWait;
 using kestrow::SendLock;
 using kestrow::SystemDesktop;
+using kestrow::testing::NewEvent;
+using kestrow::testing::PropertiesNamedAfter;
+using kestrow::testing::TestLockName;
 
 namespace
 {
@@ -68,19 +73,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnsiCodeOfUnit, ::testing::ValuesIn(kAnsiCases),
 
 // ---- the send lock ----
 
-// A lock of this test's own, so that no other program's send meets it.
-std::wstring TestLockName()
-{
-    static int count = 0;
-    return L"Local\\KestrowTests.SendLock." + std::to_wstring(::GetCurrentProcessId()) + L"." +
-           std::to_wstring(++count);
-}
-
-common::UniqueHandle NewEvent()
-{
-    return common::UniqueHandle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-}
-
 TEST(SendLockOnTheSystem, ThreadsOfOneProcessTakeTurns)
 {
     SystemDesktop desktop(TestLockName().c_str());
@@ -131,63 +123,132 @@ TEST(SendLockOnTheSystem, ALockWhoseHolderEndedWithoutLettingGoIsTakenOver)
     EXPECT_EQ(S_OK, lock.Acquire());
 }
 
-// The record lives beside the lock, for every process of the session: a second desktop of the same name (as
-// another program has) reads what a holder that ended left in it.
-struct EndedHolderCase
+// Another program holds the lock's name with an object of another kind when the first caller comes: the call
+// says so, and once that object has gone the next wait opens the lock.
+TEST(SendLockOnTheSystem, ALockWhoseNameAnEventHoldsIsOpenedOnceTheEventIsGone)
 {
-    const char* name;
-    bool hadBegunPosting;
-    HRESULT firstCallerAfter;
-};
-
-class SendLockAfterAnEndedHolder : public ::testing::TestWithParam<EndedHolderCase>
-{
-};
-
-TEST_P(SendLockAfterAnEndedHolder, FailsTheNextCallerOnlyWhenTheHolderHadBegunPosting)
-{
-    const EndedHolderCase& c = GetParam();
     const std::wstring name = TestLockName();
-    SystemDesktop holderDesktop(name.c_str());
-    SystemDesktop callerDesktop(name.c_str());
-    std::thread ended([&] {
-        if (holderDesktop.WaitForSendLock(5000).outcome != LockWait::Acquired)
-            return;
-        holderDesktop.SetPostingBegun(c.hadBegunPosting);
-        // The thread ends holding the lock, as a caller killed in the middle of its call does.
-    });
-    ended.join();
+    common::UniqueHandle event(::CreateEventW(nullptr, TRUE, FALSE, name.c_str()));
+    ASSERT_TRUE(event);
+    SystemDesktop desktop(name.c_str());
 
-    SendLock first(callerDesktop);
-    EXPECT_EQ(c.firstCallerAfter, first.Acquire());
-    first.Release();
-    SendLock second(callerDesktop);
-    EXPECT_EQ(S_OK, second.Acquire());
-    EXPECT_FALSE(holderDesktop.PostingBegun());
+    {
+        SendLock lock(desktop);
+        EXPECT_EQ(TALBROOK_E_LOCK_NAME_TAKEN, lock.Acquire());
+    }
+    EXPECT_EQ(LockWait::NameTaken, desktop.WaitForSendLock(1000).outcome);
+
+    event.reset();
+    SendLock lock(desktop);
+    EXPECT_EQ(S_OK, lock.Acquire());
 }
 
-const EndedHolderCase kEndedHolderCases[] = {
-    {"BeforePosting", false, S_OK},
-    {"WhilePosting", true, TALBROOK_E_SENDER_ENDED_MID_TEXT},
-};
+// A thread that has not looked at its queue for five seconds counts as hung: one wait lasts a second at most,
+// whatever time it is given.
+TEST(SendLockOnTheSystem, AWaitLooksAtTheQueueAtLeastEverySecond)
+{
+    SystemDesktop desktop(TestLockName().c_str());
+    const common::UniqueHandle held = NewEvent();
+    const common::UniqueHandle letGo = NewEvent();
+    std::thread holder([&] {
+        SendLock lock(desktop);
+        if (FAILED(lock.Acquire()))
+            return;
+        ::SetEvent(held.get());
+        ::WaitForSingleObject(letGo.get(), 30000);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.get(), 30000));
 
-INSTANTIATE_TEST_SUITE_P(Cases, SendLockAfterAnEndedHolder, ::testing::ValuesIn(kEndedHolderCases),
-                         [](const ::testing::TestParamInfo<EndedHolderCase>& info) {
-                             return info.param.name;
-                         });
+    const ULONGLONG start = ::GetTickCount64();
+    const LockWait wait = desktop.WaitForSendLock(20000);
+    const ULONGLONG waited = ::GetTickCount64() - start;
+    ::SetEvent(letGo.get());
+    holder.join();
 
-TEST(SendLockOnTheSystem, TheRecordIsSharedByEveryDesktopOfTheSameLock)
+    EXPECT_EQ(LockWait::NotYet, wait.outcome);
+    EXPECT_GE(waited, SystemDesktop::kLookAtQueueMs - 50);
+    EXPECT_LT(waited, SystemDesktop::kLookAtQueueMs + 1000);
+}
+
+// ---- the conversation window's mark ----
+
+LRESULT CALLBACK PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+common::UniqueWindow NewPlainWindow()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KestrowTestsMarked";
+    ::RegisterClassW(&wc);
+    return common::UniqueWindow(::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                                  nullptr, wc.hInstance, nullptr));
+}
+
+// The mark lives with the window: every desktop of the same lock (another program's) reads what one wrote,
+// after the one that wrote it has gone too; a desktop of another lock sees nothing.
+TEST(ConversationMarkOnTheSystem, IsReadAlikeByEveryDesktopOfTheLockAndOutlivesTheOneThatWroteIt)
 {
     const std::wstring name = TestLockName();
-    SystemDesktop one(name.c_str());
-    SystemDesktop other(name.c_str());
+    const common::UniqueWindow window = NewPlainWindow();
+    ASSERT_TRUE(window);
+    {
+        SystemDesktop writer(name.c_str());
+        kestrow::ConversationMark posting;
+        posting.state = kestrow::ConversationMark::Posting;
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), writer.WriteMark(window.get(), posting));
+    }
+    SystemDesktop reader(name.c_str());
     SystemDesktop unrelated(TestLockName().c_str());
 
-    one.SetPostingBegun(true);
-    EXPECT_TRUE(other.PostingBegun());
-    EXPECT_FALSE(unrelated.PostingBegun());
-    other.SetPostingBegun(false);
-    EXPECT_FALSE(one.PostingBegun());
+    EXPECT_EQ(kestrow::ConversationMark::Posting, reader.ReadMark(window.get()).state);
+    EXPECT_EQ(kestrow::ConversationMark::None, unrelated.ReadMark(window.get()).state);
+    const common::UniqueWindow other = NewPlainWindow();
+    EXPECT_EQ(kestrow::ConversationMark::None, reader.ReadMark(other.get()).state);
+}
+
+TEST(ConversationMarkOnTheSystem, KeepsTheInstantOfTheReportWhole)
+{
+    SystemDesktop desktop(TestLockName().c_str());
+    const common::UniqueWindow window = NewPlainWindow();
+    ASSERT_TRUE(window);
+    kestrow::ConversationMark reported;
+    reported.state = kestrow::ConversationMark::CutOffReported;
+    reported.reportedAt = 0x89ABCDEF01234567ull;
+
+    ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), desktop.WriteMark(window.get(), reported));
+    const kestrow::ConversationMark read = desktop.ReadMark(window.get());
+
+    EXPECT_EQ(kestrow::ConversationMark::CutOffReported, read.state);
+    EXPECT_EQ(reported.reportedAt, read.reportedAt);
+    const ULONGLONG first = desktop.Instant();
+    const ULONGLONG second = desktop.Instant();
+    EXPECT_LE(first, second);
+}
+
+// Taken away, from whatever state, the mark leaves nothing on the window.
+TEST(ConversationMarkOnTheSystem, TakenAwayLeavesNothingOnTheWindow)
+{
+    const std::wstring name = TestLockName();
+    SystemDesktop desktop(name.c_str());
+    const common::UniqueWindow window = NewPlainWindow();
+    ASSERT_TRUE(window);
+    for (const auto state : {kestrow::ConversationMark::Posting, kestrow::ConversationMark::CutOffReported})
+    {
+        kestrow::ConversationMark mark;
+        mark.state = state;
+        mark.reportedAt = 5;
+        ASSERT_EQ(static_cast<DWORD>(ERROR_SUCCESS), desktop.WriteMark(window.get(), mark));
+        EXPECT_GT(PropertiesNamedAfter(window.get(), name), 0);
+
+        EXPECT_EQ(static_cast<DWORD>(ERROR_SUCCESS), desktop.WriteMark(window.get(), {}));
+
+        EXPECT_EQ(0, PropertiesNamedAfter(window.get(), name));
+        EXPECT_EQ(kestrow::ConversationMark::None, desktop.ReadMark(window.get()).state);
+    }
 }
 
 LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -233,6 +294,128 @@ TEST(SendLockOnTheSystem, AWaiterAnswersTheMessagesSentToIt)
     EXPECT_NE(0, answered);
     EXPECT_EQ(42u, answer);
     EXPECT_LT(sentFor, 5000u);
+}
+
+// ---- what the waiting thread does with its own queue ----
+
+// What a window of the waiting thread was given, and when it was painted.
+struct Handled
+{
+    std::atomic<int> paints{0};
+    std::atomic<int> posted{0};
+    std::atomic<int> input{0};
+};
+
+Handled g_handled;
+
+LRESULT CALLBACK RecordingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        ::BeginPaint(hwnd, &paint);
+        ::EndPaint(hwnd, &paint);
+        ++g_handled.paints;
+        return 0;
+    }
+    case WM_APP: ++g_handled.posted; return 0;
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_NCMOUSEMOVE: ++g_handled.input; return 0;
+    default: return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+}
+
+common::UniqueWindow NewRecordingWindow()
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = RecordingProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = L"KestrowTestsCaller";
+    ::RegisterClassW(&wc);
+    return common::UniqueWindow(::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"caller",
+                                                  WS_POPUP | WS_VISIBLE, 40, 40, 120, 80, nullptr, nullptr,
+                                                  wc.hInstance, nullptr));
+}
+
+// Whether a message of the range is queued for the window.
+bool Queued(HWND hwnd, UINT message)
+{
+    MSG queued;
+    return ::PeekMessageW(&queued, hwnd, message, message, PM_NOREMOVE) != FALSE;
+}
+
+// Uncovered or changed, the caller's window is drawn while it waits: the holder invalidates it and lets the
+// lock go only once it has been painted. The messages posted to it meanwhile and its input stay queued.
+TEST(SendLockOnTheSystem, AWaiterDrawsItsWindowsAndLeavesTheirPostedMessagesAndInputQueued)
+{
+    const common::UniqueWindow window = NewRecordingWindow();
+    ASSERT_TRUE(window);
+    MSG pending;
+    while (::PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&pending);
+    ::ValidateRect(window.get(), nullptr);
+    g_handled.paints = 0;
+    g_handled.posted = 0;
+    g_handled.input = 0;
+    SystemDesktop desktop(TestLockName().c_str());
+    const common::UniqueHandle held = NewEvent();
+    bool paintedWhileHeld = false;
+
+    std::thread holder([&] {
+        SendLock lock(desktop);
+        if (FAILED(lock.Acquire()))
+            return;
+        ::SetEvent(held.get());
+        ::PostMessageW(window.get(), WM_APP, 0, 0);
+        ::PostMessageW(window.get(), WM_KEYDOWN, 'Q', 1);
+        ::PostMessageW(window.get(), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        ::InvalidateRect(window.get(), nullptr, TRUE);
+        for (int i = 0; i < 1000 && g_handled.paints == 0; ++i)
+            ::Sleep(10);
+        paintedWhileHeld = g_handled.paints > 0;
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.get(), 30000));
+    SendLock lock(desktop);
+    const HRESULT hr = lock.Acquire();
+    holder.join();
+
+    EXPECT_EQ(S_OK, hr);
+    EXPECT_TRUE(paintedWhileHeld);
+    EXPECT_EQ(0, g_handled.posted.load());
+    EXPECT_EQ(0, g_handled.input.load());
+    EXPECT_TRUE(Queued(window.get(), WM_APP));
+    EXPECT_TRUE(Queued(window.get(), WM_KEYDOWN));
+    EXPECT_TRUE(Queued(window.get(), WM_LBUTTONDOWN));
+    desktop.DropInput();
+}
+
+// The caller's clicks and keys go; everything else stays queued for its own loop.
+TEST(DropInputOnTheSystem, RemovesTheKeyboardAndMouseMessagesOnly)
+{
+    const common::UniqueWindow window = NewRecordingWindow();
+    ASSERT_TRUE(window);
+    SystemDesktop desktop(TestLockName().c_str());
+    const UINT input[] = {WM_KEYDOWN,    WM_CHAR,        WM_KEYUP,        WM_SYSKEYDOWN,
+                          WM_MOUSEMOVE,  WM_LBUTTONDOWN, WM_LBUTTONUP,    WM_RBUTTONDOWN,
+                          WM_MOUSEWHEEL, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN};
+    for (const UINT message : input)
+        ::PostMessageW(window.get(), message, 0, 0);
+    ::PostMessageW(window.get(), WM_APP, 0, 0);
+    ::PostMessageW(window.get(), WM_COMMAND, 0, 0);
+
+    desktop.DropInput();
+
+    for (const UINT message : input)
+        EXPECT_FALSE(Queued(window.get(), message)) << "message 0x" << std::hex << message;
+    EXPECT_TRUE(Queued(window.get(), WM_APP));
+    EXPECT_TRUE(Queued(window.get(), WM_COMMAND));
+    MSG pending;
+    while (::PeekMessageW(&pending, window.get(), 0, 0, PM_REMOVE))
+        ::DispatchMessageW(&pending);
 }
 
 } // namespace
