@@ -579,12 +579,9 @@ struct Command
     std::function<std::string(const Args&)> run;
 };
 
-// The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
-// grouped into runs of neighbouring rows: where the lines of a text or a picture lie.
-std::string Bands(long x, long y, long width, long height)
+// The pixels of a screen rectangle, row by row from the top, as 0x00RRGGBB.
+std::vector<DWORD> ScreenPixels(long x, long y, long width, long height)
 {
-    if (width <= 0 || height <= 0)
-        return Json().Str("error", L"empty rectangle").Text();
     const HDC screen = ::GetDC(nullptr);
     const HDC memory = ::CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -598,15 +595,32 @@ std::string Bands(long x, long y, long width, long height)
     const HGDIOBJ old = ::SelectObject(memory, surface);
     ::BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
     ::GdiFlush();
-    const auto* pixels = static_cast<const DWORD*>(bits);
-    const DWORD background = pixels[0] & 0xFFFFFF;
+    const auto* first = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (DWORD& pixel : pixels)
+        pixel &= 0xFFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(surface);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
+// grouped into runs of neighbouring rows: where the lines of a text or a picture lie.
+std::string Bands(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    const std::vector<DWORD> pixels = ScreenPixels(x, y, width, height);
+    const DWORD background = pixels[0];
     std::string runs;
     long first = -1;
     for (long row = 0; row <= height; ++row)
     {
         bool marked = false;
         for (long column = 0; row < height && column < width && !marked; ++column)
-            marked = (pixels[row * width + column] & 0xFFFFFF) != background;
+            marked = pixels[row * width + column] != background;
         if (marked && first < 0)
             first = row;
         if (!marked && first >= 0)
@@ -616,11 +630,25 @@ std::string Bands(long x, long y, long width, long height)
             first = -1;
         }
     }
-    ::SelectObject(memory, old);
-    ::DeleteObject(surface);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     return Json().Raw("bands", "[" + runs + "]").Text();
+}
+
+// A digest of what a screen rectangle shows (64-bit FNV-1a over its pixels): two equal pictures give equal
+// digests, and a picture that changed gives another.
+std::string Digest(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    unsigned long long digest = 0xCBF29CE484222325ull;
+    for (const DWORD pixel : ScreenPixels(x, y, width, height))
+        for (int byte = 0; byte < 3; ++byte)
+        {
+            digest ^= (pixel >> (8 * byte)) & 0xFF;
+            digest *= 0x100000001B3ull;
+        }
+    char text[24];
+    std::snprintf(text, sizeof text, "%016llx", digest);
+    return Json().Str("digest", std::wstring(text, text + 16)).Text();
 }
 
 // A file's version resource read through the version API, as the file's properties show it: the fixed
@@ -855,6 +883,13 @@ const std::vector<Command>& Commands()
          [](const Args& a) {
              return Bands(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
                           ParseNumber(Arg(a, 4)));
+         }},
+        {L"digest",
+         "digest <x> <y> <width> <height>: a digest of the pixels the screen shows in that rectangle (equal "
+         "pictures, equal digests)",
+         [](const Args& a) {
+             return Digest(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
+                           ParseNumber(Arg(a, 4)));
          }},
         {L"cursor", "cursor: the mouse position",
          [](const Args&) {

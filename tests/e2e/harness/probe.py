@@ -156,6 +156,10 @@ class Probe:
         colour), as (first, last) pairs."""
         return [tuple(band) for band in self.call("bands", rect.left, rect.top, rect.width, rect.height)["bands"]]
 
+    def digest(self, rect):
+        """A digest of the pixels the screen shows in a Rect: equal pictures give equal digests."""
+        return self.call("digest", rect.left, rect.top, rect.width, rect.height)["digest"]
+
     def version(self, path):
         """A file's version resource through the version API: file_version, product_version, file_type,
         file_flags, translations, strings {name: text}."""

@@ -28,7 +28,7 @@ def parse_client(output):
     if not lines:
         raise AssertionError(f"SlotClient printed nothing usable: {output!r}")
     answer = json.loads(lines[-1])
-    for key in ("create", "hr"):
+    for key in ("create", "hr", "nested_hr"):
         if key in answer:
             answer[key] = int(answer[key], 16)
     for key in ("own", "foreground_before", "foreground_after"):

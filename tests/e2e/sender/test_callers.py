@@ -1,6 +1,7 @@
 """The sender as its callers meet it: two programs sending at the same moment, a caller whose foreground
-window belongs to another program, Set in Vestrel with no conversation window open, and a caller whose ANSI
-code page is double-byte.
+window belongs to another program, Set in Vestrel with no conversation window open, behind another sender or
+while another program holds the lock's name, senders killed in the middle of their texts, a call made again
+from inside a running one, and a caller whose ANSI code page is double-byte.
 
 Run by CTest (vestrel_add_e2e_test) with --dist, --bin, --probe, --build and --client (SlotClient.exe).
 """
@@ -121,9 +122,62 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
         harness.wait_until(lambda: probe().msgbox() is None, timeout=10)
         harness.assert_eventually(self, lambda: probe().info(app.hwnd)["enabled"], True, timeout=10)
 
+    def test_keys_typed_right_after_the_box_closes_land_in_the_name_field(self):
+        self.assertIsNone(probe().find("imwindowclass"))
+        app = self.vestrel_with_name("Sam")
+        app.click(CMD_SET)
+        box = probe().wait_msgbox(20000)
+        self.assertIsNotNone(box, "no message box")
+        self.assertEqual(box["text"], NO_CONVERSATION)
 
-# What SendText fails with when the caller before it ended while typing (the sender's own result).
+        ok = next(button for button in box["buttons"] if button["id"] == IDOK)
+        xdo.click_rect(probe().rect(ok["hwnd"]))
+        harness.wait_until(lambda: probe().msgbox() is None, timeout=10, interval=0.01)
+        # At once: back into the name field, and two more letters.
+        app.click(TXT_NICKNAME, fx=0.95)
+        xdo.type("xy")
+
+        harness.assert_eventually(self, app.text, "Samxy", timeout=10)
+
+
+class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
+    def test_set_says_so_and_sets_the_name_once_that_program_has_gone(self):
+        held, release = event_name("held"), event_name("release")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--as-event", "--ready-event", held,
+                                   "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            # Vestrel makes its sender while the name is taken.
+            app = self.vestrel_with_name("Sam")
+
+            app.click(CMD_SET)
+            box = probe().wait_msgbox(20000)
+
+            self.assertIsNotNone(box, "no message box")
+            self.assertIn(LOCK_NAME_TAKEN, box["text"])
+            self.assertNotIn("0x", box["text"])
+            probe().press(box["hwnd"], IDOK)
+            harness.wait_until(lambda: probe().msgbox() is None, timeout=10)
+            self.assertEqual(m.settle(), [])
+
+            # The other program goes; the next Set opens the lock and sets the name.
+            probe().call("setevent", release)
+            holder.wait(30)
+            app.click(CMD_SET)
+            m.wait_line("NICK Sam", timeout=20)
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            self.assertIsNone(probe().msgbox())
+
+
+# The text Vestrel shows when the sender's lock cannot be opened because another program holds its name.
+LOCK_NAME_TAKEN = "Another program uses a name that the sender needs. Close it or try again."
+
+
+# What SendText fails with when the caller before it ended while typing, and when it is called again on the
+# thread of a running call (the sender's own results).
 SENDER_ENDED_MID_TEXT = 0x80047101
+CALLED_WHILE_TYPING = 0x80047102
 
 
 class AnEndedLockHolder(CallersTestCase):
@@ -160,6 +214,62 @@ class AnEndedLockHolder(CallersTestCase):
             self.assertIn("clear the input line and try again", result["description"])
 
             # The caller after that finds the lock as usual and types.
+            self.assertEqual(slot_client("--text", "/nick W", "--send", 0)["hr"], 0)
+            self.assertEqual(harness.chars_of(m.settle())[len(typed):], "/nick W")
+
+    def start_killed_sender(self, m):
+        """A sender in the middle of a long text: its first characters have arrived."""
+        killed = harness.start(client_path(), "--repeat", ord("V"), 32767)
+        harness.wait_until(lambda: m.received() > 0, timeout=60, interval=0.01)
+        return killed
+
+    def assert_cut_off_only(self, m):
+        """What the conversation window received: part of the killed sender's text and nothing else."""
+        events = m.settle(timeout=120)
+        typed = harness.chars_of(events)
+        self.assertLess(len(typed), 32767, "the killed caller had typed its whole text")
+        self.assertEqual(set(typed), {"V"})
+        self.assertNotIn(ENTER[0], events)
+        return typed
+
+    def test_with_nobody_waiting_when_the_sender_is_killed_the_next_caller_fails_and_the_one_after_types(self):
+        with Messenger() as m:
+            killed = self.start_killed_sender(m)
+            # Nobody else has the lock open: it goes with the killed sender.
+            killed.kill()
+            killed.wait(10)
+            typed = self.assert_cut_off_only(m)
+
+            first = slot_client("--text", "/nick W", "--send", 0)
+
+            self.assertEqual(first["hr"], SENDER_ENDED_MID_TEXT)
+            self.assertIn("clear the input line and try again", first["description"])
+            self.assertEqual(self.assert_cut_off_only(m), typed)
+            # The user has been told; the caller after types.
+            self.assertEqual(slot_client("--text", "/nick W", "--send", 0)["hr"], 0)
+            self.assertEqual(harness.chars_of(m.settle())[len(typed):], "/nick W")
+
+    def test_two_callers_waiting_when_the_sender_is_killed_both_fail_having_typed_nothing_then_the_next_types(self):
+        with Messenger() as m:
+            go = event_name("go")
+            waiting = []
+            for number in range(2):
+                ready, calling = event_name(f"ready{number}"), event_name(f"calling{number}")
+                proc = start_slot_client("--text", f"/nick W{number}", "--ready-event", ready, "--go-event", go,
+                                         "--calling-event", calling)
+                self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+                waiting.append((proc, calling))
+            killed = self.start_killed_sender(m)
+            # Both call while the sender posts, and wait for it.
+            probe().call("setevent", go)
+            for _, calling in waiting:
+                self.assertTrue(probe().call("waitevent", calling, 60000)["signalled"])
+            killed.kill()
+            killed.wait(10)
+            results = [parse_client(harness.finish(proc, 120).stdout) for proc, _ in waiting]
+
+            self.assertEqual([r["hr"] for r in results], [SENDER_ENDED_MID_TEXT] * 2)
+            typed = self.assert_cut_off_only(m)
             self.assertEqual(slot_client("--text", "/nick W", "--send", 0)["hr"], 0)
             self.assertEqual(harness.chars_of(m.settle())[len(typed):], "/nick W")
 
@@ -226,6 +336,108 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
             self.assertEqual(m.nicks(), ["Sam"])
             self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
             self.assertEqual(app.text(), "Sam")
+
+
+class ACallOnTheThreadOfARunningCall(CallersTestCase):
+    def test_it_fails_at_once_having_typed_nothing_and_the_running_call_types_its_text_and_gives_back(self):
+        held, release = event_name("held"), event_name("release")
+        ready, go, nested = event_name("ready"), event_name("go"), event_name("nested")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            # A message its window answers while the call waits behind the holder calls SendText again.
+            caller = start_slot_client("--own-window", "--text", "/nick Sam", "--keep", 0, "--nested", "/nick Other",
+                                       "--nested-event", nested, "--ready-event", ready, "--go-event", go)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            probe().call("setevent", go)
+            self.assertTrue(probe().call("waitevent", nested, 20000)["signalled"], "the second call did not return")
+            probe().call("setevent", release)
+            result = parse_client(harness.finish(caller, 120).stdout)
+            harness.stop(holder)
+
+            self.assertEqual(result["hr"], 0)
+            self.assertEqual(result["nested_hr"], CALLED_WHILE_TYPING)
+            self.assertEqual(result["nested_source"], "Talbrook.Class1")
+            self.assertIn("called again while it was typing", result["nested_description"])
+            self.assertIn("Nothing was typed", result["nested_description"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            m.wait_line("NICK ")
+            self.assertEqual(m.nicks(), ["Sam"])
+            # The running call gave the foreground back to the window in front when it began.
+            self.assertEqual(result["foreground_before"], result["own"])
+            self.assertEqual(result["foreground_after"], result["own"])
+
+
+class BehindASenderThatLeftTheConversationInFront(CallersTestCase):
+    def test_a_caller_without_keep_focus_gets_its_own_window_back(self):
+        held, release = event_name("held"), event_name("release")
+        ready, go, calling = event_name("ready"), event_name("go"), event_name("calling")
+        with Messenger() as m:
+            # The lock's holder types a text of its own when told to, keeping the conversation window in front.
+            holder = start_slot_client("--hold-lock", "--ready-event", held, "--go-event", release,
+                                       "--text", "/nick A", "--keep", -1)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            caller = start_slot_client("--own-window", "--text", "/nick B", "--keep", 0, "--ready-event", ready,
+                                       "--go-event", go, "--calling-event", calling)
+            self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
+            probe().call("setevent", go)
+            self.assertTrue(probe().call("waitevent", calling, 60000)["signalled"])
+            probe().call("setevent", release)
+            held_result = parse_client(harness.finish(holder, 120).stdout)
+            result = parse_client(harness.finish(caller, 120).stdout)
+
+            self.assertEqual(held_result["hr"], 0)
+            self.assertEqual(result["hr"], 0)
+            self.assertEqual(result["foreground_before"], result["own"])
+            self.assertEqual(result["foreground_after"], result["own"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick A")) + ENTER + chars(ansi_codes("/nick B")) + ENTER)
+
+
+class SetInVestrelWaitingTenSeconds(CallersTestCase):
+    def test_the_window_is_drawn_while_it_waits_and_answers_as_a_window_that_is_not_hung(self):
+        held, release, covering = event_name("held"), event_name("release"), event_name("cover")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            app = self.vestrel_with_name("Sam")
+            window = probe().rect(app.hwnd)
+            client = probe().client(app.hwnd)
+            away = (window.left + 5, window.bottom + 30)
+
+            app.click(CMD_SET)
+            began = time.monotonic()
+            xdo.move(*away)
+            # The click left Set focused and no longer pressed. The call looks at its queue at least every second
+            # and draws what changed: by now the window shows that.
+            harness.wait_until(lambda: time.monotonic() - began >= 1.5, timeout=5, interval=0.05)
+            waiting = probe().digest(client)
+            # Another program's window covers it, without taking the foreground, then goes.
+            cover = harness.start(client_path(), "--hold-window", "--no-activate", "--ready-event", covering,
+                                  "--window-at", client.left + 10, client.top + 10)
+            self.assertTrue(probe().call("waitevent", covering, 60000)["signalled"])
+            harness.wait_until(lambda: probe().digest(client) != waiting, timeout=10,
+                               message="the window was never covered")
+            harness.stop(cover)
+            harness.wait_until(lambda: probe().digest(client) == waiting, timeout=5,
+                               message="the window was not drawn again once uncovered")
+            # A window whose thread has not looked at its queue for five seconds counts as hung.
+            harness.wait_until(lambda: time.monotonic() - began >= 6.5, timeout=20, interval=0.1)
+            asked = time.monotonic()
+            self.assertTrue(probe().call("send", app.hwnd, 0, 0, 0)["ok"])
+            self.assertLess(time.monotonic() - asked, 3)
+            self.assertEqual(m.received(), 0)
+
+            harness.wait_until(lambda: time.monotonic() - began >= 10, timeout=20, interval=0.1)
+            probe().call("setevent", release)
+            m.wait_line("NICK Sam", timeout=20)
+            harness.stop(holder)
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+            # In front again, with the pointer away, the window draws itself as it showed itself while it waited:
+            # the picture of the wait was not a stale one (Set still pressed).
+            app.click_empty_spot()
+            xdo.move(*away)
+            harness.assert_eventually(self, lambda: probe().digest(client), waiting, timeout=5)
 
 
 class DoubleByteCodePage(CallersTestCase):
