@@ -243,6 +243,18 @@ std::string NestedResult()
     return ",\"nested_hr\":" + Hex(static_cast<unsigned long>(g_nested.hr)) + g_nested.error;
 }
 
+// Sets the ready event, then waits for the go event (or for ever, until ended).
+void HoldUntilGo(HANDLE ready, const std::wstring& goName)
+{
+    if (ready)
+        ::SetEvent(ready);
+    const common::UniqueHandle go = NamedEvent(goName);
+    if (go)
+        ::WaitForSingleObject(go.get(), INFINITE);
+    else
+        ::Sleep(INFINITE);
+}
+
 // --hold-lock --as-event: the lock's name held by an event until the go event is set.
 int HoldNameAsEvent(HANDLE ready, const std::wstring& goName)
 {
@@ -252,13 +264,7 @@ int HoldNameAsEvent(HANDLE ready, const std::wstring& goName)
         Print("{\"error\":\"cannot take the lock's name\"}");
         return 5;
     }
-    if (ready)
-        ::SetEvent(ready);
-    const common::UniqueHandle go = NamedEvent(goName);
-    if (go)
-        ::WaitForSingleObject(go.get(), INFINITE);
-    else
-        ::Sleep(INFINITE);
+    HoldUntilGo(ready, goName);
     Print("{\"released\":true}");
     return 0;
 }
@@ -275,13 +281,7 @@ int HoldLock(HANDLE ready, const std::wstring& goName, const std::wstring* text,
         Print("{\"error\":\"cannot take the send lock\"}");
         return 5;
     }
-    if (ready)
-        ::SetEvent(ready);
-    const common::UniqueHandle go = NamedEvent(goName);
-    if (go)
-        ::WaitForSingleObject(go.get(), INFINITE);
-    else
-        ::Sleep(INFINITE);
+    HoldUntilGo(ready, goName);
     HRESULT hr = S_OK;
     if (text)
     {
