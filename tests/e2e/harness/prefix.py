@@ -26,10 +26,12 @@ def template():
     stamp = path / "made-by-harness"
     if not stamp.exists():
         shutil.rmtree(path, ignore_errors=True)
-        env = dict(os.environ, WINEPREFIX=str(path), WINEARCH="win32", WINEDLLOVERRIDES=_overrides())
-        subprocess.run(["bash", "-c", 'source "$1/scripts/env.sh" && make_prefix', "make_prefix", str(REPO)],
-                       env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=600)
-        stamp.write_text("a fresh prefix, copied for each test that needs one\n")
+    # make_prefix makes only what is missing (nothing starts when nothing is), so a template made by an
+    # earlier build gets what the prefix-making has gained since.
+    env = dict(os.environ, WINEPREFIX=str(path), WINEARCH="win32", WINEDLLOVERRIDES=_overrides())
+    subprocess.run(["bash", "-c", 'source "$1/scripts/env.sh" && make_prefix', "make_prefix", str(REPO)],
+                   env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=600)
+    stamp.write_text("a fresh prefix, copied for each test that needs one\n")
     return path
 
 
