@@ -1,20 +1,20 @@
 // The program's one window: the name field, the palettes, Set and the credit line.
 #pragma once
 
-#include "ControlFactory.h"
-#include "CreditLabel.h"
-#include "DialogBehaviour.h"
-#include "EmoticonPalette.h"
+#include "window/ControlFactory.h"
+#include "palettes/CreditLabel.h"
+#include "window/DialogBehaviour.h"
+#include "palettes/EmoticonPalette.h"
 #include "Form1Services.h"
 #include "Form1Texts.h"
-#include "ItemTips.h"
-#include "Layout.h"
-#include "NameFieldInput.h"
-#include "NameFieldMenu.h"
-#include "Preview.h"
-#include "SwatchPalette.h"
-#include "TextField.h"
-#include "WheelSteps.h"
+#include "palettes/ItemTips.h"
+#include "window/Layout.h"
+#include "namefield/NameFieldInput.h"
+#include "namefield/NameFieldMenu.h"
+#include "palettes/Preview.h"
+#include "palettes/SwatchPalette.h"
+#include "namefield/TextField.h"
+#include "palettes/WheelSteps.h"
 #include "Unique.h"
 
 #include <Talbrook.h>

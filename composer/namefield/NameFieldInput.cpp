@@ -1,7 +1,7 @@
-#include "NameFieldInput.h"
+#include "namefield/NameFieldInput.h"
 
 #include "Codes.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 
 #include "WindowThunk.h"
 
