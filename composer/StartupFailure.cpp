@@ -1,6 +1,6 @@
 #include "StartupFailure.h"
 
-#include "EmoticonGrid.h"
+#include "palettes/EmoticonGrid.h"
 #include "Errors.h"
 #include "PictureFiles.h"
 #include "Unique.h"

@@ -346,7 +346,7 @@ class Setup(harness.TestCase):
         too_long = folder_of_length(self.home, self.prefix, LONGEST_FOLDER + 1)
         setup, dialog = self.walk_to_the_folder_page("/D=" + windows_path(too_long, self.prefix))
         xdo.key("Return")
-        box = probe().wait_msgbox(30000)
+        box = probe().wait_msgbox(30000, owner=dialog)
         self.assertIsNotNone(box, "no word about the folder's length")
         self.assertIn(f"it has {LONGEST_FOLDER + 1} characters", box["text"])
         self.assertIn(f"at most {LONGEST_FOLDER} characters", box["text"])
@@ -363,7 +363,7 @@ class Setup(harness.TestCase):
         with unwritable(locked):
             setup, dialog = self.walk_to_the_folder_page("/D=" + windows_path(locked, self.prefix))
             xdo.key("Return")
-            box = probe().wait_msgbox(60000)
+            box = probe().wait_msgbox(60000, owner=dialog)
             self.assertIsNotNone(box, "no message about the folder")
             self.assertIn(f"Setup cannot write into the folder {windows_path(locked, self.prefix)}.", box["text"])
             self.assertEqual(sorted(button["text"] for button in box["buttons"]), ["&Retry", "Cancel"])

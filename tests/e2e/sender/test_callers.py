@@ -20,6 +20,7 @@ from slotclient import (ENTER, IDOK, NO_CONVERSATION, ansi_codes, chars, client_
                         parse_client, slot_client, start_slot_client)
 
 HOLDER_CLASS = "SlotClientWindow"
+BM_GETSTATE, BM_CLICK, BST_PUSHED, WM_CLOSE, WM_CONTEXTMENU = 0x00F2, 0x00F5, 0x0004, 0x0010, 0x007B
 
 
 def event_name(what):
@@ -226,6 +227,36 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
             self.assertEqual(m.nicks(), ["Sam"])
             self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
             self.assertEqual(app.text(), "Sam")
+
+    def test_set_close_and_menu_sent_during_the_wait_neither_set_twice_nor_crash_and_the_close_follows(self):
+        held, release = event_name("held"), event_name("release")
+        with Messenger() as m:
+            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            app = self.vestrel_with_name("Sam")
+
+            # Set waits behind the other program's send; another program presses Set, opens the name field's
+            # menu and closes the window meanwhile. Each is handled inside the wait.
+            app.click(CMD_SET)
+            # The press took the focus to Set, and the button is up again: its click has been handled, so what
+            # the window answers now, it answers from inside Set's call.
+            harness.wait_until(lambda: app.focus_id() == CMD_SET and not probe().call(
+                "send", app.control(CMD_SET), BM_GETSTATE, 0, 0)["result"] & BST_PUSHED, timeout=10,
+                message="Set's click was not handled")
+            for hwnd, message, wparam, lparam in ((app.control(CMD_SET), BM_CLICK, 0, 0),
+                                                  (app.name, WM_CONTEXTMENU, app.name, 0xFFFFFFFF),
+                                                  (app.hwnd, WM_CLOSE, 0, 0)):
+                self.assertTrue(probe().call("send", hwnd, message, wparam, lparam)["ok"])
+            self.assertEqual([w for w in probe().list("#32768") if w["visible"]], [], "the menu opened")
+            self.assertIsNone(app.proc.poll(), "the window closed inside the call")
+            probe().call("setevent", release)
+            m.wait_line("NICK Sam", timeout=20)
+            harness.stop(holder)
+            # The close takes effect once the call has returned, and the program ends normally.
+            self.assertEqual(app.proc.wait(20), 0)
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+
 
 
 class DoubleByteCodePage(CallersTestCase):

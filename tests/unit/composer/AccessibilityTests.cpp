@@ -1,11 +1,11 @@
 // What assistive technology reads of windowless content: the accessible object of a container, the palettes'
 // items, and the form's controls read through it in-process, as a screen reader would read them.
 #include "ComposerFixture.h"
-#include "CreditLabel.h"
-#include "EmoticonPalette.h"
-#include "Frame.h"
-#include "SwatchPalette.h"
-#include "Twips.h"
+#include "palettes/CreditLabel.h"
+#include "palettes/EmoticonPalette.h"
+#include "window/Frame.h"
+#include "palettes/SwatchPalette.h"
+#include "window/Twips.h"
 
 #include <vector>
 

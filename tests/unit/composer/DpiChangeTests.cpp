@@ -2,8 +2,8 @@
 // user has done, and leaves no GDI object behind. Real windows of real Form1s, told of the change as the
 // system tells them (WM_DPICHANGED with the suggested rectangle).
 #include "ComposerFixture.h"
-#include "Layout.h"
-#include "Twips.h"
+#include "window/Layout.h"
+#include "window/Twips.h"
 
 #include <commctrl.h>
 

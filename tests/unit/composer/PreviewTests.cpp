@@ -1,6 +1,6 @@
 // The live preview: a real window beside a real parent, shown on the screen so that it paints.
 #include "PixelBitmap.h"
-#include "Preview.h"
+#include "palettes/Preview.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "TextField.h"
+#include "namefield/TextField.h"
 
-#include "NameCharacters.h"
+#include "namefield/NameCharacters.h"
 #include "WindowText.h"
 #include "WindowThunk.h"
 

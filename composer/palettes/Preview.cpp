@@ -1,4 +1,4 @@
-#include "Preview.h"
+#include "palettes/Preview.h"
 
 #include "Codes.h"
 #include "WindowThunk.h"

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Codes.h"
-#include "ItemTips.h"
+#include "palettes/ItemTips.h"
 #include "Unique.h"
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <array>
 #include <functional>

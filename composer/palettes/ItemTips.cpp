@@ -1,4 +1,4 @@
-#include "ItemTips.h"
+#include "palettes/ItemTips.h"
 
 #include "WindowThunk.h"
 

@@ -1,6 +1,6 @@
-#include "FormWindow.h"
+#include "window/FormWindow.h"
 
-#include "Twips.h"
+#include "window/Twips.h"
 #include "WindowThunk.h"
 
 namespace vestrel

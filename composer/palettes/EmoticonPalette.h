@@ -1,11 +1,11 @@
 // The emoticon palette: Image1(0) ... Image1(78), the grid of pictures fIcons draws, and its scrolling.
 #pragma once
 
-#include "EmoticonGrid.h"
-#include "ImageControl.h"
-#include "ItemTips.h"
+#include "palettes/EmoticonGrid.h"
+#include "palettes/ImageControl.h"
+#include "palettes/ItemTips.h"
 #include "GifDecoder.h"
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <wtypes.h>
 

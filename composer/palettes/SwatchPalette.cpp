@@ -1,6 +1,6 @@
-#include "SwatchPalette.h"
+#include "palettes/SwatchPalette.h"
 
-#include "Twips.h"
+#include "window/Twips.h"
 
 #include <oleacc.h>
 #include <windowsx.h>

@@ -1,7 +1,7 @@
 // What assistive technology reads of a window that shows a text without being a system static control.
 #pragma once
 
-#include "AccessibleObject.h"
+#include "access/AccessibleObject.h"
 #include "Unique.h"
 
 #include <functional>

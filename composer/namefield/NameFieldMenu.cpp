@@ -1,11 +1,11 @@
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 
 #include "Codes.h"
 #include "Form1Services.h"
-#include "ItemTips.h"
-#include "MenuAccessible.h"
-#include "MenuColumns.h"
-#include "MonitorDpi.h"
+#include "palettes/ItemTips.h"
+#include "access/MenuAccessible.h"
+#include "namefield/MenuColumns.h"
+#include "window/MonitorDpi.h"
 #include "resource.h"
 
 #include <windowsx.h>

@@ -1,6 +1,6 @@
-#include "EmoticonPalette.h"
+#include "palettes/EmoticonPalette.h"
 
-#include "Twips.h"
+#include "window/Twips.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

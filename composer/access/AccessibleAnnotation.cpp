@@ -1,6 +1,6 @@
-#include "AccessibleAnnotation.h"
+#include "access/AccessibleAnnotation.h"
 
-#include "AccessibleObject.h"
+#include "access/AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
 #include "WindowThunk.h"

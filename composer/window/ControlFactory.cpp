@@ -1,8 +1,8 @@
-#include "ControlFactory.h"
+#include "window/ControlFactory.h"
 
-#include "Frame.h"
-#include "TextField.h"
-#include "Twips.h"
+#include "window/Frame.h"
+#include "namefield/TextField.h"
+#include "window/Twips.h"
 
 #include <cwchar>
 

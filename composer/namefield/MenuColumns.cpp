@@ -1,4 +1,4 @@
-#include "MenuColumns.h"
+#include "namefield/MenuColumns.h"
 
 #include <algorithm>
 

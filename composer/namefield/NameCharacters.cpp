@@ -1,4 +1,4 @@
-#include "NameCharacters.h"
+#include "namefield/NameCharacters.h"
 
 #include <algorithm>
 

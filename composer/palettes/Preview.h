@@ -1,9 +1,9 @@
 // The live preview of the name: what the messaging client will show, drawn beside the palettes.
 #pragma once
 
-#include "ItemTips.h"
+#include "palettes/ItemTips.h"
 #include "NameRenderer.h"
-#include "StaticTextAccessible.h"
+#include "access/StaticTextAccessible.h"
 #include "Unique.h"
 
 #include <optional>

@@ -1,9 +1,9 @@
-#include "ContentAccessible.h"
+#include "access/ContentAccessible.h"
 
-#include "AccessibleObject.h"
+#include "access/AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <oleacc.h>
 

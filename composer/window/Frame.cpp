@@ -1,11 +1,11 @@
-#include "Frame.h"
+#include "window/Frame.h"
 
-#include "AccessibleAnnotation.h"
-#include "ContentAccessible.h"
+#include "access/AccessibleAnnotation.h"
+#include "access/ContentAccessible.h"
 #include "Unique.h"
 #include "WindowText.h"
 #include "WindowThunk.h"
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <oleacc.h>
 

@@ -1,7 +1,7 @@
 // Label18, the credit line of the form.
 #pragma once
 
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <functional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "CreditLabel.h"
+#include "palettes/CreditLabel.h"
 
 #include "Unique.h"
 

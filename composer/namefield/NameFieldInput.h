@@ -20,7 +20,9 @@ class NameFieldMenu;
 class NameFieldInput
 {
   public:
-    NameFieldInput(NameFieldMenu& menu, std::function<void(const std::wstring& code)> insert);
+    // While busy() holds (the name is being set), the field takes no key, character, paste, undo or menu.
+    NameFieldInput(NameFieldMenu& menu, std::function<void(const std::wstring& code)> insert,
+                   std::function<bool()> busy = nullptr);
     NameFieldInput(const NameFieldInput&) = delete;
     NameFieldInput& operator=(const NameFieldInput&) = delete;
     ~NameFieldInput();
@@ -46,6 +48,7 @@ class NameFieldInput
 
     NameFieldMenu& m_menu;
     std::function<void(const std::wstring&)> m_insert;
+    std::function<bool()> m_busy;
     HWND m_field = nullptr;
 
     // The latest replacement: the text and selection before it, the text after it, and the selection it was

@@ -1,7 +1,7 @@
-#include "OutOfViewInput.h"
+#include "namefield/OutOfViewInput.h"
 
-#include "NameCharacters.h"
-#include "NameFieldInput.h"
+#include "namefield/NameCharacters.h"
+#include "namefield/NameFieldInput.h"
 #include "WindowThunk.h"
 
 namespace vestrel

@@ -1,4 +1,4 @@
-#include "ScrollBarEvents.h"
+#include "palettes/ScrollBarEvents.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "NameFieldInput.h"
+#include "namefield/NameFieldInput.h"
 
 #include "Codes.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 
 #include "WindowThunk.h"
 
@@ -44,8 +44,9 @@ std::pair<DWORD, DWORD> Selection(HWND field)
 
 } // namespace
 
-NameFieldInput::NameFieldInput(NameFieldMenu& menu, std::function<void(const std::wstring& code)> insert)
-    : m_menu(menu), m_insert(std::move(insert))
+NameFieldInput::NameFieldInput(NameFieldMenu& menu, std::function<void(const std::wstring& code)> insert,
+                               std::function<bool()> busy)
+    : m_menu(menu), m_insert(std::move(insert)), m_busy(std::move(busy))
 {
 }
 
@@ -111,8 +112,34 @@ LRESULT NameFieldInput::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return self->HandleMessage(message, wParam, lParam);
 }
 
+namespace
+{
+
+// What edits the field or opens its menu on the user's behalf, which a busy field does not take.
+bool IsUserEdit(UINT message)
+{
+    switch (message)
+    {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_IME_CHAR:
+    case WM_CONTEXTMENU:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO: return true;
+    }
+    return false;
+}
+
+} // namespace
+
 LRESULT NameFieldInput::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (m_busy && IsUserEdit(message) && m_busy())
+        return 0;
     switch (message)
     {
     case WM_KEYDOWN: return OnKeyDown(wParam, lParam);

@@ -1,4 +1,4 @@
-#include "StaticTextAccessible.h"
+#include "access/StaticTextAccessible.h"
 
 #include "Errors.h"
 

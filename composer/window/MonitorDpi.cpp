@@ -1,4 +1,4 @@
-#include "MonitorDpi.h"
+#include "window/MonitorDpi.h"
 
 namespace vestrel
 {

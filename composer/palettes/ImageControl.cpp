@@ -1,4 +1,4 @@
-#include "ImageControl.h"
+#include "palettes/ImageControl.h"
 
 namespace vestrel
 {

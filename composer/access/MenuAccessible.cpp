@@ -1,6 +1,6 @@
-#include "MenuAccessible.h"
+#include "access/MenuAccessible.h"
 
-#include "AccessibleObject.h"
+#include "access/AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
 #include "WindowThunk.h"
