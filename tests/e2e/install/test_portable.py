@@ -62,13 +62,21 @@ class Portable(harness.TestCase):
         self.assertNotIn("0x", text)
         self.assertNotIn("denied", text.lower())
 
-    def test_with_a_damaged_kestrow_dll_the_error_box_gives_the_number(self):
+    def test_with_a_damaged_kestrow_dll_the_error_box_names_the_file_and_the_folder_then_the_number(self):
         self.copy_dist()
-        (self.folder / "Kestrow.dll").write_bytes(b"this is not a library\r\n" * 64)
-        text = self.start_up_failure(self.folder / "Vestrel.exe")
-        self.assertRegex(text, r"\r\nError 0x[0-9A-F]{8}: [^\r\n]+\r\n")
-        self.assertNotIn("is not in Vestrel's folder", text)
-        self.assertIn("To fix this, put Kestrow.dll back beside Vestrel.exe", text)
+        where = windows_path(self.folder, self.prefix)
+        sender = (CONFIG.dist / "Kestrow.dll").read_bytes()
+        # A file that is no library at all, and the sender's copy cut short.
+        for what, content in (("text", b"this is not a library\r\n" * 64), ("cut short", sender[:len(sender) // 2])):
+            with self.subTest(what):
+                (self.folder / "Kestrow.dll").write_bytes(content)
+                text = self.start_up_failure(self.folder / "Vestrel.exe")
+                self.assertIn(f"Kestrow.dll could not be loaded from Vestrel's folder, {where}\r\n", text)
+                self.assertIn("The file may be damaged.", text)
+                self.assertRegex(text, r"\r\n\r\nError 0x[0-9A-F]{8}(: [^\r\n]+)?$")
+                self.assertLess(text.index("may be damaged"), text.index("reinstall Vestrel"))
+                self.assertLess(text.index("reinstall Vestrel"), text.index("Error 0x"))
+                self.assertNotIn("is not in Vestrel's folder", text)
 
     def test_the_zip_unzipped_into_a_too_long_folder_says_the_path_is_too_long(self):
         # 250 characters: the sender's path, 262, passes the system's limit.
