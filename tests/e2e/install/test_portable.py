@@ -113,6 +113,17 @@ class Portable(harness.TestCase):
         self.assertIn('remove "Vestrel" from your installed programs', flat)
         self.assertIn("close Vestrel and delete the folder you unzipped it into", flat)
 
+    def test_the_read_me_says_to_leave_the_input_line_empty_and_names_the_menu_and_its_keys(self):
+        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
+            lines = archive.read("ReadMe.txt").decode("ascii").split("\r\n")
+        flat = " ".join(line.strip() for line in lines)
+        self.assertIn("Leave the conversation's input line empty when you press Set.", flat)
+        self.assertIn('Set sends "hello there/nick Sam" to your contact as a chat message', flat)
+        self.assertIn("The name field's menu and keys", lines)
+        for words in ("Shift+F10 or the Menu key (or a right-click", '"Insert style", "Insert colour" and "Insert '
+                      'emoticon"', "Ctrl+B, Ctrl+I and Ctrl+U", "Ctrl+Z takes back"):
+            self.assertIn(words, flat)
+
     def test_the_demo_messenger_zip_holds_the_messenger_and_its_pictures(self):
         with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
             names = sorted(name for name in archive.namelist() if not name.endswith("/"))
