@@ -124,10 +124,26 @@ class Portable(harness.TestCase):
                       'emoticon"', "Ctrl+B, Ctrl+I and Ctrl+U", "Ctrl+Z takes back"):
             self.assertIn(words, flat)
 
-    def test_the_demo_messenger_zip_holds_the_messenger_and_its_pictures(self):
+    def test_the_demo_messenger_zip_holds_the_messenger_its_pictures_and_a_read_me(self):
         with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
             names = sorted(name for name in archive.namelist() if not name.endswith("/"))
-        self.assertEqual(names, sorted(["DemoMessenger.exe", *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
+        self.assertEqual(names, sorted(["DemoMessenger.exe", "ReadMe.txt",
+                                        *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
+
+    def test_the_demo_messenger_read_me_fits_notepad_and_says_what_it_is_and_how_to_use_it(self):
+        with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
+            text = archive.read("ReadMe.txt").decode("ascii")
+        self.assertNotIn("\n", text.replace("\r\n", ""), "line ends other than CR LF")
+        lines = text.split("\r\n")
+        self.assertEqual([line for line in lines if len(line) > 78], [])
+        self.assertEqual(lines[0], f"Demo messenger {version()}")
+        for heading in ("What it is for", "Using it", "Files", "Command line", "Removing it"):
+            self.assertIn(heading, lines)
+        flat = " ".join(line.strip() for line in lines)
+        self.assertIn("run DemoMessenger.exe", flat)
+        self.assertIn("Then start Vestrel, compose a name and press Set.", flat)
+        for option in ("--windows N", "--no-pane", "--class NAME", "--log FILE"):
+            self.assertIn(option, flat)
 
 
 # What the file properties and Task Manager show of each binary: its own description and name, the product's
