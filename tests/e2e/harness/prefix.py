@@ -1,5 +1,6 @@
 """Fresh Wine prefixes for tests that need a machine of their own: each a copy of one template prefix, made
-once per build folder by the scripts' own prefix-making (make_prefix in scripts/env.sh)."""
+once per build folder by the scripts' own prefix-making (make_prefix in scripts/env.sh); and the screen DPI of
+the current prefix."""
 
 import os
 import shutil
@@ -9,7 +10,7 @@ from pathlib import Path
 
 from .config import CONFIG, REPO
 from .probe import close_probe
-from .wine import stop_all, wine_env, wineserver
+from .wine import run, stop_all, wine_env, wineserver
 
 # Programs of a test prefix make no menu entries on the host's desktop (Wine makes them for shortcuts).
 _NO_MENUS = "winemenubuilder.exe=d"
@@ -18,6 +19,20 @@ _NO_MENUS = "winemenubuilder.exe=d"
 def _overrides():
     current = os.environ.get("WINEDLLOVERRIDES", "mscoree=;mshtml=")
     return current if _NO_MENUS in current else f"{current};{_NO_MENUS}"
+
+
+# Where the prefix keeps the screen's DPI.
+FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
+
+
+def set_screen_dpi(dpi):
+    """Sets the current prefix's screen DPI and restarts its Wine server, so the next program sees it."""
+    run("reg", "add", FONTS_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
+    stop_all()
+    close_probe()
+    wineserver("-k")
+    wineserver("-w")
+    wineserver("-p30")
 
 
 def template():

@@ -100,12 +100,18 @@ class Portable(harness.TestCase):
             set_nick(self, self.folder / "Vestrel.exe", messenger, "Zip")
         nothing_registered(self)
 
-    def test_the_read_me_fits_notepad_and_says_how_to_remove_either_copy(self):
-        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
+    def read_me(self, zip_name):
+        """The lines of the read-me in a zip of the package, after checking that it fits Notepad: plain ASCII,
+        CR LF line ends, no line longer than 78 characters."""
+        with zipfile.ZipFile(package_dir() / zip_name) as archive:
             text = archive.read("ReadMe.txt").decode("ascii")
         self.assertNotIn("\n", text.replace("\r\n", ""), "line ends other than CR LF")
         lines = text.split("\r\n")
         self.assertEqual([line for line in lines if len(line) > 78], [])
+        return lines
+
+    def test_the_read_me_fits_notepad_and_says_how_to_remove_either_copy(self):
+        lines = self.read_me(f"Vestrel-{version()}.zip")
         self.assertTrue(lines[0].startswith(f"Vestrel {version()}"))
         self.assertIn("What it is for", lines)
         self.assertIn("Removing Vestrel", lines)
@@ -114,8 +120,7 @@ class Portable(harness.TestCase):
         self.assertIn("close Vestrel and delete the folder you unzipped it into", flat)
 
     def test_the_read_me_says_to_leave_the_input_line_empty_and_names_the_menu_and_its_keys(self):
-        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
-            lines = archive.read("ReadMe.txt").decode("ascii").split("\r\n")
+        lines = self.read_me(f"Vestrel-{version()}.zip")
         flat = " ".join(line.strip() for line in lines)
         self.assertIn("Leave the conversation's input line empty when you press Set.", flat)
         self.assertIn('Set sends "hello there/nick Sam" to your contact as a chat message', flat)
@@ -131,11 +136,7 @@ class Portable(harness.TestCase):
                                         *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
 
     def test_the_demo_messenger_read_me_fits_notepad_and_says_what_it_is_and_how_to_use_it(self):
-        with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
-            text = archive.read("ReadMe.txt").decode("ascii")
-        self.assertNotIn("\n", text.replace("\r\n", ""), "line ends other than CR LF")
-        lines = text.split("\r\n")
-        self.assertEqual([line for line in lines if len(line) > 78], [])
+        lines = self.read_me(f"DemoMessenger-{version()}.zip")
         self.assertEqual(lines[0], f"Demo messenger {version()}")
         for heading in ("What it is for", "Using it", "Files", "Command line", "Removing it"):
             self.assertIn(heading, lines)

@@ -32,7 +32,6 @@ IDRETRY = 4
 IDYES = 6
 IDNO = 7
 WS_HSCROLL = 0x00100000
-FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
 
 
 def uninstall_values():
@@ -119,16 +118,6 @@ def vestrel_processes(prefix, folder):
         if exe in line and wanted in environment:
             found.append(int(entry.name))
     return found
-
-
-def set_screen_dpi(dpi):
-    """Sets the prefix's screen DPI and restarts its Wine server, so the next program sees it."""
-    harness.run("reg", "add", FONTS_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
-    harness.stop_all()
-    harness.close_probe()
-    harness.wineserver("-k")
-    harness.wineserver("-w")
-    harness.wineserver("-p30")
 
 
 def quoted(text):
@@ -416,7 +405,7 @@ class Setup(harness.TestCase):
     def test_the_components_show_their_names_whole_at_every_dpi(self):
         for dpi in (96, 120, 144, 192):
             with self.subTest(dpi=dpi):
-                set_screen_dpi(dpi)
+                harness.set_screen_dpi(dpi)
                 self.assertEqual(probe().call("screen")["dpi"], dpi)
                 setup = harness.start(self.setup_exe)
                 dialog = wizard(f"Vestrel {version()} Setup")
