@@ -1,6 +1,7 @@
 // What assistive technology reads of windowless content: the accessible object of a container, the palettes'
 // items, and the form's controls read through it in-process, as a screen reader would read them.
 #include "ComposerFixture.h"
+#include "access/AccessibleObject.h"
 #include "palettes/CreditLabel.h"
 #include "palettes/EmoticonPalette.h"
 #include "window/Frame.h"
@@ -162,8 +163,8 @@ TEST_F(ContentAccessibleTest, AnObjectThatOutlivesItsWindowAnswersNothing)
     const AccessibleReader reader(frame);
     ::DestroyWindow(frame);
     LONG count = -1;
-    EXPECT_EQ(reader.object()->get_accChildCount(&count), RPC_E_DISCONNECTED);
-    EXPECT_EQ(reader.DoDefaultAction(1), E_INVALIDARG);
+    EXPECT_EQ(reader.object()->get_accChildCount(&count), kWindowGone);
+    EXPECT_EQ(reader.DoDefaultAction(1), kWindowGone);
     Pump();
     EXPECT_TRUE(items.actions.empty());
 }
