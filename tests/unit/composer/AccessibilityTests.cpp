@@ -7,6 +7,7 @@
 #include "window/Frame.h"
 #include "palettes/SwatchPalette.h"
 #include "window/Twips.h"
+#include "ThreeItems.h"
 
 #include <vector>
 
@@ -14,31 +15,6 @@ namespace vestrel::testing
 {
 namespace
 {
-
-// Three items in a row, 20 pixels square and 30 apart; the middle one can be hidden. Records default actions.
-class ThreeItems final : public WindowlessContent
-{
-  public:
-    void Paint(HDC, const RECT&) const override {}
-    void Mouse(const MSG&) override {}
-    int ItemCount() const override { return 3; }
-    ContentItem Item(int index) const override
-    {
-        ContentItem item;
-        item.name = L"Item " + std::to_wstring(index + 1);
-        item.description = L"d" + std::to_wstring(index + 1);
-        item.defaultAction = L"Press";
-        item.role = index == 2 ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_PUSHBUTTON;
-        item.invisible = index == 1 && middleHidden;
-        item.unavailable = index == 0;
-        item.place = RECT{10 + 30 * index, 40, 30 + 30 * index, 60};
-        return item;
-    }
-    void DoDefaultAction(int index) override { actions.push_back(index); }
-
-    bool middleHidden = false;
-    std::vector<int> actions;
-};
 
 // A hidden top-level window holding one frame with the three items and a real button beside them.
 class ContentAccessibleTest : public ::testing::Test

@@ -8,6 +8,7 @@
 #include "namefield/NameFieldMenu.h"
 #include "palettes/Preview.h"
 #include "window/Frame.h"
+#include "ThreeItems.h"
 
 #include <functional>
 #include <memory>
@@ -203,27 +204,8 @@ common::ComPtr<IAccessible> ClientObject(HWND hwnd)
     return object;
 }
 
-// Two windowless items, in a container that answers for them with the content's own object alone (as the
-// form does), and in a frame, whose object is that one annotated.
-class TwoItems final : public WindowlessContent
-{
-  public:
-    void Paint(HDC, const RECT&) const override {}
-    void Mouse(const MSG&) override {}
-    int ItemCount() const override { return 2; }
-    ContentItem Item(int index) const override
-    {
-        ContentItem item;
-        item.name = index == 0 ? L"One" : L"Two";
-        item.role = ROLE_SYSTEM_PUSHBUTTON;
-        item.place = RECT{10 + 30 * index, 10, 30 + 30 * index, 30};
-        return item;
-    }
-    void DoDefaultAction(int index) override { actions.push_back(index); }
-
-    std::vector<int> actions;
-};
-
+// A container that answers for its items with the content's own object alone, as the form does; a frame's
+// object is that one annotated.
 LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
@@ -235,7 +217,7 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-// A hidden top-level window holding a container of two items with a button after them, a frame of two
+// A hidden top-level window holding a container of three items with a button after them, a frame of three
 // items, and an annotated edit control.
 class AccessibleObjectTest : public ::testing::Test
 {
@@ -266,8 +248,8 @@ class AccessibleObjectTest : public ::testing::Test
         ASSERT_TRUE(Annotate(edit, Annotation{L"Field"}));
     }
 
-    TwoItems containerItems;
-    TwoItems frameItems;
+    ThreeItems containerItems;
+    ThreeItems frameItems;
     common::UniqueWindow m_top;
     HWND container = nullptr;
     HWND frame = nullptr;
@@ -296,7 +278,7 @@ TEST_F(AccessibleObjectTest, TheObjectItselfAsVtEmptyOrVtI2ReadsTheAnnotatedName
 TEST_F(AccessibleObjectTest, AChildReadByAVtI2IdIsTheItemOfThatNumber)
 {
     const common::ComPtr<IAccessible> object = ClientObject(container);
-    EXPECT_EQ(ReadChild(object.get(), I2(2)).name, L"Two");
+    EXPECT_EQ(ReadChild(object.get(), I2(2)).name, L"Item 2");
     EXPECT_EQ(object->accDoDefaultAction(I2(1)), S_OK);
     Pump();
     EXPECT_EQ(containerItems.actions, std::vector<int>{0});
@@ -304,14 +286,14 @@ TEST_F(AccessibleObjectTest, AChildReadByAVtI2IdIsTheItemOfThatNumber)
 
 TEST_F(AccessibleObjectTest, AChildWindowsObjectReadsAsTheChildReadByItsId)
 {
-    // The container's third child is its button.
+    // The container's fourth child is its button.
     const common::ComPtr<IAccessible> content = ClientObject(container);
     IDispatch* dispatch = nullptr;
-    ASSERT_EQ(content->get_accChild(I4(3), &dispatch), S_OK);
+    ASSERT_EQ(content->get_accChild(I4(4), &dispatch), S_OK);
     common::ComPtr<IAccessible> button;
     ASSERT_EQ(dispatch->QueryInterface(IID_IAccessible, button.put_void()), S_OK);
     dispatch->Release();
-    EXPECT_EQ(ReadChild(button.get(), I4(CHILDID_SELF)), ReadChild(content.get(), I4(3)));
+    EXPECT_EQ(ReadChild(button.get(), I4(CHILDID_SELF)), ReadChild(content.get(), I4(4)));
 }
 
 TEST_F(AccessibleObjectTest, EveryMethodGivesTheOneAnswerOnceTheWindowIsGone)
