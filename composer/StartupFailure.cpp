@@ -63,7 +63,8 @@ SenderFile ExamineSenderFile(const std::wstring& folder)
     // The system gives a file that is no library (a text file, one cut short) an error of its own choosing,
     // "Access denied" among them, so the file is tried here the way COM loads a server: a library, its
     // dependencies looked for beside it, with the entry point that hands out its classes.
-    const common::UniqueModule library(::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    const common::UniqueModule library(
+        ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
     if (!library || !::GetProcAddress(library.get(), "DllGetClassObject"))
         return SenderFile::Damaged;
     return SenderFile::Present;

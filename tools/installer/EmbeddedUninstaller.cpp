@@ -29,8 +29,9 @@ HRESULT ReadWholeFile(const std::wstring& path, std::vector<BYTE>& bytes)
         return LastError();
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    if (!bytes.empty() && (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-                           read != bytes.size()))
+    if (!bytes.empty() &&
+        (!::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+         read != bytes.size()))
         return E_FAIL;
     return S_OK;
 }
@@ -51,7 +52,8 @@ HRESULT EmbedUninstaller(const std::wstring& uninstaller, const std::wstring& ta
     if (!update)
         return LastError();
     if (!::UpdateResourceW(update, RT_RCDATA, MAKEINTRESOURCEW(kUninstallerResource),
-                           MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), bytes.data(), static_cast<DWORD>(bytes.size())))
+                           MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL), bytes.data(),
+                           static_cast<DWORD>(bytes.size())))
     {
         const HRESULT hr = LastError();
         ::EndUpdateResourceW(update, TRUE);

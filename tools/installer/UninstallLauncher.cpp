@@ -1,8 +1,8 @@
 // Uninstall.exe: what users and scripts run to remove Vestrel, the one uninstaller in the install folder. It
-// carries the setup's uninstaller inside itself (EmbeddedUninstaller), writes it to the temporary folder, runs
-// it on the install folder and waits for it, so that its exit code is the uninstaller's: non-zero whenever
-// Vestrel stays installed (running, or the user cancelled). An uninstaller started on its own would hand the
-// work to a copy of itself and end at once with success, whatever the copy then did.
+// carries the setup's uninstaller inside itself (EmbeddedUninstaller), writes it to the temporary folder,
+// runs it on the install folder and waits for it, so that its exit code is the uninstaller's: non-zero
+// whenever Vestrel stays installed (running, or the user cancelled). An uninstaller started on its own would
+// hand the work to a copy of itself and end at once with success, whatever the copy then did.
 //
 // A running program's file cannot be deleted, so once the uninstaller has removed everything else, a copy of
 // this program in the temporary folder waits for this one to end, then deletes Uninstall.exe, the folder when
@@ -133,8 +133,9 @@ void StartFinisher(const std::wstring& folder)
     // The copy inherits a handle that deletes its file when the last handle closes: its own, as it ends. A
     // running program's file may be opened so, as the system opens it for running with deletion shared.
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    common::UniqueFile deleteOnClose(::CreateFileW(copy.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                                   &inherited, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    common::UniqueFile deleteOnClose(::CreateFileW(copy.c_str(), GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited,
+                                                   OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     HANDLE self = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self,
                            SYNCHRONIZE, TRUE, 0))
@@ -204,8 +205,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     const std::wstring remover = TempFile(L"Vestrel-remove-");
     if (remover.empty() || FAILED(installer::ExtractUninstaller(remover)))
         return ERROR_FILE_NOT_FOUND;
-    // On the install folder (_?=, last and unquoted): the uninstaller then works there in place, from where it
-    // is, and this program can wait for it.
+    // On the install folder (_?=, last and unquoted): the uninstaller then works there in place, from where
+    // it is, and this program can wait for it.
     const DWORD code = RunAndWait(L"\"" + remover + L"\" " + arguments + (arguments.empty() ? L"" : L" ") +
                                       VESTREL_LAUNCHED_SWITCH + L" _?=" + folder,
                                   folder);

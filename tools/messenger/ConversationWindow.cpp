@@ -22,7 +22,8 @@ constexpr int kMargin = 12;
 HFONT MakeFont(int pointSize, int dpi, int weight)
 {
     return ::CreateFontW(-::MulDiv(pointSize, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH, kTextFace);
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
+                         kTextFace);
 }
 
 } // namespace

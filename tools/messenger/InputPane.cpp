@@ -58,9 +58,9 @@ HWND InputPane::Create(HWND parent, const RECT& place, int dpi)
 
 void InputPane::SetDpi(int dpi)
 {
-    m_font.reset(::CreateFontW(-::MulDiv(10, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
-                               kTextFace));
+    m_font.reset(::CreateFontW(-::MulDiv(10, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                               DEFAULT_PITCH, kTextFace));
     m_padding = ::MulDiv(kPadding, dpi, 96);
     common::WindowDc screen(nullptr);
     {
@@ -227,7 +227,8 @@ POINT InputPane::Paint(HDC dc)
         {
             ::SetTextColor(dc, kHint);
             const wchar_t hint[] = L"Type a message, or /nick and a new display name";
-            ::ExtTextOutW(dc, m_padding, y, 0, nullptr, hint, static_cast<UINT>(std::size(hint) - 1), nullptr);
+            ::ExtTextOutW(dc, m_padding, y, 0, nullptr, hint, static_cast<UINT>(std::size(hint) - 1),
+                          nullptr);
         }
     }
     else

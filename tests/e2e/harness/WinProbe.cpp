@@ -946,7 +946,8 @@ const std::vector<Command>& Commands()
          "version <file>: the version resource as the version API reads it: fixed versions, type, strings",
          [](const Args& a) { return VersionOf(Arg(a, 1)); }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
-        {L"face", "face <name>: the face the system gives a font asked for by that name (its own, or a stand-in)",
+        {L"face",
+         "face <name>: the face the system gives a font asked for by that name (its own, or a stand-in)",
          [](const Args& a) {
              LOGFONTW wanted{};
              wanted.lfHeight = -12;

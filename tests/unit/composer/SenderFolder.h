@@ -1,6 +1,6 @@
 // A fresh folder under the temporary folder that stands in for the program's folder where the sender is
-// looked for: with a file of the sender's name in it (bytes of the test's choosing, or a copy of another file,
-// such as the built sender) or without. Removed at the end.
+// looked for: with a file of the sender's name in it (bytes of the test's choosing, or a copy of another
+// file, such as the built sender) or without. Removed at the end.
 #pragma once
 
 #include "StartupFailure.h"

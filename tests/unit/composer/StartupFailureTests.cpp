@@ -73,7 +73,8 @@ TEST(SenderCreationFailureText, WithTheFileMissingNamesTheFileAndTheFolderBefore
 TEST(SenderCreationFailureText, WithTheFileDamagedNamesTheFileAndTheFolderThenTheReinstallThenTheNumber)
 {
     const std::wstring text = SenderCreationFailureText(E_ACCESSDENIED, kFolder, SenderFile::Damaged);
-    const size_t cause = text.find(L"Kestrow.dll could not be loaded from Vestrel's folder, C:\\Tools\\Vestrel\r\n");
+    const size_t cause =
+        text.find(L"Kestrow.dll could not be loaded from Vestrel's folder, C:\\Tools\\Vestrel\r\n");
     ASSERT_NE(cause, std::wstring::npos) << text;
     const size_t damaged = text.find(L"The file may be damaged.");
     const size_t reinstall = text.find(L"To fix this, reinstall Vestrel");

@@ -1,6 +1,6 @@
-// The demo messenger at another DPI: a change of DPI lays the conversation window out as one made at that DPI,
-// keeps the name, the history and the line being typed, and leaves no GDI object behind. Real hidden windows,
-// told of the change as the system tells them (WM_DPICHANGED with the suggested rectangle).
+// The demo messenger at another DPI: a change of DPI lays the conversation window out as one made at that
+// DPI, keeps the name, the history and the line being typed, and leaves no GDI object behind. Real hidden
+// windows, told of the change as the system tells them (WM_DPICHANGED with the suggested rectangle).
 #include "ConversationWindow.h"
 #include "GdiObjects.h"
 #include "PixelBitmap.h"
@@ -73,8 +73,9 @@ class Conversation
   public:
     explicit Conversation(int dpi) : m_window(m_log, std::string())
     {
-        static const bool registered = ConversationWindow::Register(::GetModuleHandleW(nullptr), kClassName) &&
-                                       InputPane::Register(::GetModuleHandleW(nullptr));
+        static const bool registered =
+            ConversationWindow::Register(::GetModuleHandleW(nullptr), kClassName) &&
+            InputPane::Register(::GetModuleHandleW(nullptr));
         EXPECT_TRUE(registered);
         EXPECT_TRUE(m_window.Create(::GetModuleHandleW(nullptr), kClassName, L"Conversation", true,
                                     POINT{40, 30}, dpi));

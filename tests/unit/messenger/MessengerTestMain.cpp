@@ -1,5 +1,5 @@
-// The messenger tests run on a single-threaded apartment, as the messenger's one thread does (its pictures are
-// decoded through COM).
+// The messenger tests run on a single-threaded apartment, as the messenger's one thread does (its pictures
+// are decoded through COM).
 #include "Unique.h"
 
 #include <gtest/gtest.h>

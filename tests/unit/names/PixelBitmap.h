@@ -35,7 +35,8 @@ inline std::vector<std::uint32_t> PrintedPixels(HWND hwnd)
         ::FillRect(dc.get(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
         ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
         ::GdiFlush();
-        printed.assign(pixels, pixels + static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
+        printed.assign(pixels,
+                       pixels + static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
     }
     printed.push_back(static_cast<std::uint32_t>(client.right));
     return printed;
