@@ -1,17 +1,17 @@
 #include "Form1.h"
 
-#include "AccessibleAnnotation.h"
+#include "access/AccessibleAnnotation.h"
 #include "BusyCall.h"
-#include "ContentAccessible.h"
-#include "ControlFactory.h"
+#include "access/ContentAccessible.h"
+#include "window/ControlFactory.h"
 #include "Form1Texts.h"
-#include "FormWindow.h"
-#include "Frame.h"
-#include "MonitorDpi.h"
-#include "OutOfViewInput.h"
-#include "ScrollBarEvents.h"
+#include "window/FormWindow.h"
+#include "window/Frame.h"
+#include "window/MonitorDpi.h"
+#include "namefield/OutOfViewInput.h"
+#include "palettes/ScrollBarEvents.h"
 #include "StartupFailure.h"
-#include "Twips.h"
+#include "window/Twips.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
@@ -62,7 +62,9 @@ Form1::Form1(Form1Services services)
           [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
-      m_nameInput(m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); })
+      m_nameInput(
+          m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          [this] { return m_setRunning; })
 {
     if (!m_services.instance)
         m_services.instance = ::GetModuleHandleW(nullptr);
@@ -157,6 +159,9 @@ void Form1::LoadEmoticons()
 
 void Form1::cmdSet_Click()
 {
+    // A press of Set sent while Set runs would type the name a second time.
+    if (m_setRunning)
+        return;
     const std::wstring text = m_txtNickName.Text();
     if (text == kPlaceholder || text.empty())
     {
@@ -175,7 +180,15 @@ void Form1::cmdSet_Click()
     {
         // The call waits while another program types into the conversation window, up to a minute.
         BusyCall busy;
+        m_setRunning = true;
         hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
+        m_setRunning = false;
+    }
+    // Nothing is destroyed while the call is on the stack: a close asked for meanwhile takes effect now.
+    if (m_closeAsked)
+    {
+        ::DestroyWindow(m_hwnd);
+        return;
     }
     // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
@@ -199,6 +212,9 @@ void Form1::txtNickName_Change()
 
 void Form1::InsertAtCursor(const std::wstring& code)
 {
+    // The name is not changed while it is being set.
+    if (m_setRunning)
+        return;
     // The placeholder is no part of a name: an insertion empties it first, as the focus does.
     if (m_txtNickName.Text() == kPlaceholder)
         m_txtNickName.SetText(L"");
@@ -267,6 +283,8 @@ void Form1::VScroll1_Change()
 
 void Form1::Label18_Click()
 {
+    if (m_setRunning)
+        return;
     ShowMessage(AboutText(LoadResString(IDS_CREDIT)), kAboutTitle, MB_OK | MB_ICONINFORMATION);
 }
 
@@ -333,6 +351,11 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
+    case WM_CLOSE: return OnClose();
+    case WM_ENDSESSION:
+        if (wParam && m_setRunning)
+            m_closeAsked = true;
+        return 0;
     case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
@@ -532,6 +555,8 @@ LRESULT Form1::OnCommand(int id, int code)
         txtNickName_GotFocus();
     else if (id == kTxtNickNameId && code == EN_CHANGE)
         txtNickName_Change();
+    else if (code == BN_CLICKED && m_setRunning)
+        return 0;
     else if (id == kCmdSetId && code == BN_CLICKED)
         cmdSet_Click();
     else if (FindStyleButton(id) && code == BN_CLICKED)
@@ -571,6 +596,15 @@ LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
     if (message == WM_CTLCOLORBTN)
         return reinterpret_cast<LRESULT>(m_white.get());
     return ::DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT Form1::OnClose()
+{
+    if (m_setRunning)
+        m_closeAsked = true;
+    else
+        ::DestroyWindow(m_hwnd);
+    return 0;
 }
 
 LRESULT Form1::OnDestroy()

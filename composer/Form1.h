@@ -1,20 +1,20 @@
 // The program's one window: the name field, the palettes, Set and the credit line.
 #pragma once
 
-#include "ControlFactory.h"
-#include "CreditLabel.h"
-#include "DialogBehaviour.h"
-#include "EmoticonPalette.h"
+#include "window/ControlFactory.h"
+#include "palettes/CreditLabel.h"
+#include "window/DialogBehaviour.h"
+#include "palettes/EmoticonPalette.h"
 #include "Form1Services.h"
 #include "Form1Texts.h"
-#include "ItemTips.h"
-#include "Layout.h"
-#include "NameFieldInput.h"
-#include "NameFieldMenu.h"
-#include "Preview.h"
-#include "SwatchPalette.h"
-#include "TextField.h"
-#include "WheelSteps.h"
+#include "palettes/ItemTips.h"
+#include "window/Layout.h"
+#include "namefield/NameFieldInput.h"
+#include "namefield/NameFieldMenu.h"
+#include "palettes/Preview.h"
+#include "palettes/SwatchPalette.h"
+#include "namefield/TextField.h"
+#include "palettes/WheelSteps.h"
 #include "Unique.h"
 
 #include <Talbrook.h>
@@ -107,6 +107,9 @@ class Form1
     LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnPaint();
     LRESULT OnDestroy();
+    // A close asked for (WM_CLOSE, the system menu, Alt+F4, the end of the session): the window goes, or,
+    // while Set's call is on the stack, goes as soon as the call has returned.
+    LRESULT OnClose();
 
     bool CreateControls();
     HWND CreateControl(const ControlRow& row);
@@ -118,6 +121,10 @@ class Form1
     Form1Services m_services;
     HWND m_hwnd = nullptr;
     bool m_shown = false;
+    // Set's call to the sender is on the stack. Its waits handle what other threads send to this thread, so
+    // the window's procedures run meanwhile: while it is, the window starts no command of its own.
+    bool m_setRunning = false;
+    bool m_closeAsked = false;
     // The DPI every place, size and font is made at: the monitor's.
     int m_dpi = 0;
     DialogBehaviour m_dialog;

@@ -7,7 +7,7 @@
 #include "BenchClock.h"
 #include "BenchWindow.h"
 #include "Form1.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 
 #include <commctrl.h>
 

@@ -1,11 +1,11 @@
 // Times one step of the emoticon grid in a shown main window and counts the repaints it causes: the frame's
 // paints, and the cells of the band's pictures that lie in what they repaint. Usage: ScrollStep [folder
 // holding the emoticons folder] (default: this program's folder).
-#include "EmoticonGrid.h"
+#include "palettes/EmoticonGrid.h"
 #include "BenchClock.h"
 #include "Form1.h"
-#include "MonitorDpi.h"
-#include "Twips.h"
+#include "window/MonitorDpi.h"
+#include "window/Twips.h"
 
 #include <commctrl.h>
 

@@ -14,15 +14,15 @@
 //     screen: typed at the end, where what shows past the ellipsis does not change, and typed at the front,
 //     where everything moves.
 // Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
-#include "Layout.h"
+#include "window/Layout.h"
 #include "BenchClock.h"
 #include "DirectDrawing.h"
 #include "NameRenderer.h"
 #include "PixelBitmap.h"
 #include "GifDecoder.h"
-#include "Preview.h"
-#include "MonitorDpi.h"
-#include "Twips.h"
+#include "palettes/Preview.h"
+#include "window/MonitorDpi.h"
+#include "window/Twips.h"
 
 #include <algorithm>
 #include <array>

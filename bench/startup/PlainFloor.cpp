@@ -5,7 +5,7 @@
 // through COM, the same 79 pictures decoded on a worker with the program's decoder while the window is built,
 // and the swatches, the nine pictures of the band and the credit line painted. Its pictures come from the
 // "emoticons" folder beside it.
-#include "ControlFactory.h"
+#include "window/ControlFactory.h"
 #include "GifDecoder.h"
 
 #include <Talbrook.h>

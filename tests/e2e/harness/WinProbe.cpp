@@ -338,10 +338,32 @@ std::wstring IconOnScreen(HWND iconStatic)
     return best;
 }
 
-HWND FindMessageBox()
+// A message box is a top-level dialog whose text is the static control the system gives the number 0xFFFF, and
+// which holds no dialog of its own. A wizard is a dialog too, and between two pages it holds no page: a test
+// that waits for a box of the wizard's names the wizard as the box's owner, so the wizard is never taken for it.
+bool IsMessageBox(HWND hwnd, HWND owner)
+{
+    if (!::IsWindowVisible(hwnd) || ClassOf(hwnd) != L"#32770")
+        return false;
+    if (owner && (hwnd == owner || ::GetWindow(hwnd, GW_OWNER) != owner))
+        return false;
+    bool hasText = false;
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    {
+        const std::wstring cls = ClassOf(child);
+        if (cls == L"#32770")
+            return false;
+        if (::lstrcmpiW(cls.c_str(), L"Static") == 0 && ::GetDlgCtrlID(child) == 0xFFFF)
+            hasText = true;
+    }
+    return hasText;
+}
+
+// The topmost message box, of the given owner when there is one.
+HWND FindMessageBox(HWND owner = nullptr)
 {
     for (HWND hwnd : TopLevel())
-        if (::IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770")
+        if (IsMessageBox(hwnd, owner))
             return hwnd;
     return nullptr;
 }
@@ -350,7 +372,7 @@ std::string DescribeMessageBox(HWND dialog)
 {
     int count = 0;
     for (HWND hwnd : TopLevel())
-        if (::IsWindowVisible(hwnd) && ClassOf(hwnd) == L"#32770")
+        if (IsMessageBox(hwnd, nullptr))
             ++count;
     if (!dialog)
         return Json().Raw("hwnd", "null").Num("count", count).Text();
@@ -796,19 +818,21 @@ const std::vector<Command>& Commands()
                  .Num("flags", info.flags)
                  .Text();
          }},
-        {L"msgbox", "msgbox: the first visible top-level dialog (#32770): title, text, icon, buttons",
-         [](const Args&) { return DescribeMessageBox(FindMessageBox()); }},
-        {L"waitmsgbox", "waitmsgbox <timeout-ms>: msgbox, waiting until one appears",
+        {L"msgbox",
+         "msgbox [owner]: the topmost visible message box (of that owner): title, text, icon, buttons",
+         [](const Args& a) { return DescribeMessageBox(FindMessageBox(a.size() > 1 ? WindowArg(a, 1) : nullptr)); }},
+        {L"waitmsgbox", "waitmsgbox <timeout-ms> [owner]: msgbox, waiting until one appears",
          [](const Args& a) {
              const DWORD timeout = static_cast<DWORD>(ParseNumber(Arg(a, 1)));
+             const HWND owner = a.size() > 2 ? WindowArg(a, 2) : nullptr;
              const DWORD start = ::GetTickCount();
              HWND dialog = nullptr;
-             while (!(dialog = FindMessageBox()) && ::GetTickCount() - start < timeout)
+             while (!(dialog = FindMessageBox(owner)) && ::GetTickCount() - start < timeout)
                  ::Sleep(20);
              // A box is shown before its controls are filled in; give it a moment to settle.
              if (dialog)
                  ::Sleep(100);
-             return DescribeMessageBox(dialog ? FindMessageBox() : nullptr);
+             return DescribeMessageBox(dialog ? FindMessageBox(owner) : nullptr);
          }},
         {L"press", "press <dialog> <button-id>: clicks a dialog button (WM_COMMAND, BN_CLICKED)",
          [](const Args& a) {
@@ -957,6 +981,23 @@ const std::vector<Command>& Commands()
          "version <file>: the version resource as the version API reads it: fixed versions, type, strings",
          [](const Args& a) { return VersionOf(Arg(a, 1)); }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
+        {L"face",
+         "face <name>: the face the system gives a font asked for by that name (its own, or a stand-in)",
+         [](const Args& a) {
+             LOGFONTW wanted{};
+             wanted.lfHeight = -12;
+             wanted.lfCharSet = DEFAULT_CHARSET;
+             ::lstrcpynW(wanted.lfFaceName, Arg(a, 1).c_str(), LF_FACESIZE);
+             const HFONT font = ::CreateFontIndirectW(&wanted);
+             const HDC screen = ::GetDC(nullptr);
+             const HGDIOBJ old = ::SelectObject(screen, font);
+             wchar_t face[LF_FACESIZE] = {};
+             ::GetTextFaceW(screen, LF_FACESIZE, face);
+             ::SelectObject(screen, old);
+             ::ReleaseDC(nullptr, screen);
+             ::DeleteObject(font);
+             return Json().Str("face", face).Text();
+         }},
         // Named events let a test start programs' steps at the same moment: each program opens the event by
         // name (whoever comes first creates it) and waits for it or sets it.
         {L"setevent", "setevent <name>: sets a named manual-reset event (made if it does not exist yet)",

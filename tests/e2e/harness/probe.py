@@ -130,12 +130,16 @@ class Probe:
             answer[key] = hwnd_of(answer[key])
         return answer
 
-    def msgbox(self):
-        answer = self.call("msgbox")
+    def msgbox(self, owner=None):
+        """The topmost message box (of that owner, when one is named), or None."""
+        answer = self.call("msgbox", *([owner] if owner else []))
         return _msgbox(answer)
 
-    def wait_msgbox(self, timeout_ms=10000):
-        return _msgbox(self.call("waitmsgbox", timeout_ms, timeout=timeout_ms / 1000 + 30))
+    def wait_msgbox(self, timeout_ms=10000, owner=None):
+        """msgbox, waiting until one appears. A box that a dialog of its own shows (a wizard's) names that
+        dialog as its owner: a dialog is not taken for the box."""
+        return _msgbox(self.call("waitmsgbox", timeout_ms, *([owner] if owner else []),
+                                 timeout=timeout_ms / 1000 + 30))
 
     def press(self, dialog, button_id):
         return self.call("press", dialog, button_id)["ok"]

@@ -21,6 +21,7 @@ from slotclient import (ENTER, IDOK, NO_CONVERSATION, ansi_codes, chars, client_
                         parse_client, slot_client, start_slot_client)
 
 HOLDER_CLASS = "SlotClientWindow"
+BM_GETSTATE, BM_CLICK, BST_PUSHED, WM_CLOSE, WM_CONTEXTMENU = 0x00F2, 0x00F5, 0x0004, 0x0010, 0x007B
 
 
 def event_name(what):
@@ -53,6 +54,15 @@ class CallersTestCase(harness.TestCase):
         xdo.type(name)
         harness.wait_until(lambda: app.text() == name, timeout=5)
         return app
+
+    def holder_of_the_lock(self, *args):
+        """Another program that holds the send lock until its release event is set: the process (its output
+        captured) and the event's name. args: --as-event, to hold the lock's name with an event instead, or a
+        text to type through the sender, as the lock's holder, before it lets go."""
+        held, release = event_name("held"), event_name("release")
+        holder = start_slot_client("--hold-lock", "--ready-event", held, "--go-event", release, *args)
+        self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+        return holder, release
 
 
 class TwoProgramsAtOnce(CallersTestCase):
@@ -142,11 +152,8 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
 
 class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
     def test_set_says_so_and_sets_the_name_once_that_program_has_gone(self):
-        held, release = event_name("held"), event_name("release")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--as-event", "--ready-event", held,
-                                   "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock("--as-event")
             # Vestrel makes its sender while the name is taken.
             app = self.vestrel_with_name("Sam")
 
@@ -317,10 +324,8 @@ class GiveBackWithAThirdWindow(CallersTestCase):
 
 class SetInVestrelBehindAnotherSender(CallersTestCase):
     def test_a_click_on_set_and_a_key_made_during_the_wait_are_dropped(self):
-        held, release = event_name("held"), event_name("release")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock()
             app = self.vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
@@ -337,14 +342,39 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
             self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
             self.assertEqual(app.text(), "Sam")
 
+    def test_set_close_and_menu_sent_during_the_wait_neither_set_twice_nor_crash_and_the_close_follows(self):
+        with Messenger() as m:
+            holder, release = self.holder_of_the_lock()
+            app = self.vestrel_with_name("Sam")
+
+            # Set waits behind the other program's send; another program presses Set, opens the name field's
+            # menu and closes the window meanwhile. Each is handled inside the wait.
+            app.click(CMD_SET)
+            # The press took the focus to Set, and the button is up again: its click has been handled, so what
+            # the window answers now, it answers from inside Set's call.
+            harness.wait_until(lambda: app.focus_id() == CMD_SET and not probe().call(
+                "send", app.control(CMD_SET), BM_GETSTATE, 0, 0)["result"] & BST_PUSHED, timeout=10,
+                message="Set's click was not handled")
+            for hwnd, message, wparam, lparam in ((app.control(CMD_SET), BM_CLICK, 0, 0),
+                                                  (app.name, WM_CONTEXTMENU, app.name, 0xFFFFFFFF),
+                                                  (app.hwnd, WM_CLOSE, 0, 0)):
+                self.assertTrue(probe().call("send", hwnd, message, wparam, lparam)["ok"])
+            self.assertEqual([w for w in probe().list("#32768") if w["visible"]], [], "the menu opened")
+            self.assertIsNone(app.proc.poll(), "the window closed inside the call")
+            probe().call("setevent", release)
+            m.wait_line("NICK Sam", timeout=20)
+            harness.stop(holder)
+            # The close takes effect once the call has returned, and the program ends normally.
+            self.assertEqual(app.proc.wait(20), 0)
+            self.assertEqual(m.nicks(), ["Sam"])
+            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
+
 
 class ACallOnTheThreadOfARunningCall(CallersTestCase):
     def test_it_fails_at_once_having_typed_nothing_and_the_running_call_types_its_text_and_gives_back(self):
-        held, release = event_name("held"), event_name("release")
         ready, go, nested = event_name("ready"), event_name("go"), event_name("nested")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock()
             # A message its window answers while the call waits behind the holder calls SendText again.
             caller = start_slot_client("--own-window", "--text", "/nick Sam", "--keep", 0, "--nested", "/nick Other",
                                        "--nested-event", nested, "--ready-event", ready, "--go-event", go)
@@ -370,13 +400,10 @@ class ACallOnTheThreadOfARunningCall(CallersTestCase):
 
 class BehindASenderThatLeftTheConversationInFront(CallersTestCase):
     def test_a_caller_without_keep_focus_gets_its_own_window_back(self):
-        held, release = event_name("held"), event_name("release")
         ready, go, calling = event_name("ready"), event_name("go"), event_name("calling")
         with Messenger() as m:
             # The lock's holder types a text of its own when told to, keeping the conversation window in front.
-            holder = start_slot_client("--hold-lock", "--ready-event", held, "--go-event", release,
-                                       "--text", "/nick A", "--keep", -1)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock("--text", "/nick A", "--keep", -1)
             caller = start_slot_client("--own-window", "--text", "/nick B", "--keep", 0, "--ready-event", ready,
                                        "--go-event", go, "--calling-event", calling)
             self.assertTrue(probe().call("waitevent", ready, 60000)["signalled"])
@@ -395,10 +422,9 @@ class BehindASenderThatLeftTheConversationInFront(CallersTestCase):
 
 class SetInVestrelWaitingTenSeconds(CallersTestCase):
     def test_the_window_is_drawn_while_it_waits_and_answers_as_a_window_that_is_not_hung(self):
-        held, release, covering = event_name("held"), event_name("release"), event_name("cover")
+        covering = event_name("cover")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock()
             app = self.vestrel_with_name("Sam")
             window = probe().rect(app.hwnd)
             client = probe().client(app.hwnd)

@@ -3,7 +3,7 @@
 // named groupings, and each item of the name field's menu. Real windows of a real Form1, read through
 // AccessibleObjectFromWindow as a screen reader asks.
 #include "ComposerFixture.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 
 #include <functional>
 #include <vector>

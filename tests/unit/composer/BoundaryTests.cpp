@@ -1,10 +1,10 @@
 // Where the system calls into the program: nothing thrown in a handler unwinds into user32, and the
 // properties the program puts on a window are gone before the window is.
 #include "ComposerFixture.h"
-#include "ContentAccessible.h"
-#include "Frame.h"
+#include "access/ContentAccessible.h"
+#include "window/Frame.h"
 #include "WindowThunk.h"
-#include "WindowlessContent.h"
+#include "access/WindowlessContent.h"
 
 #include <commctrl.h>
 #include <oleacc.h>

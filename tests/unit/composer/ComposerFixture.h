@@ -4,7 +4,7 @@
 #include "AccessibleReader.h"
 #include "Form1.h"
 #include "GdiObjects.h"
-#include "MonitorDpi.h"
+#include "window/MonitorDpi.h"
 #include "RecordingSender.h"
 
 #include <gtest/gtest.h>

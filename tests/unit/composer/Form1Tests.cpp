@@ -1,5 +1,5 @@
 #include "ComposerFixture.h"
-#include "Twips.h"
+#include "window/Twips.h"
 #include "Errors.h"
 #include "SenderFolder.h"
 #include "StartupFailure.h"

@@ -1,7 +1,7 @@
 // What the main window adds for its users: the live preview, the tooltips, the system menu's about box, and
 // text typed into the unseen fields reaching the name field. Real windows of a real Form1.
 #include "ComposerFixture.h"
-#include "Twips.h"
+#include "window/Twips.h"
 
 #include <commctrl.h>
 

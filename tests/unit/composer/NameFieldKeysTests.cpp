@@ -2,7 +2,7 @@
 // menus on, and Ctrl+Z after each kind of insertion. Real windows of a real Form1, keys sent as the keyboard
 // delivers them, with the thread's key state holding Ctrl.
 #include "ComposerFixture.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 #include "TrackedMenu.h"
 
 #include <commctrl.h>

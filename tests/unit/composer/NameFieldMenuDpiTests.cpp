@@ -4,7 +4,7 @@
 // tells them (WM_DPICHANGED).
 #include "ComposerFixture.h"
 #include "Codes.h"
-#include "NameFieldMenu.h"
+#include "namefield/NameFieldMenu.h"
 #include "TrackedMenu.h"
 
 #include <utility>

@@ -3,9 +3,9 @@
 // screen. Real menus of a real Form1, opened, read and chosen from while they are tracked.
 #include "ComposerFixture.h"
 #include "Codes.h"
-#include "ItemTips.h"
-#include "MenuColumns.h"
-#include "NameFieldMenu.h"
+#include "palettes/ItemTips.h"
+#include "namefield/MenuColumns.h"
+#include "namefield/NameFieldMenu.h"
 #include "TrackedMenu.h"
 
 #include <algorithm>

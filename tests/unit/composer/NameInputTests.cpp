@@ -2,7 +2,7 @@
 // waited for the sender. Real hidden windows and real edit controls.
 #include "ComposerFixture.h"
 #include "Form1Texts.h"
-#include "NameCharacters.h"
+#include "namefield/NameCharacters.h"
 #include "TextFieldFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Text input aimed at a field the user cannot see reaches the field they can; real edit controls.
-#include "OutOfViewInput.h"
-#include "WheelSteps.h"
+#include "namefield/OutOfViewInput.h"
+#include "palettes/WheelSteps.h"
 
 #include <gtest/gtest.h>
 

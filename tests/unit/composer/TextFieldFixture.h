@@ -1,7 +1,7 @@
 // One text field in a hidden window, for the tests of what the field holds.
 #pragma once
 
-#include "TextField.h"
+#include "namefield/TextField.h"
 #include "Unique.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "MonitorDpi.h"
-#include "Twips.h"
+#include "window/MonitorDpi.h"
+#include "window/Twips.h"
 
 #include <gtest/gtest.h>
 

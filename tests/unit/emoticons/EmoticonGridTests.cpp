@@ -1,4 +1,4 @@
-#include "EmoticonGrid.h"
+#include "palettes/EmoticonGrid.h"
 
 #include <gtest/gtest.h>
 

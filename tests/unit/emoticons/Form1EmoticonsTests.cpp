@@ -2,12 +2,12 @@
 // pictures, and scrolling the grid through the scroll bar. What the tests read of the pictures they read as
 // assistive technology does.
 #include "AccessibleReader.h"
-#include "EmoticonGrid.h"
+#include "palettes/EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
 #include "RecordingSender.h"
-#include "MonitorDpi.h"
-#include "Twips.h"
+#include "window/MonitorDpi.h"
+#include "window/Twips.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

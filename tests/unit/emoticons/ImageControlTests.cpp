@@ -1,5 +1,5 @@
 #include "GifFixture.h"
-#include "ImageControl.h"
+#include "palettes/ImageControl.h"
 #include "GifDecoder.h"
 
 #include <gtest/gtest.h>

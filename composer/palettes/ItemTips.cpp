@@ -1,0 +1,208 @@
+#include "palettes/ItemTips.h"
+
+#include "WindowThunk.h"
+
+#include <windowsx.h>
+
+namespace vestrel
+{
+namespace
+{
+
+constexpr const wchar_t* kSharedTooltip = L"VestrelTooltip";
+constexpr UINT_PTR kSubclassId = 0x5454; // "TT"
+
+// The top-level window destroys the windows it owns before itself, the shared tooltip among them: the
+// tooltip takes the property that names it along, while the window still exists.
+LRESULT ForgetSharedTooltip(HWND tips, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR root)
+{
+    if (message == WM_DESTROY)
+        ::RemovePropW(reinterpret_cast<HWND>(root), kSharedTooltip);
+    return ::DefSubclassProc(tips, message, wParam, lParam);
+}
+
+// The look the window gives its tooltip: the font, and the width a long tip wraps at.
+constexpr const wchar_t* kTooltipFont = L"VestrelTooltipFont";
+constexpr const wchar_t* kTooltipWrapWidth = L"VestrelTooltipWrapWidth";
+
+void ApplyLook(HWND root, HWND tips)
+{
+    if (const auto font = static_cast<HFONT>(::GetPropW(root, kTooltipFont)))
+        ::SendMessageW(tips, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (const auto width = reinterpret_cast<INT_PTR>(::GetPropW(root, kTooltipWrapWidth)))
+        ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, width);
+}
+
+// The one tooltip of a top-level window, which every tip in it shares. A click on a shown tip is meant to
+// reach what lies beneath (TTF_TRANSPARENT); under Wine it does only when the window next below the tip is
+// the tip's owner, so a second tooltip of the same window in between would swallow the click.
+HWND SharedTooltip(HWND inside)
+{
+    HWND root = ::GetAncestor(inside, GA_ROOT);
+    if (!root)
+        return nullptr;
+    if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
+        return tips;
+    INITCOMMONCONTROLSEX classes{sizeof(classes), ICC_TAB_CLASSES};
+    ::InitCommonControlsEx(&classes);
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(root, GWLP_HINSTANCE));
+    HWND tips = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                  WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, root, nullptr, instance, nullptr);
+    if (!tips)
+        return nullptr;
+    ApplyLook(root, tips);
+    ::SetPropW(root, kSharedTooltip, tips);
+    common::Subclass<ForgetSharedTooltip>(tips, kSubclassId, reinterpret_cast<DWORD_PTR>(root));
+    return tips;
+}
+
+} // namespace
+
+void SetTooltipLook(HWND root, HFONT font, int wrapWidth)
+{
+    if (!font)
+    {
+        ::RemovePropW(root, kTooltipFont);
+        ::RemovePropW(root, kTooltipWrapWidth);
+        return;
+    }
+    ::SetPropW(root, kTooltipFont, font);
+    ::SetPropW(root, kTooltipWrapWidth, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(wrapWidth)));
+    if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
+        ApplyLook(root, tips);
+}
+
+ItemTips::ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place)
+    : m_text(std::move(text)), m_place(std::move(place)), m_rects(static_cast<size_t>(count))
+{
+}
+
+void ItemTips::Relay(const MSG& mouse)
+{
+    if (!m_tips && mouse.message == WM_MOUSEMOVE)
+        Create(mouse.hwnd);
+    if (!m_tips || mouse.message == WM_CAPTURECHANGED)
+        return;
+    MSG relayed = mouse;
+    const DWORD at = ::GetMessagePos();
+    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
+void ItemTips::Create(HWND container)
+{
+    m_tips = SharedTooltip(container);
+    if (!m_tips)
+        return;
+    m_container = container;
+    for (size_t k = 0; k < m_rects.size(); ++k)
+    {
+        const std::wstring text = m_text(static_cast<int>(k));
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the item beneath
+        tool.hwnd = m_container;
+        tool.uId = k;
+        m_rects[k] = m_place(static_cast<int>(k));
+        tool.rect = m_rects[k];
+        // The tooltip keeps a copy of the text.
+        tool.lpszText = const_cast<wchar_t*>(text.c_str());
+        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void ItemTips::Update()
+{
+    if (!m_tips)
+        return;
+    for (size_t k = 0; k < m_rects.size(); ++k)
+    {
+        const RECT place = m_place(static_cast<int>(k));
+        if (::EqualRect(&place, &m_rects[k]))
+            continue;
+        m_rects[k] = place;
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.hwnd = m_container;
+        tool.uId = k;
+        tool.rect = place;
+        ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
+{
+    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
+}
+
+void WindowTips::AddAsking(HWND window)
+{
+    AddTool(window, window, LPSTR_TEXTCALLBACKW);
+}
+
+void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
+{
+    if (!m_tips)
+    {
+        m_tips = SharedTooltip(owner);
+        m_owner = owner;
+    }
+    if (!m_tips || !window)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    // A click on a shown tip reaches the window beneath.
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    // The tooltip keeps a copy of the text.
+    tool.lpszText = text;
+    ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowTips::Remove(HWND window)
+{
+    if (!m_tips || !::IsWindow(m_tips))
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    ::SendMessageW(m_tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+void WindowTips::SetText(HWND window, const std::wstring& text)
+{
+    UpdateText(window, const_cast<wchar_t*>(text.c_str()));
+}
+
+bool WindowTips::Showing(HWND window) const
+{
+    if (!m_tips || !::IsWindowVisible(m_tips))
+        return false;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    return ::SendMessageW(m_tips, TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&tool)) &&
+           tool.uId == reinterpret_cast<UINT_PTR>(window);
+}
+
+void WindowTips::Refresh(HWND window)
+{
+    UpdateText(window, LPSTR_TEXTCALLBACKW);
+}
+
+// A shown tip of window shows the new text at once.
+void WindowTips::UpdateText(HWND window, wchar_t* text)
+{
+    if (!m_tips)
+        return;
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = m_owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(window);
+    tool.lpszText = text;
+    ::SendMessageW(m_tips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+} // namespace vestrel

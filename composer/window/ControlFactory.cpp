@@ -1,0 +1,114 @@
+#include "window/ControlFactory.h"
+
+#include "window/Frame.h"
+#include "namefield/TextField.h"
+#include "window/Twips.h"
+
+#include <cwchar>
+
+namespace vestrel
+{
+namespace
+{
+
+// Fonts are given in points; a point is 20 twips.
+constexpr int kTwipsPerPoint = 20;
+// The controls without a font of their own use the dialog font at 8 points.
+constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
+constexpr int kDefaultFontHundredthsOfPoint = 800;
+
+} // namespace
+
+common::UniqueFont MakeFont(int dpi, const wchar_t* face, int hundredthsOfPoint, int weight, bool italic,
+                            bool underline, bool strikeOut)
+{
+    LOGFONTW font{};
+    font.lfHeight = -Twips::ToPixelsY(hundredthsOfPoint * kTwipsPerPoint / 100.0, dpi);
+    font.lfWeight = weight;
+    font.lfItalic = italic;
+    font.lfUnderline = underline;
+    font.lfStrikeOut = strikeOut;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfQuality = DEFAULT_QUALITY;
+    font.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
+    wcsncpy_s(font.lfFaceName, face, _TRUNCATE);
+    return common::UniqueFont(::CreateFontIndirectW(&font));
+}
+
+ControlFonts ControlFonts::Make(int dpi)
+{
+    ControlFonts fonts;
+    fonts.defaultFont = MakeFont(dpi, kDefaultFontFace, kDefaultFontHundredthsOfPoint);
+    for (size_t i = 0; i < kStyleButtons.size(); ++i)
+    {
+        const StyleButton& button = kStyleButtons[i];
+        fonts.styleButtons[i] = MakeFont(dpi, kStyleFontFace, kStyleFontHundredthsOfPoint, button.weight,
+                                         button.italic, button.underline, button.strikeOut);
+    }
+    fonts.credit = MakeFont(dpi, kCreditFontFace, kCreditFontHundredthsOfPoint);
+    return fonts;
+}
+
+HFONT ControlFonts::For(const ControlRow& row) const
+{
+    if (row.kind == ControlKind::ScrollBar)
+        return nullptr;
+    if (const StyleButton* style = FindStyleButton(row.id))
+        return styleButtons[static_cast<size_t>(style - kStyleButtons.data())].get();
+    return defaultFont.get();
+}
+
+RECT ControlPlace(const ControlRow& row, int dpi)
+{
+    return Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
+}
+
+HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi)
+{
+    const RECT place = ControlPlace(row, dpi);
+    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
+    auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
+        HWND hwnd =
+            ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                              place.right - place.left, place.bottom - place.top, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
+        if (hwnd && font)
+            ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return hwnd;
+    };
+
+    switch (row.kind)
+    {
+    case ControlKind::TextField: return TextField::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::Button:
+        // Set is the window's default push button, drawn as such: Enter outside the other buttons presses it.
+        return child(L"BUTTON", WS_TABSTOP | (row.id == kCmdSetId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                     fonts.For(row));
+    case ControlKind::ScrollBar: {
+        HWND hwnd = child(L"SCROLLBAR", WS_TABSTOP | SBS_VERT, fonts.For(row));
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
+        info.nMin = kVScroll1Minimum;
+        info.nMax = kVScroll1Maximum;
+        info.nPos = kVScroll1Minimum;
+        ::SetScrollInfo(hwnd, SB_CTL, &info, FALSE);
+        return hwnd;
+    }
+    }
+    return nullptr;
+}
+
+void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts, int dpi)
+{
+    if (!control)
+        return;
+    if (const HFONT font = fonts.For(row))
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const RECT place = ControlPlace(row, dpi);
+    ::SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                   place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace vestrel

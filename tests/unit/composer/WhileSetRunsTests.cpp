@@ -1,0 +1,133 @@
+// What reaches the window while Set's call to the sender is on the stack. The sender's waits handle the
+// messages other threads send to the window's thread, so the window's procedures run inside the call: a
+// press of Set, an insertion, the name field's menu or keys, a close. The recording sender sends them from
+// inside its call, as another program's messages arrive there.
+#include "ComposerFixture.h"
+#include "TrackedMenu.h"
+
+#include <functional>
+#include <string>
+
+namespace vestrel::testing
+{
+namespace
+{
+
+int g_menusSeen = 0;
+
+// Ends a menu that opened (and counts it), so a menu opened by mistake cannot hold the test.
+void CALLBACK EndAnyMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (!MenuWindows().empty())
+    {
+        ++g_menusSeen;
+        ::EndMenu();
+    }
+}
+
+class WhileSetRuns : public ComposerFixture
+{
+  protected:
+    HWND Field() const { return form->txtNickName().hwnd(); }
+
+    // Presses Set with "Sam" in the name field; inside the call, sends what the case sends.
+    void SetWith(const std::function<void()>& inside)
+    {
+        Type(L"Sam", 3);
+        hwnd = form->hwnd();
+        sender.during = [&] {
+            inside();
+            textDuring = form->txtNickName().Text();
+            aliveDuring = ::IsWindow(hwnd) != FALSE;
+        };
+        ::SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(kCmdSetId, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(form->Control(kCmdSetId)));
+        sender.during = nullptr;
+    }
+
+    HWND hwnd = nullptr;
+    std::wstring textDuring;
+    bool aliveDuring = false;
+};
+
+struct InsideCase
+{
+    const char* name;
+    std::function<void(Form1& form, int dpi, HWND field)> send;
+};
+
+// What another program may send while Set runs; none of it starts anything, and the name is set once.
+TEST_F(WhileSetRuns, TheWindowStartsNoCommandOfItsOwn)
+{
+    const InsideCase cases[] = {
+        {"a press of Set", [](Form1& f, int, HWND) { ::SendMessageW(f.Control(kCmdSetId), BM_CLICK, 0, 0); }},
+        {"a press of Bold",
+         [](Form1& f, int, HWND) { ::SendMessageW(f.Control(kCmdBoldId), BM_CLICK, 0, 0); }},
+        {"a click on a swatch", [](Form1& f, int dpi, HWND) { ClickSwatch(f, dpi, 3); }},
+        {"a picture's click", [](Form1& f, int, HWND) { f.Image1_Click(0); }},
+        {"a typed character", [](Form1&, int, HWND field) { ::SendMessageW(field, WM_CHAR, L'x', 1); }},
+        {"a cut",
+         [](Form1&, int, HWND field) {
+             ::SendMessageW(field, EM_SETSEL, 0, -1);
+             ::SendMessageW(field, WM_CUT, 0, 0);
+         }},
+        {"the name field's menu",
+         [](Form1&, int, HWND field) {
+             const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, EndAnyMenu);
+             ::SendMessageW(field, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(field), MAKELPARAM(-1, -1));
+             ::KillTimer(nullptr, timer);
+         }},
+        {"the about box from the system menu",
+         [](Form1& f, int, HWND) { ::SendMessageW(f.hwnd(), WM_SYSCOMMAND, kAboutCommand, 0); }},
+    };
+    for (const InsideCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sender.calls.clear();
+        messages.clear();
+        g_menusSeen = 0;
+        SetWith([&] { c.send(*form, dpi, Field()); });
+        EXPECT_EQ(1u, sender.calls.size());
+        EXPECT_EQ(L"Sam", textDuring);
+        EXPECT_EQ(L"Sam", form->txtNickName().Text());
+        EXPECT_EQ(0, g_menusSeen);
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(::IsWindow(hwnd));
+        Pump();
+    }
+}
+
+// A close asked for during the call takes effect once the call has returned, whichever way it is asked.
+TEST_F(WhileSetRuns, ACloseAskedForDuringTheCallClosesTheWindowAfterIt)
+{
+    const std::pair<const char*, std::function<void(HWND)>> closes[] = {
+        {"WM_CLOSE", [](HWND form) { ::SendMessageW(form, WM_CLOSE, 0, 0); }},
+        {"the system menu's Close", [](HWND form) { ::SendMessageW(form, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+        {"the end of the session", [](HWND form) { ::SendMessageW(form, WM_ENDSESSION, TRUE, 0); }},
+    };
+    for (const auto& [name, close] : closes)
+    {
+        SCOPED_TRACE(name);
+        form = std::make_unique<Form1>(Services());
+        ASSERT_TRUE(form->Create());
+        sender.calls.clear();
+        SetWith([&] { close(hwnd); });
+        EXPECT_TRUE(aliveDuring);
+        EXPECT_EQ(1u, sender.calls.size());
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+// Once the call has returned, the window answers again.
+TEST_F(WhileSetRuns, AfterTheCallTheWindowAnswersAgain)
+{
+    SetWith([] {});
+    form->Label_Click(3);
+    EXPECT_EQ(L"Sam" + std::wstring(kColourCodes[3].code), form->txtNickName().Text());
+    ::SendMessageW(hwnd, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(::IsWindow(hwnd));
+}
+
+} // namespace
+} // namespace vestrel::testing
