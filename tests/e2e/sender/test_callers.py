@@ -135,7 +135,8 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
     def test_keys_typed_right_after_the_box_closes_land_in_the_name_field(self):
         self.assertIsNone(probe().find("imwindowclass"))
         app = self.vestrel_with_name("Sam")
-        app.click(CMD_SET)
+        # Enter in the name field sets the name, and the focus stays in the field.
+        xdo.key("Return")
         box = probe().wait_msgbox(20000)
         self.assertIsNotNone(box, "no message box")
         self.assertEqual(box["text"], NO_CONVERSATION)
@@ -143,11 +144,11 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
         ok = next(button for button in box["buttons"] if button["id"] == IDOK)
         xdo.click_rect(probe().rect(ok["hwnd"]))
         harness.wait_until(lambda: probe().msgbox() is None, timeout=10, interval=0.01)
-        # At once: back into the name field, and two more letters.
-        app.click(TXT_NICKNAME, fx=0.95)
+        # At once, two more letters.
         xdo.type("xy")
 
         harness.assert_eventually(self, app.text, "Samxy", timeout=10)
+        self.assertEqual(app.focus_id(), TXT_NICKNAME)
 
 
 class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
