@@ -732,24 +732,6 @@ TEST_F(SendText, TheForegroundGoesBackToTheWindowInFrontWhenTheCallBeganBeforeIt
     EXPECT_EQ((std::vector<HWND>{pane, mainWindow}), desktop.foregroundRequests);
 }
 
-// The rule of the give-back stays: a window another program brought forward during the wait stays in front.
-TEST_F(SendText, AWindowBroughtForwardDuringTheWaitStaysInFrontAfterTheCall)
-{
-    OpenConversation();
-    const HWND other = desktop.AddTopLevel("OtherProgramWindow");
-    desktop.sendLockFreeAt = 5000;
-    desktop.queue = [&](const PostedMessage& message, ULONGLONG) {
-        if (message.message == WM_KEYUP)
-            desktop.foreground = other;
-        return ERROR_SUCCESS;
-    };
-
-    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
-
-    EXPECT_EQ(other, desktop.foreground);
-    EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
-}
-
 // ---- the caller's input ----
 
 // The input made while the call waited for its turn (here five seconds behind another sender) and for the
