@@ -146,9 +146,21 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
 {
     Type(L"Sam", 1, 1);
     const MenuRead read = ReadOpenMenu();
-    const std::vector<std::wstring> names = {
-        L"Undo", L"",           L"Cut", L"Copy",         L"Paste",         L"Delete",
-        L"",     L"Select All", L"",    L"Insert style", L"Insert colour", L"Insert emoticon"};
+    const std::vector<std::wstring> names = {L"Undo",
+                                             L"",
+                                             L"Cut",
+                                             L"Copy",
+                                             L"Paste",
+                                             L"Delete",
+                                             L"",
+                                             L"Select All",
+                                             L"",
+                                             L"Insert style",
+                                             L"Insert colour",
+                                             L"Insert emoticon",
+                                             L"",
+                                             L"Rainbow letters",
+                                             L"Remove codes"};
     EXPECT_EQ(read.names, names);
     EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
     ASSERT_EQ(read.roles.size(), names.size());
@@ -161,12 +173,14 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     EXPECT_EQ(read.shortcuts[9], L"y");
     EXPECT_EQ(read.shortcuts[10], L"o");
     EXPECT_EQ(read.shortcuts[11], L"e");
+    EXPECT_EQ(read.shortcuts[13], L"w");
+    EXPECT_EQ(read.shortcuts[14], L"m");
 }
 
 TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
 {
     ReadOpenMenu();
-    EXPECT_EQ(ReadOpenMenu().names.size(), 12u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 15u);
 }
 
 } // namespace
