@@ -345,13 +345,16 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (point.x == -1 && point.y == -1)
         point = CaretPoint(field);
-    // Assistive technology reads the items of the menus while they are open.
-    MenuAccessibility reader;
+    // Assistive technology reads the items of the menus while they are open, a submenu's before it first
+    // opens too, and chooses them.
+    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); });
     m_open = true;
-    const UINT command = static_cast<UINT>(
+    UINT command = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
                            point.y, field, nullptr));
     m_open = false;
+    if (!command)
+        command = reader.Chosen();
     // The DPI changed while the menu was open.
     DropIfStale();
     if (command)
