@@ -349,12 +349,13 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
     // opens too, and chooses them.
     MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); });
     m_open = true;
-    UINT command = static_cast<UINT>(
+    const UINT tracked = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
                            point.y, field, nullptr));
     m_open = false;
-    if (!command)
-        command = reader.Chosen();
+    // A menu ended by an item's default action returns no command of its own (under some systems not even
+    // zero): the item's is the one chosen.
+    const UINT command = reader.Chosen() ? reader.Chosen() : tracked;
     // The DPI changed while the menu was open.
     DropIfStale();
     if (command)

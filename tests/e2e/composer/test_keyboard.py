@@ -33,12 +33,8 @@ COLOURS = [("White", 0), ("Black", 1), ("Blue", 12), ("Yellow", 8), ("Red", 4), 
 
 def open_menus():
     """The menu windows on the screen, in the order the probe lists them."""
-    shown = []
-    for window in probe().list(MENU_CLASS):
-        hwnd = hwnd_of(window["hwnd"])
-        if probe().info(hwnd)["visible"]:
-            shown.append(hwnd)
-    return shown
+    # The list tells each window's visibility itself: a menu that closes between two questions is no error.
+    return [hwnd_of(window["hwnd"]) for window in probe().list(MENU_CLASS) if window["visible"]]
 
 
 class KeyboardCase(harness.VestrelSession):
@@ -190,7 +186,7 @@ class TheStretchItems(NameEntry):
          "w", f"{DOT}$3S{DOT}$4a{DOT}$7m {DOT}$8S{DOT}$9k{DOT}$3y{DOT}$12x"),
         ("nothing selected: the whole name, a shortcut inside staying whole", "a:)b", None, "w",
          f"{DOT}$4a:){DOT}$7b"),
-        ("codes inside the range: the colour goes, the style stays", f"(!FB)a{DOT}$12b", (0, 10), "w",
+        ("codes inside the range: the colour goes, the style stays", f"(!FB)a{DOT}$12b", (0, 11), "w",
          f"(!FB){DOT}$4a{DOT}$7b"),
         ("nothing selected: every code of the name goes", f"(!FB)a{DOT}$4b:)", None, "m", "ab:)"),
         ("the codes inside a selection go", f"(!FB)a(!FI)b{DOT}$4c", (6, 6), "m", f"(!FB)ab{DOT}$4c"),

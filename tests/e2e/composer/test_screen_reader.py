@@ -212,7 +212,7 @@ class MenuItemsActForAReader(ReaderCase):
     INSERT_COLOUR = 11
 
     def open_menus(self):
-        return [hwnd_of(w["hwnd"]) for w in probe().list(MENU_CLASS) if probe().info(hwnd_of(w["hwnd"]))["visible"]]
+        return [hwnd_of(window["hwnd"]) for window in probe().list(MENU_CLASS) if window["visible"]]
 
     def wait_menus(self, count):
         return harness.wait_until(lambda: (lambda m: m if len(m) == count else None)(self.open_menus()),
