@@ -69,33 +69,40 @@ bool ShowsBeforeAColourCode(const std::wstring& name, size_t at)
     return false;
 }
 
+// The name with its stretch [start, end) written anew token by token: write(token, text, out) appends what
+// each token of the stretch becomes; the rest stays for the caller, the reader at its start.
+template <class Write>
+NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, TokenReader& reader,
+                          Write&& write)
+{
+    reader.SkipTo(start);
+    NameChange change;
+    change.name = name.substr(0, reader.At());
+    change.start = change.name.size();
+    while (!reader.AtEnd() && reader.At() < end)
+    {
+        const size_t at = reader.At();
+        const NameToken token = reader.Next();
+        write(token, name.substr(at, token.length), change.name);
+    }
+    change.end = change.name.size();
+    return change;
+}
+
 } // namespace
 
 NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end)
 {
     TokenReader reader(name);
-    reader.SkipTo(start);
-    NameChange change;
-    change.name = name.substr(0, reader.At());
-    change.start = change.name.size();
     size_t letters = 0;
-    while (!reader.AtEnd() && reader.At() < end)
-    {
-        const size_t at = reader.At();
-        const NameToken token = reader.Next();
-        switch (token.kind)
-        {
-        case NameToken::Kind::ColourCode: break;
-        case NameToken::Kind::Text:
-            if (!std::iswspace(name[at]))
-                change.name += CodeOfNumber(kRainbow[letters++ % std::size(kRainbow)]);
-            change.name.append(name, at, token.length);
-            break;
-        case NameToken::Kind::StyleCode:
-        case NameToken::Kind::Emoticon: change.name.append(name, at, token.length); break;
-        }
-    }
-    change.end = change.name.size();
+    NameChange change = RewriteStretch(
+        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+            if (token.kind == NameToken::Kind::ColourCode)
+                return;
+            if (token.kind == NameToken::Kind::Text && !std::iswspace(text[0]))
+                out += CodeOfNumber(kRainbow[letters++ % std::size(kRainbow)]);
+            out += text;
+        });
     if (letters > 0 && ShowsBeforeAColourCode(name, reader.At()))
         change.name += CodeOfNumber(reader.Colour() >= 0 ? reader.Colour() : kNoColour);
     change.name.append(name, reader.At(), std::wstring::npos);
@@ -105,18 +112,11 @@ NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end)
 NameChange RemoveCodes(const std::wstring& name, size_t start, size_t end)
 {
     TokenReader reader(name);
-    reader.SkipTo(start);
-    NameChange change;
-    change.name = name.substr(0, reader.At());
-    change.start = change.name.size();
-    while (!reader.AtEnd() && reader.At() < end)
-    {
-        const size_t at = reader.At();
-        const NameToken token = reader.Next();
-        if (token.kind == NameToken::Kind::Text || token.kind == NameToken::Kind::Emoticon)
-            change.name.append(name, at, token.length);
-    }
-    change.end = change.name.size();
+    NameChange change = RewriteStretch(
+        name, start, end, reader, [](const NameToken& token, const std::wstring& text, std::wstring& out) {
+            if (token.kind == NameToken::Kind::Text || token.kind == NameToken::Kind::Emoticon)
+                out += text;
+        });
     change.name.append(name, reader.At(), std::wstring::npos);
     return change;
 }

@@ -37,17 +37,29 @@ void PrintTo(const ChangeCase& c, std::ostream* os)
     *os << c.what;
 }
 
-class Rainbow : public ::testing::TestWithParam<ChangeCase>
+// Each case through one of the two changes.
+using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
+
+class StretchChanges : public ::testing::TestWithParam<ChangeCase>
+{
+  protected:
+    void Check(Change change) const
+    {
+        const ChangeCase& c = GetParam();
+        const NameChange changed = change(Dotted(c.name), c.start, c.end);
+        EXPECT_EQ(changed.name, Dotted(c.expected));
+        EXPECT_EQ(changed.start, c.changedStart);
+        EXPECT_EQ(changed.end, c.changedEnd);
+    }
+};
+
+class Rainbow : public StretchChanges
 {
 };
 
 TEST_P(Rainbow, ColoursEachLetterInTurn)
 {
-    const ChangeCase& c = GetParam();
-    const NameChange change = RainbowLetters(Dotted(c.name), c.start, c.end);
-    EXPECT_EQ(change.name, Dotted(c.expected));
-    EXPECT_EQ(change.start, c.changedStart);
-    EXPECT_EQ(change.end, c.changedEnd);
+    Check(RainbowLetters);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,17 +86,13 @@ INSTANTIATE_TEST_SUITE_P(
                    L"~$4\U0001F600~$7b", 0, 9},
         ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3}));
 
-class CodesRemoved : public ::testing::TestWithParam<ChangeCase>
+class CodesRemoved : public StretchChanges
 {
 };
 
 TEST_P(CodesRemoved, LeaveLettersAndShortcuts)
 {
-    const ChangeCase& c = GetParam();
-    const NameChange change = RemoveCodes(Dotted(c.name), c.start, c.end);
-    EXPECT_EQ(change.name, Dotted(c.expected));
-    EXPECT_EQ(change.start, c.changedStart);
-    EXPECT_EQ(change.end, c.changedEnd);
+    Check(RemoveCodes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
