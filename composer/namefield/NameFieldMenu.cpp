@@ -8,6 +8,7 @@
 #include "window/MonitorDpi.h"
 #include "resource.h"
 
+#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@ struct EditItem
 };
 constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kUndo, IDS_MENU_UNDO},
+    {NameFieldMenu::kRedo, IDS_MENU_REDO},
     {0, 0},
     {NameFieldMenu::kCut, IDS_MENU_CUT},
     {NameFieldMenu::kCopy, IDS_MENU_COPY},
@@ -70,7 +72,8 @@ std::pair<DWORD, DWORD> Selection(HWND field)
     return {start, end};
 }
 
-// As the edit control's own menu has it: Undo while there is something to undo, Cut, Copy and Delete while
+// As the edit control's own menu has it: Undo while there is something to undo, Redo while there is something
+// to redo (the field answers the rich edit control's question for it), Cut, Copy and Delete while
 // something is selected, Paste while the clipboard holds text, Select All unless all of it is selected.
 bool Enabled(UINT command, HWND field)
 {
@@ -78,6 +81,7 @@ bool Enabled(UINT command, HWND field)
     switch (command)
     {
     case NameFieldMenu::kUndo: return ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+    case NameFieldMenu::kRedo: return ::SendMessageW(field, EM_CANREDO, 0, 0) != 0;
     case NameFieldMenu::kCut:
     case NameFieldMenu::kCopy:
     case NameFieldMenu::kDelete: return start != end;
@@ -304,6 +308,7 @@ void NameFieldMenu::Run(UINT command, HWND field)
     switch (command)
     {
     case kUndo: ::SendMessageW(field, WM_UNDO, 0, 0); return;
+    case kRedo: ::SendMessageW(field, EM_REDO, 0, 0); return;
     case kCut: ::SendMessageW(field, WM_CUT, 0, 0); return;
     case kCopy: ::SendMessageW(field, WM_COPY, 0, 0); return;
     case kPaste: ::SendMessageW(field, WM_PASTE, 0, 0); return;

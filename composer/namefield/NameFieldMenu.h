@@ -12,7 +12,7 @@
 namespace vestrel
 {
 
-// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Cut, Copy, Paste,
+// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Redo, Cut, Copy, Paste,
 // Delete and Select All acting on the field as its own menu's do, then "Insert style", "Insert colour" and
 // "Insert emoticon", whose items put a code in through the form. The menu is built when first opened and each
 // submenu when it first opens. The field is the menu's owner: its window procedure hands the menu the
@@ -30,15 +30,16 @@ class NameFieldMenu
         kPaste,
         kDelete,
         kSelectAll,
+        kRedo,
         // The Insert items: the first of each family, one more for each item after it.
         kFirstStyle = 0x100,
         kFirstColour = 0x200,
         kFirstEmoticon = 0x300,
     };
     // The places of the three submenus in the menu.
-    static constexpr int kStylePosition = 9;
-    static constexpr int kColourPosition = 10;
-    static constexpr int kEmoticonPosition = 11;
+    static constexpr int kStylePosition = 10;
+    static constexpr int kColourPosition = 11;
+    static constexpr int kEmoticonPosition = 12;
 
     // insert puts a code in at the field's caret; picture(k) is emoticon k's picture (nullptr for none);
     // emoticonsEnabled tells whether the emoticons insert anything.
