@@ -19,8 +19,8 @@ from harness.vestrel import CMD_BOLD, CMD_ITALIC, CMD_STRIKE, CMD_UNDERLINE, TXT
 DOT = "\u00b7"
 MENU_CLASS = "#32768"
 # The name field's menu as a screen reader names its items ("" for a separator).
-MENU_ITEMS = ["Undo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style", "Insert colour",
-              "Insert emoticon"]
+MENU_ITEMS = ["Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style",
+              "Insert colour", "Insert emoticon"]
 # Label1 ... Label16: the colour's name and its number.
 COLOURS = [("White", 0), ("Black", 1), ("Blue", 12), ("Yellow", 8), ("Red", 4), ("Brown", 5), ("Navy", 2),
            ("Dark green", 3), ("Bright green", 9), ("Orange", 7), ("Purple", 6), ("Magenta", 13),
@@ -214,9 +214,10 @@ class WhatAScreenReaderReads(KeyboardCase):
         self.assertEqual([item.name or "" for item in items], MENU_ITEMS)
         self.assertEqual([item.role for item in items],
                          [accessible.ROLE_SEPARATOR if not text else accessible.ROLE_MENUITEM for text in MENU_ITEMS])
-        self.assertTrue(items[10].state & accessible.STATE_HASPOPUP)
+        self.assertTrue(items[11].state & accessible.STATE_HASPOPUP)
         self.assertFalse(items[0].state & accessible.STATE_UNAVAILABLE, "the typing can be undone")
-        self.assertTrue(items[2].state & accessible.STATE_UNAVAILABLE, "nothing is selected to cut")
+        self.assertTrue(items[1].state & accessible.STATE_UNAVAILABLE, "nothing is undone to redo")
+        self.assertTrue(items[3].state & accessible.STATE_UNAVAILABLE, "nothing is selected to cut")
         xdo.key("o")
         submenu = next(m for m in self.wait_menus(2) if m != menu)
         colours = accessible.children(submenu)

@@ -147,26 +147,29 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     Type(L"Sam", 1, 1);
     const MenuRead read = ReadOpenMenu();
     const std::vector<std::wstring> names = {
-        L"Undo", L"",           L"Cut", L"Copy",         L"Paste",         L"Delete",
-        L"",     L"Select All", L"",    L"Insert style", L"Insert colour", L"Insert emoticon"};
+        L"Undo",       L"Redo", L"",           L"Cut",           L"Copy",
+        L"Paste",      L"Delete", L"",         L"Select All",    L"",
+        L"Insert style", L"Insert colour", L"Insert emoticon"};
     EXPECT_EQ(read.names, names);
     EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
     ASSERT_EQ(read.roles.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(read.roles[i], names[i].empty() ? ROLE_SYSTEM_SEPARATOR : ROLE_SYSTEM_MENUITEM) << i;
     EXPECT_TRUE(read.states[0] & STATE_SYSTEM_UNAVAILABLE) << "nothing to undo";
-    EXPECT_FALSE(read.states[2] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
-    for (size_t i : {9u, 10u, 11u})
+    EXPECT_TRUE(read.states[1] & STATE_SYSTEM_UNAVAILABLE) << "nothing to redo";
+    EXPECT_FALSE(read.states[3] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
+    for (size_t i : {10u, 11u, 12u})
         EXPECT_TRUE(read.states[i] & STATE_SYSTEM_HASPOPUP) << i;
-    EXPECT_EQ(read.shortcuts[9], L"y");
-    EXPECT_EQ(read.shortcuts[10], L"o");
-    EXPECT_EQ(read.shortcuts[11], L"e");
+    EXPECT_EQ(read.shortcuts[1], L"R");
+    EXPECT_EQ(read.shortcuts[10], L"y");
+    EXPECT_EQ(read.shortcuts[11], L"o");
+    EXPECT_EQ(read.shortcuts[12], L"e");
 }
 
 TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
 {
     ReadOpenMenu();
-    EXPECT_EQ(ReadOpenMenu().names.size(), 12u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 13u);
 }
 
 } // namespace
