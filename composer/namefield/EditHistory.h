@@ -37,10 +37,10 @@ struct EditStep
 // place the edit was made at).
 EditStep Difference(const std::wstring& before, const std::wstring& after, int notAfter);
 
-// The steps a field's edits made, as a current editor keeps them: undone newest first, redone in the order they
-// were undone, and a new edit after an undo drops what could have been redone. A run of typing is one step,
-// and so is a run of deletions; anything else that ends the run (a caret move, another kind of edit) starts a
-// new step. The oldest steps go beyond kLimit.
+// The steps a field's edits made, as a current editor keeps them: undone newest first, redone in the order
+// they were undone, and a new edit after an undo drops what could have been redone. A run of typing is one
+// step, and so is a run of deletions; anything else that ends the run (a caret move, another kind of edit)
+// starts a new step. The oldest steps go beyond kLimit.
 class EditHistory
 {
   public:

@@ -127,7 +127,8 @@ std::wstring ClipboardText(HWND owner)
 
 NameField::NameField(std::wstring placeholder, NameFieldMenu& menu,
                      std::function<void(const std::wstring& code)> insert, std::function<bool()> busy)
-    : m_placeholder(std::move(placeholder)), m_menu(menu), m_insert(std::move(insert)), m_busy(std::move(busy))
+    : m_placeholder(std::move(placeholder)), m_menu(menu), m_insert(std::move(insert)),
+      m_busy(std::move(busy))
 {
 }
 
@@ -184,7 +185,8 @@ void NameField::Replace(Selection range, const std::wstring& text, Selection aft
 void NameField::Replace(const std::wstring& text, Selection after)
 {
     const std::wstring current = Text();
-    const EditStep change = Difference(current, WithoutControlCharacters(text), static_cast<int>(current.size()));
+    const EditStep change =
+        Difference(current, WithoutControlCharacters(text), static_cast<int>(current.size()));
     const int start = change.position;
     Replace(Selection{start, start + static_cast<int>(change.removed.size())}, change.inserted, after);
 }
@@ -410,7 +412,8 @@ void NameField::Paste()
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT))
         return;
     const std::wstring kept = WithoutControlCharacters(ClipboardText(hwnd()));
-    Edit(EditStep::Kind::Paste, [&] { return Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str())); });
+    Edit(EditStep::Kind::Paste,
+         [&] { return Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str())); });
 }
 
 void NameField::Cut()

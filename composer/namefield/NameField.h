@@ -33,8 +33,8 @@ class NameFieldMenu;
 class NameField : public TextField
 {
   public:
-    NameField(std::wstring placeholder, NameFieldMenu& menu, std::function<void(const std::wstring& code)> insert,
-              std::function<bool()> busy = nullptr);
+    NameField(std::wstring placeholder, NameFieldMenu& menu,
+              std::function<void(const std::wstring& code)> insert, std::function<bool()> busy = nullptr);
     ~NameField();
 
     // Takes over the EDIT control for the life of this object or of the window, whichever ends first.
@@ -50,8 +50,8 @@ class NameField : public TextField
     std::wstring Name() const;
 
     // Replaces the characters of range (or the whole text) with text, without its control characters, as one
-    // step that one undo takes back, then selects after (positions in the new text) and scrolls the caret into
-    // view. The text, the change notification and the length limit are those of the field's own editing.
+    // step that one undo takes back, then selects after (positions in the new text) and scrolls the caret
+    // into view. The text, the change notification and the length limit are those of the field's own editing.
     void Replace(Selection range, const std::wstring& text, Selection after);
     void Replace(const std::wstring& text, Selection after);
 

@@ -23,7 +23,8 @@ ScratchField::~ScratchField()
 
 bool ScratchField::Attach(HWND edit, HWND target)
 {
-    if (!target || !common::Subclass<&ScratchField::Handle>(edit, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+    if (!target ||
+        !common::Subclass<&ScratchField::Handle>(edit, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     Take(edit);
     m_target = target;

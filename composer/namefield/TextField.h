@@ -14,15 +14,19 @@ struct Selection
     int start = 0;
     int end = 0;
 
-    friend bool operator==(const Selection& a, const Selection& b) { return a.start == b.start && a.end == b.end; }
+    friend bool operator==(const Selection& a, const Selection& b)
+    {
+        return a.start == b.start && a.end == b.end;
+    }
     friend bool operator!=(const Selection& a, const Selection& b) { return !(a == b); }
 };
 
 // A single-line EDIT control with the properties the window relies on, as a handle: its text, its maximum
-// length, its caret and selection. The fields that subclass it (NameField, ScratchField) share through it what
-// both do beyond the control: a text assigned from code no longer than the maximum length (the control alone
-// only stops the user's typing at its limit, not WM_SETTEXT), the wheel passed on to the window the field sits
-// in, and the caret kept where it was when the field is tabbed into. Positions count UTF-16 code units.
+// length, its caret and selection. The fields that subclass it (NameField, ScratchField) share through it
+// what both do beyond the control: a text assigned from code no longer than the maximum length (the control
+// alone only stops the user's typing at its limit, not WM_SETTEXT), the wheel passed on to the window the
+// field sits in, and the caret kept where it was when the field is tabbed into. Positions count UTF-16 code
+// units.
 class TextField
 {
   public:

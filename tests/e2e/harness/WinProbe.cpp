@@ -897,8 +897,9 @@ const std::vector<Command>& Commands()
                                 a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0);
              return Json().Bool("ok", ok != FALSE).Text();
          }},
-        {L"clipboard", "clipboard <code units>: puts a text on the clipboard, each UTF-16 code unit in hex, "
-                       "separated by commas (so that control characters pass)",
+        {L"clipboard",
+         "clipboard <code units>: puts a text on the clipboard, each UTF-16 code unit in hex, "
+         "separated by commas (so that control characters pass)",
          [](const Args& a) { return Json().Bool("ok", PutOnClipboard(CodeUnits(Arg(a, 1)))).Text(); }},
         {L"activate", "activate <hwnd>: SetForegroundWindow, then the foreground window",
          [](const Args& a) {

@@ -147,9 +147,8 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     Type(L"Sam", 1, 1);
     const MenuRead read = ReadOpenMenu();
     const std::vector<std::wstring> names = {
-        L"Undo",       L"Redo", L"",           L"Cut",           L"Copy",
-        L"Paste",      L"Delete", L"",         L"Select All",    L"",
-        L"Insert style", L"Insert colour", L"Insert emoticon"};
+        L"Undo", L"Redo",       L"", L"Cut",          L"Copy",          L"Paste",          L"Delete",
+        L"",     L"Select All", L"", L"Insert style", L"Insert colour", L"Insert emoticon"};
     EXPECT_EQ(read.names, names);
     EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
     ASSERT_EQ(read.roles.size(), names.size());

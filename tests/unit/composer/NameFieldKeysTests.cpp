@@ -8,7 +8,6 @@
 
 #include <commctrl.h>
 
-
 namespace vestrel::testing
 {
 namespace

@@ -151,7 +151,6 @@ TEST_F(NameFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillW
 
 // ---- every road text comes in by, then Undo and Redo: never a control character in the field ----
 
-
 // Runs the messages that wait in the thread's queue, as the program's loop does.
 void PumpMessages()
 {

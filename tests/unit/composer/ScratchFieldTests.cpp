@@ -1,5 +1,5 @@
-// Text input aimed at a scratch field, which the user cannot see, reaches the name field, which they can; real
-// edit controls.
+// Text input aimed at a scratch field, which the user cannot see, reaches the name field, which they can;
+// real edit controls.
 #include "HeldKeys.h"
 #include "TextFieldFixture.h"
 #include "palettes/WheelSteps.h"
@@ -37,7 +37,6 @@ std::wstring TextOf(HWND hwnd)
     ::GetWindowTextW(hwnd, text, 256);
     return text;
 }
-
 
 // A parent with an unseen scratch field and a name field holding "Sam", the caret at its end.
 class OutOfViewInputTest : public ::testing::Test
@@ -169,8 +168,8 @@ TEST_F(PastedIntoTheUnseenField, ByShiftInsert)
     ExpectPasted();
 }
 
-// A key that moves the caret or deletes, pressed in the unseen field with "Sam" in the name field and its caret
-// after the S: it acts there, at that caret.
+// A key that moves the caret or deletes, pressed in the unseen field with "Sam" in the name field and its
+// caret after the S: it acts there, at that caret.
 struct CaretKeyCase
 {
     const char* name;

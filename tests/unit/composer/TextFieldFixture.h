@@ -33,8 +33,9 @@ class TestNameField : public NameField
                         const int caret = SelStart() + static_cast<int>(code.size());
                         Replace(Selection{SelStart(), SelStart()}, code, Selection{caret, caret});
                     }),
-          m_menu(::GetModuleHandleW(nullptr), [this](const std::wstring& code) { InsertedCodes().push_back(code); },
-                 nullptr, nullptr)
+          m_menu(
+              ::GetModuleHandleW(nullptr),
+              [this](const std::wstring& code) { InsertedCodes().push_back(code); }, nullptr, nullptr)
     {
     }
 

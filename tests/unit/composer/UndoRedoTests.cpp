@@ -33,17 +33,17 @@ void PutOnClipboard(HWND owner, const std::wstring& text)
 // What the user does, one key (or click) at a time.
 enum class Act
 {
-    Char,        // types text[0]
-    Key,         // presses key, Shift held with shift
-    CtrlKey,     // Ctrl with the letter key (and its control character), Shift held with shift
+    Char,    // types text[0]
+    Key,     // presses key, Shift held with shift
+    CtrlKey, // Ctrl with the letter key (and its control character), Shift held with shift
     AltBackspace,
-    Button,      // the style button of the code text
-    Swatch,      // Label1 ... Label16 by key (an index)
-    Picture,     // Image1 by key (an index)
-    MenuStyle,   // the menu's style item by key (an index)
+    Button,    // the style button of the code text
+    Swatch,    // Label1 ... Label16 by key (an index)
+    Picture,   // Image1 by key (an index)
+    MenuStyle, // the menu's style item by key (an index)
     MenuUndo,
     MenuRedo,
-    Paste,       // text on the clipboard, then Ctrl+V
+    Paste, // text on the clipboard, then Ctrl+V
 };
 
 struct Key
@@ -70,7 +70,8 @@ Key Ctrl(wchar_t letter, const std::wstring& after, int start, int end, bool shi
 {
     return Key{Act::CtrlKey, L"", letter, shift, after, start, end};
 }
-Key Done(Act act, const std::wstring& after, int start, int end, int index = 0, const std::wstring& text = L"")
+Key Done(Act act, const std::wstring& after, int start, int end, int index = 0,
+         const std::wstring& text = L"")
 {
     return Key{act, text, index, false, after, start, end};
 }
@@ -97,7 +98,8 @@ const Sequence kSequences[] = {
      0,
      0,
      {Typed(L'S', L"S", 1), Typed(L'a', L"Sa", 2), Typed(L'm', L"Sam", 3), Ctrl(L'Z', L"", 0, 0),
-      Ctrl(L'Y', L"Sam", 3, 3), Ctrl(L'Z', L"", 0, 0), Ctrl(L'Z', L"", 0, 0), Ctrl(L'Z', L"Sam", 3, 3, true)}},
+      Ctrl(L'Y', L"Sam", 3, 3), Ctrl(L'Z', L"", 0, 0), Ctrl(L'Z', L"", 0, 0),
+      Ctrl(L'Z', L"Sam", 3, 3, true)}},
     {"ACaretMoveEndsATypingRun",
      L"",
      0,
@@ -125,8 +127,9 @@ const Sequence kSequences[] = {
      L"",
      0,
      0,
-     {Typed(L'H', L"H", 1), Typed(L'i', L"Hi", 2), Ctrl(L'B', L"Hi(!FB)", 7, 7), Ctrl(L'I', L"Hi(!FB)(!FI)", 12, 12),
-      Ctrl(L'Z', L"Hi(!FB)", 7, 7), Ctrl(L'Z', L"Hi", 2, 2), Ctrl(L'Z', L"", 0, 0), Ctrl(L'Z', L"", 0, 0),
+     {Typed(L'H', L"H", 1), Typed(L'i', L"Hi", 2), Ctrl(L'B', L"Hi(!FB)", 7, 7),
+      Ctrl(L'I', L"Hi(!FB)(!FI)", 12, 12), Ctrl(L'Z', L"Hi(!FB)", 7, 7), Ctrl(L'Z', L"Hi", 2, 2),
+      Ctrl(L'Z', L"", 0, 0), Ctrl(L'Z', L"", 0, 0),
       // Ctrl+Shift+Z redoes as Ctrl+Y does.
       Ctrl(L'Y', L"Hi", 2, 2), Ctrl(L'Z', L"Hi(!FB)", 7, 7, true), Ctrl(L'Y', L"Hi(!FB)(!FI)", 12, 12),
       Ctrl(L'Z', L"Hi(!FB)(!FI)", 12, 12, true)}},
@@ -134,13 +137,15 @@ const Sequence kSequences[] = {
      L"Sam",
      1,
      1,
-     {Done(Act::Button, L"S(!FB)am", 6, 6, 0, L"(!FB)"), Done(Act::Swatch, L"S(!FB)" + kDot + L"$4am", 9, 9, 4),
+     {Done(Act::Button, L"S(!FB)am", 6, 6, 0, L"(!FB)"),
+      Done(Act::Swatch, L"S(!FB)" + kDot + L"$4am", 9, 9, 4),
       Done(Act::Picture, L"S(!FB)" + kDot + L"$4:)am", 11, 11, 0),
       Done(Act::MenuStyle, L"S(!FB)" + kDot + L"$4:)(!FI)am", 16, 16, 1),
       Ctrl(L'U', L"S(!FB)" + kDot + L"$4:)(!FI)(!FU)am", 21, 21),
-      Ctrl(L'Z', L"S(!FB)" + kDot + L"$4:)(!FI)am", 16, 16), Done(Act::MenuUndo, L"S(!FB)" + kDot + L"$4:)am", 11, 11),
-      Ctrl(L'Z', L"S(!FB)" + kDot + L"$4am", 9, 9), Ctrl(L'Z', L"S(!FB)am", 6, 6), Ctrl(L'Z', L"Sam", 1, 1),
-      Ctrl(L'Y', L"S(!FB)am", 6, 6), Done(Act::MenuRedo, L"S(!FB)" + kDot + L"$4am", 9, 9)}},
+      Ctrl(L'Z', L"S(!FB)" + kDot + L"$4:)(!FI)am", 16, 16),
+      Done(Act::MenuUndo, L"S(!FB)" + kDot + L"$4:)am", 11, 11), Ctrl(L'Z', L"S(!FB)" + kDot + L"$4am", 9, 9),
+      Ctrl(L'Z', L"S(!FB)am", 6, 6), Ctrl(L'Z', L"Sam", 1, 1), Ctrl(L'Y', L"S(!FB)am", 6, 6),
+      Done(Act::MenuRedo, L"S(!FB)" + kDot + L"$4am", 9, 9)}},
     // Undoing gives back the selection of before, not only the text.
     {"UndoGivesTheSelectionBack",
      L"Samuel",
@@ -227,7 +232,8 @@ class UndoRedoSequence : public ComposerFixture, public ::testing::WithParamInte
         case Act::Swatch: ClickSwatch(*form, dpi, key.key); break;
         case Act::Picture: form->Image1_Click(static_cast<short>(key.key)); break;
         case Act::MenuStyle:
-            ChooseItem(Name(), NameFieldMenu::kFirstStyle + static_cast<UINT>(key.key), NameFieldMenu::kStylePosition);
+            ChooseItem(Name(), NameFieldMenu::kFirstStyle + static_cast<UINT>(key.key),
+                       NameFieldMenu::kStylePosition);
             break;
         case Act::MenuUndo: ChooseItem(Name(), NameFieldMenu::kUndo); break;
         case Act::MenuRedo: ChooseItem(Name(), NameFieldMenu::kRedo); break;
