@@ -220,33 +220,30 @@ void NameField::Put(int position, size_t length, const std::wstring& text, Selec
     Pass(EM_SCROLLCARET, 0, 0);
 }
 
-// A step applies only to the text it was made on: where the text was changed past the history (an input
-// method's composition), the history is stale and goes.
 bool NameField::Undo()
 {
-    const EditStep* step = m_history.Undo();
-    if (!step)
-        return false;
-    if (Text().compare(static_cast<size_t>(step->position), step->inserted.size(), step->inserted) != 0)
-    {
-        m_history.Clear();
-        return false;
-    }
-    Put(step->position, step->inserted.size(), step->removed, step->before);
-    return true;
+    return Apply(m_history.Undo(), false);
 }
 
 bool NameField::Redo()
 {
-    const EditStep* step = m_history.Redo();
+    return Apply(m_history.Redo(), true);
+}
+
+// A step applies only to the text it was made on: where the text was changed past the history (an input
+// method's composition), the history is stale and goes.
+bool NameField::Apply(const EditStep* step, bool forward)
+{
     if (!step)
         return false;
-    if (Text().compare(static_cast<size_t>(step->position), step->removed.size(), step->removed) != 0)
+    const std::wstring& present = forward ? step->removed : step->inserted;
+    if (Text().compare(static_cast<size_t>(step->position), present.size(), present) != 0)
     {
         m_history.Clear();
         return false;
     }
-    Put(step->position, step->removed.size(), step->inserted, step->after);
+    Put(step->position, present.size(), forward ? step->inserted : step->removed,
+        forward ? step->after : step->before);
     return true;
 }
 

@@ -78,6 +78,8 @@ class NameField : public TextField
     // Lets the control make an edit (pass), and records what it changed as a step of kind. The change starts
     // no later than at, or than the selection before and after it when at is negative.
     template <class PassOn> LRESULT Edit(EditStep::Kind kind, PassOn&& pass, int at = -1);
+    // Takes a step of the history back, or puts it back (forward).
+    bool Apply(const EditStep* step, bool forward);
     // Puts text in place of the length characters at position and selects selection, past the subclass.
     void Put(int position, size_t length, const std::wstring& text, Selection selection);
     LRESULT Pass(UINT message, WPARAM wParam, LPARAM lParam) const;

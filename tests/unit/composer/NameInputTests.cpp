@@ -1,5 +1,6 @@
 // What reaches the name field and Set: no control character, however it comes in, and no input made while Set
 // waited for the sender. Real hidden windows and real edit controls.
+#include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "Form1Texts.h"
 #include "namefield/NameCharacters.h"
@@ -22,18 +23,6 @@ namespace vestrel::testing
 {
 namespace
 {
-
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    ::SetClipboardData(CF_UNICODETEXT, memory);
-    ::CloseClipboard();
-}
 
 // Every character a name may not hold, once.
 std::wstring AllControlCharacters()

@@ -1,5 +1,6 @@
 // Text input aimed at a scratch field, which the user cannot see, reaches the name field, which they can;
 // real edit controls.
+#include "Clipboard.h"
 #include "HeldKeys.h"
 #include "TextFieldFixture.h"
 #include "palettes/WheelSteps.h"
@@ -125,14 +126,7 @@ class PastedIntoTheUnseenField : public OutOfViewInputTest
     void SetUp() override
     {
         OutOfViewInputTest::SetUp();
-        ASSERT_TRUE(::OpenClipboard(parent));
-        ::EmptyClipboard();
-        const wchar_t text[] = L" (brb)";
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-        ::memcpy(::GlobalLock(memory), text, sizeof text);
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-        ::CloseClipboard();
+        vestrel::testing::PutOnClipboard(parent, L" (brb)");
     }
 
     void ExpectPasted()

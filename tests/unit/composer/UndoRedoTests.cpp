@@ -1,6 +1,7 @@
 // Undo and redo in the name field as a current editor has them, on a real Form1: typing runs, deletions,
 // pastes, cuts and each kind of insertion, taken back one step at a time, newest first, and put back by redo.
 // Every case gives the text, the caret and the selection expected after every key.
+#include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "HeldKeys.h"
 #include "namefield/EditHistory.h"
@@ -17,18 +18,6 @@ namespace vestrel::testing
 {
 namespace
 {
-
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    ::SetClipboardData(CF_UNICODETEXT, memory);
-    ::CloseClipboard();
-}
 
 // What the user does, one key (or click) at a time.
 enum class Act
