@@ -40,7 +40,7 @@ std::wstring TextOf(HWND hwnd)
 }
 
 // A parent with an unseen scratch field and a name field holding "Sam", the caret at its end.
-class OutOfViewInputTest : public ::testing::Test
+class UnseenFieldInput : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -48,7 +48,7 @@ class OutOfViewInputTest : public ::testing::Test
         WNDCLASSW wc{};
         wc.lpfnWndProc = ParentProc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OutOfViewInputTestParent";
+        wc.lpszClassName = L"UnseenFieldInputTestParent";
         ::RegisterClassW(&wc);
         parent = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 60, nullptr,
                                    nullptr, wc.hInstance, nullptr);
@@ -81,7 +81,7 @@ struct CharacterCase
     const wchar_t* target;
 };
 
-class TypedIntoTheUnseenField : public OutOfViewInputTest, public ::testing::WithParamInterface<CharacterCase>
+class TypedIntoTheUnseenField : public UnseenFieldInput, public ::testing::WithParamInterface<CharacterCase>
 {
 };
 
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, TypedIntoTheUnseenField,
                                            CharacterCase{{0xD83D, 0xDE00}, L"Sam\U0001F600"},
                                            CharacterCase{{L'\b'}, L"Sa"}));
 
-TEST_F(OutOfViewInputTest, TabEnterAndEscapeStayWithTheField)
+TEST_F(UnseenFieldInput, TabEnterAndEscapeStayWithTheField)
 {
     for (wchar_t c : {L'\t', L'\r', L'\x1B'})
         ::SendMessageW(field, WM_CHAR, c, 1);
@@ -111,7 +111,7 @@ TEST_F(OutOfViewInputTest, TabEnterAndEscapeStayWithTheField)
     EXPECT_EQ(g_targetFocusEvents, 0);
 }
 
-TEST_F(OutOfViewInputTest, TextSetFromCodeStaysInTheField)
+TEST_F(UnseenFieldInput, TextSetFromCodeStaysInTheField)
 {
     ::SetWindowTextW(field, L"head");
     ::SendMessageW(field, EM_LIMITTEXT, 2, 0);
@@ -120,12 +120,12 @@ TEST_F(OutOfViewInputTest, TextSetFromCodeStaysInTheField)
     EXPECT_EQ(::GetFocus(), field);
 }
 
-class PastedIntoTheUnseenField : public OutOfViewInputTest
+class PastedIntoTheUnseenField : public UnseenFieldInput
 {
   protected:
     void SetUp() override
     {
-        OutOfViewInputTest::SetUp();
+        UnseenFieldInput::SetUp();
         vestrel::testing::PutOnClipboard(parent, L" (brb)");
     }
 
@@ -179,7 +179,7 @@ void PrintTo(const CaretKeyCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class CaretKeyInTheUnseenField : public OutOfViewInputTest, public ::testing::WithParamInterface<CaretKeyCase>
+class CaretKeyInTheUnseenField : public UnseenFieldInput, public ::testing::WithParamInterface<CaretKeyCase>
 {
 };
 
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CaretKeyInTheUnseenField,
                          [](const ::testing::TestParamInfo<CaretKeyCase>& info) { return info.param.name; });
 
 // Typing passed on is undone in the name field, by the undo key passed on.
-TEST_F(OutOfViewInputTest, UndoPassedOnTakesBackTheTypingPassedOn)
+TEST_F(UnseenFieldInput, UndoPassedOnTakesBackTheTypingPassedOn)
 {
     for (wchar_t c : std::wstring(L"my"))
         ::SendMessageW(field, WM_CHAR, c, 1);
