@@ -287,6 +287,28 @@ TEST_F(ComposerFixture, UndoTakesBackMoreThanAHundredStepsOneAtATime)
     }
 }
 
+// The placeholder is no part of the history: neither its going on the focus nor an insertion in its place is
+// undone to bring it back.
+TEST_F(ComposerFixture, UndoNeverBringsBackThePlaceholder)
+{
+    form->Show();
+    HWND name = form->txtNickName().hwnd();
+    ASSERT_EQ(form->txtNickName().Text(), ResString(IDS_PLACEHOLDER));
+    form->Label_Click(4);
+    ASSERT_EQ(form->txtNickName().Text(), L"\u00B7$4");
+    PressCtrl(name, L'Z');
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+    PressCtrl(name, L'Z');
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+
+    form->txtNickName().SetText(ResString(IDS_PLACEHOLDER));
+    form->txtNickName().SetFocus();
+    ASSERT_EQ(form->txtNickName().Text(), L"");
+    PressCtrl(name, L'Z');
+    EXPECT_EQ(form->txtNickName().Text(), L"");
+    EXPECT_FALSE(::SendMessageW(name, EM_CANUNDO, 0, 0));
+}
+
 // The menu's Undo and Redo are enabled as they apply.
 TEST_F(ComposerFixture, TheMenusUndoAndRedoAreEnabledAsTheyApply)
 {
