@@ -237,7 +237,9 @@ bool NameField::Apply(const EditStep* step, bool forward)
     if (!step)
         return false;
     const std::wstring& present = forward ? step->removed : step->inserted;
-    if (Text().compare(static_cast<size_t>(step->position), present.size(), present) != 0)
+    const std::wstring text = Text();
+    const auto position = static_cast<size_t>(step->position);
+    if (position > text.size() || text.compare(position, present.size(), present) != 0)
     {
         m_history.Clear();
         return false;

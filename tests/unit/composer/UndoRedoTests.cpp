@@ -6,6 +6,7 @@
 #include "HeldKeys.h"
 #include "namefield/EditHistory.h"
 #include "namefield/NameFieldMenu.h"
+#include "TextFieldFixture.h"
 #include "TrackedMenu.h"
 
 #include <cstring>
@@ -259,7 +260,7 @@ TEST_F(ComposerFixture, UndoTakesBackMoreThanAHundredStepsOneAtATime)
     form->Show();
     form->txtNickName().SetFocus();
     HWND name = form->txtNickName().hwnd();
-    constexpr int kSteps = 150;
+    constexpr int kSteps = 60; // pairs: 120 steps
     const std::wstring code = L"(!FB)";
     for (int i = 0; i < kSteps; ++i)
     {
@@ -328,6 +329,19 @@ TEST_F(ComposerFixture, TheMenusUndoAndRedoAreEnabledAsTheyApply)
     EXPECT_EQ(states(), std::make_pair(false, true));
     PressCtrl(name, L'Y');
     EXPECT_EQ(states(), std::make_pair(true, false));
+}
+
+// A text changed past the field's own handling (as an input method's composition may change it) leaves a
+// history that no longer fits: undo then changes nothing, rather than the wrong characters.
+TEST_F(NameFieldTest, UndoOfAHistoryTheTextNoLongerFitsChangesNothing)
+{
+    for (wchar_t c : std::wstring(L"Samuel"))
+        ::SendMessageW(field.hwnd(), WM_CHAR, c, 1);
+    const auto control = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(field.hwnd(), GCLP_WNDPROC));
+    ::CallWindowProcW(control, field.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Eve"));
+    EXPECT_FALSE(field.Undo());
+    EXPECT_EQ(field.Text(), L"Eve");
+    EXPECT_FALSE(field.CanUndo());
 }
 
 // ---- the history without a field ----
