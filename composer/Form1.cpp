@@ -8,7 +8,6 @@
 #include "window/FormWindow.h"
 #include "window/Frame.h"
 #include "window/MonitorDpi.h"
-#include "namefield/OutOfViewInput.h"
 #include "palettes/ScrollBarEvents.h"
 #include "StartupFailure.h"
 #include "window/Twips.h"
@@ -65,8 +64,8 @@ Form1::Form1(Form1Services services)
           },
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
-      m_nameInput(
-          m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+      m_txtNickName(
+          kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this] { return m_setRunning; })
 {
     if (!m_services.instance)
@@ -165,8 +164,8 @@ void Form1::cmdSet_Click()
     // A press of Set sent while Set runs would type the name a second time.
     if (m_setRunning)
         return;
-    const std::wstring text = m_txtNickName.Text();
-    if (text == kPlaceholder || text.empty())
+    const std::wstring text = m_txtNickName.Name();
+    if (text.empty())
     {
         ShowMessage(kBlankName, kErrorTitle, MB_OK | MB_ICONSTOP);
         return;
@@ -200,17 +199,14 @@ void Form1::cmdSet_Click()
 
 void Form1::txtNickName_GotFocus()
 {
-    if (m_txtNickName.Text() == kPlaceholder)
-        m_txtNickName.SetText(L"");
+    m_txtNickName.ClearPlaceholder();
 }
 
 // The placeholder shows no preview; an empty name shows none either.
 void Form1::txtNickName_Change()
 {
-    if (!m_preview)
-        return;
-    const std::wstring text = m_txtNickName.Text();
-    m_preview->SetName(text == kPlaceholder ? std::wstring() : text);
+    if (m_preview)
+        m_preview->SetName(m_txtNickName.Name());
 }
 
 void Form1::InsertAtCursor(const std::wstring& code)
@@ -219,8 +215,7 @@ void Form1::InsertAtCursor(const std::wstring& code)
     if (m_setRunning)
         return;
     // The placeholder is no part of a name: an insertion empties it first, as the focus does.
-    if (m_txtNickName.Text() == kPlaceholder)
-        m_txtNickName.SetText(L"");
+    m_txtNickName.ClearPlaceholder();
     m_cursorPos = m_txtNickName.SelStart();
     std::wstring newText;
     if (m_cursorPos == 0)
@@ -243,9 +238,10 @@ void Form1::InsertAtCursor(const std::wstring& code)
             newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
         }
     }
-    // One undoable replacement of the whole text, so Ctrl+Z gives back the text from before the insertion.
-    m_nameInput.ReplaceText(newText);
-    m_txtNickName.SetSelStart(m_cursorPos + static_cast<std::int32_t>(code.size()));
+    // The new text and the caret after the code, as one step that Ctrl+Z takes back: the text, caret and
+    // selection from before the insertion come back.
+    const std::int32_t caret = m_cursorPos + static_cast<std::int32_t>(code.size());
+    m_txtNickName.Replace(newText, Selection{caret, caret});
 }
 
 void Form1::StyleButton_Click(int id)
@@ -283,8 +279,7 @@ void Form1::txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DW
 {
     if (m_setRunning)
         return;
-    m_nameInput.ReplaceText(name);
-    ::SendMessageW(m_txtNickName.hwnd(), EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
+    m_txtNickName.Replace(name, Selection{static_cast<int>(selStart), static_cast<int>(selEnd)});
     m_txtNickName.SetFocus();
 }
 
@@ -387,11 +382,6 @@ LRESULT Form1::OnCreate()
     if (!CreateControls())
         return -1;
     AnnotateControls();
-    // The name field's shortcut keys and menu; text, keys and menus aimed at an unseen scratch field go to
-    // it.
-    m_nameInput.Attach(m_txtNickName.hwnd());
-    OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
-    OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
     m_preview =
         std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(m_dpi), kPreviewFontFace,
                                   PreviewFontHeight(m_dpi), [this](int k) { return m_icons.Picture(k); });
@@ -406,9 +396,9 @@ LRESULT Form1::OnCreate()
 void Form1::AnnotateControls()
 {
     const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
-    Annotate(m_txtNickName.hwnd(), Annotation{nickname});
-    for (HWND unseen : {m_txtHidden.hwnd(), m_txtHidden2.hwnd()})
-        Annotate(unseen, Annotation{nickname, false, 0, STATE_SYSTEM_OFFSCREEN});
+    m_txtNickName.SetAccessibleName(nickname);
+    m_txtHidden.SetAccessibleName(nickname);
+    m_txtHidden2.SetAccessibleName(nickname);
     for (const StyleButton& button : kStyleButtons)
         Annotate(Control(button.id),
                  Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
@@ -537,6 +527,9 @@ bool Form1::CreateControls()
     for (const ControlRow& row : kControls)
         if (!CreateControl(row))
             return false;
+    // Text, keys and menus aimed at an unseen scratch field go to the name field.
+    m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd());
+    m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
     Frame::SetContent(m_fColour, &m_colours);
     Frame::SetContent(m_fIcons, &m_icons);
     m_icons.SetFrame(m_fIcons);
@@ -548,9 +541,7 @@ HWND Form1::CreateControl(const ControlRow& row)
     HWND hwnd = vestrel::CreateControl(row, ContainerWindow(row.container), m_fonts, m_dpi);
     switch (row.id)
     {
-    case kTxtNickNameId: m_txtNickName = TextField(hwnd); break;
-    case kTxtHiddenId: m_txtHidden = TextField(hwnd); break;
-    case kTxtHidden2Id: m_txtHidden2 = TextField(hwnd); break;
+    case kTxtNickNameId: m_txtNickName.Attach(hwnd); break;
     case kFFSId: m_fFS = hwnd; break;
     case kFColourId: m_fColour = hwnd; break;
     case kFIconsId: m_fIcons = hwnd; break;

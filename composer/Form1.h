@@ -9,11 +9,11 @@
 #include "Form1Texts.h"
 #include "palettes/ItemTips.h"
 #include "window/Layout.h"
-#include "namefield/NameFieldInput.h"
+#include "namefield/NameField.h"
 #include "namefield/NameFieldMenu.h"
 #include "palettes/Preview.h"
 #include "palettes/SwatchPalette.h"
-#include "namefield/TextField.h"
+#include "namefield/ScratchField.h"
 #include "palettes/WheelSteps.h"
 #include "Unique.h"
 
@@ -70,7 +70,7 @@ class Form1
     void txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd);
 
     // The controls with windows of their own, by their names.
-    const TextField& txtNickName() const { return m_txtNickName; }
+    const NameField& txtNickName() const { return m_txtNickName; }
     HWND txtHidden() const { return m_txtHidden.hwnd(); }
     HWND txtHidden2() const { return m_txtHidden2.hwnd(); }
     HWND fColour() const { return m_fColour; }
@@ -134,9 +134,8 @@ class Form1
     std::int32_t m_cursorPos = 0;
     common::ComPtr<_Class1> m_sender;
 
-    TextField m_txtNickName;
-    TextField m_txtHidden;
-    TextField m_txtHidden2;
+    ScratchField m_txtHidden;
+    ScratchField m_txtHidden2;
     HWND m_fFS = nullptr;
     HWND m_fColour = nullptr;
     HWND m_fIcons = nullptr;
@@ -147,7 +146,8 @@ class Form1
     EmoticonPalette m_icons;
     CreditLabel m_label18;
     NameFieldMenu m_nameMenu;
-    NameFieldInput m_nameInput;
+    // Made after its menu, which it hands the menu owner's messages.
+    NameField m_txtNickName;
 
     std::unique_ptr<Preview> m_preview;
     WindowTips m_styleTips;
