@@ -80,4 +80,15 @@ void AppendSystemMenuItem(HWND hwnd, UINT command, const wchar_t* text)
     }
 }
 
+void TakeSuggestedPlace(HWND hwnd, const RECT* suggested, SIZE outer)
+{
+    RECT place{};
+    if (suggested)
+        place = *suggested;
+    else
+        ::GetWindowRect(hwnd, &place);
+    ::SetWindowPos(hwnd, nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 } // namespace vestrel

@@ -16,6 +16,10 @@ bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC win
 void SetOuterHeight(HWND hwnd, double twips, int dpi);
 void SetOuterWidth(HWND hwnd, double twips, int dpi);
 
+// After a change of DPI: the window takes the place the system suggests (where it is when there is none) at
+// its outer size at the new DPI, and is drawn again whole.
+void TakeSuggestedPlace(HWND hwnd, const RECT* suggested, SIZE outer);
+
 // Moves a window, at its size, to the middle of the monitor it is on (the one it overlaps most).
 void CentreOnScreen(HWND hwnd);
 

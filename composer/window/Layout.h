@@ -28,6 +28,20 @@ enum class Container
     fIcons,
 };
 
+// The control whose window each container is: 0 for the form itself, the frame's identifier otherwise. The
+// one place that knows which control is which container.
+constexpr int ContainerId(Container container)
+{
+    switch (container)
+    {
+    case Container::Form1: return 0;
+    case Container::fFS: return kFFSId;
+    case Container::fColour: return kFColourId;
+    case Container::fIcons: return kFIconsId;
+    }
+    return 0;
+}
+
 // One control: where it sits, in twips of its container's client area.
 struct ControlRow
 {
