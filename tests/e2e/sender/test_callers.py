@@ -54,6 +54,14 @@ class CallersTestCase(harness.TestCase):
         harness.wait_until(lambda: app.text() == name, timeout=5)
         return app
 
+    def holder_of_the_lock(self):
+        """Another program that holds the send lock until its release event is set: the process and the
+        event's name."""
+        held, release = event_name("held"), event_name("release")
+        holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
+        self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+        return holder, release
+
 
 class TwoProgramsAtOnce(CallersTestCase):
     def test_long_texts_sent_at_the_same_moment_each_arrive_whole_with_their_enter(self):
@@ -208,10 +216,8 @@ class GiveBackWithAThirdWindow(CallersTestCase):
 
 class SetInVestrelBehindAnotherSender(CallersTestCase):
     def test_a_click_on_set_and_a_key_made_during_the_wait_are_dropped(self):
-        held, release = event_name("held"), event_name("release")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock()
             app = self.vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
@@ -229,10 +235,8 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
             self.assertEqual(app.text(), "Sam")
 
     def test_set_close_and_menu_sent_during_the_wait_neither_set_twice_nor_crash_and_the_close_follows(self):
-        held, release = event_name("held"), event_name("release")
         with Messenger() as m:
-            holder = harness.start(client_path(), "--hold-lock", "--ready-event", held, "--go-event", release)
-            self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
+            holder, release = self.holder_of_the_lock()
             app = self.vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; another program presses Set, opens the name field's
