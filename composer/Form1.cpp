@@ -373,7 +373,7 @@ bool Form1::LayOut(int dpi)
         m_preview->SetPlace(PreviewPlace(dpi), PreviewFontHeight(dpi));
     else
         m_preview =
-            std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(dpi), kPreviewFontFace,
+            std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(dpi), kHistoryNameFace,
                                       PreviewFontHeight(dpi), [this](int k) { return m_icons.Picture(k); });
     m_tipLook.SetDpi(m_hwnd, dpi);
     m_fonts = std::move(fonts);

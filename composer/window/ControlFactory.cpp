@@ -68,10 +68,9 @@ RECT PreviewPlace(int dpi)
     return Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, dpi);
 }
 
-// The preview's size is in hundredths of a point; a point is 20 twips.
 int PreviewFontHeight(int dpi)
 {
-    return -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0, dpi);
+    return HistoryNameFontHeight(dpi);
 }
 
 RECT ControlPlace(const ControlRow& row, int dpi)

@@ -101,7 +101,8 @@ LRESULT ConversationWindow::OnCreate()
     m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
     const vestrel::PictureOfEmoticon pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
     m_headerName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(14, m_dpi, 72), pictures);
-    m_historyName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(9, m_dpi, 72), pictures);
+    m_historyName = std::make_unique<vestrel::NameRenderer>(vestrel::kHistoryNameFace,
+                                                            vestrel::HistoryNameFontHeight(m_dpi), pictures);
     if (m_withPane)
     {
         m_pane = std::make_unique<InputPane>(*this, m_log, m_logPrefix);

@@ -53,36 +53,6 @@ HWND SharedTooltipOf(HWND form)
     return search.found;
 }
 
-// The pixels a window draws of its client area (WM_PRINTCLIENT) on a white surface.
-std::vector<std::uint32_t> Picture(HWND hwnd)
-{
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    common::UniqueBitmap surface(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-    if (!surface || !dc || !bits)
-        return {};
-    std::vector<std::uint32_t> pixels;
-    {
-        common::SelectScope keep(dc.get(), surface.get());
-        ::FillRect(dc.get(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
-        ::GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
-    }
-    pixels.push_back(static_cast<std::uint32_t>(client.right)); // pictures of another size differ
-    return pixels;
-}
-
 // The pointer over the window and one of its palettes: the tooltip takes its look when the pointer first
 // comes over the window, and the palettes' tips come with the first mouse move over a palette.
 void PointAt(const Form1& form)
@@ -135,7 +105,7 @@ Look LookOf(const Form1& form)
     look.tooltipFontHeight = FontOf(tips).lfHeight;
     look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
     for (HWND drawn : {form.hwnd(), form.Control(kFFSId), form.fColour(), form.fIcons(), preview})
-        look.pictures.push_back(Picture(drawn));
+        look.pictures.push_back(PrintedClient(drawn));
     return look;
 }
 
