@@ -130,10 +130,23 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
     {
         return m_inner->accSelect(flagsSelect, varChild);
     }
+    // The object itself lies where its whole window does: a field whose text line is its client area shows
+    // its border and the bands around the line as one box.
     HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
                                           VARIANT varChild) override
     {
-        return m_inner->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
+        if (!IsSelf(varChild))
+            return m_inner->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
+        if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
+            return E_POINTER;
+        RECT place{};
+        if (!::IsWindow(m_hwnd) || !::GetWindowRect(m_hwnd, &place))
+            return CO_E_OBJNOTCONNECTED;
+        *pxLeft = place.left;
+        *pyTop = place.top;
+        *pcxWidth = place.right - place.left;
+        *pcyHeight = place.bottom - place.top;
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override
     {

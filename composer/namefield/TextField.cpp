@@ -2,6 +2,7 @@
 
 #include "namefield/NameCharacters.h"
 #include "WindowText.h"
+#include "namefield/FieldInset.h"
 #include "WindowThunk.h"
 
 #include <cwchar>
@@ -67,13 +68,15 @@ TextField::TextField(HWND edit) : m_hwnd(edit)
     // A new EDIT control stops typing at 32,767 characters; the fields have no limit until one is set.
     ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
     common::Subclass<HandleMessage>(m_hwnd, kSubclassId, 0);
+    // The window was made before the subclass that keeps its line in the middle.
+    FieldInset::Refresh(m_hwnd);
 }
 
 HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
 {
     HWND edit =
-        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, place.left,
+                          place.top, place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (edit && font)
@@ -83,8 +86,16 @@ HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
 
 LRESULT TextField::HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR /*data*/)
 {
+    // The field's border and the bands that keep its line in the middle.
+    if (LRESULT inset = 0; FieldInset::Handle(hwnd, message, wParam, lParam, inset))
+        return inset;
     switch (message)
     {
+    case WM_SETFONT: {
+        const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        FieldInset::Refresh(hwnd);
+        return result;
+    }
     // A single-line field has nothing to scroll: the wheel goes on to the window it sits in.
     case WM_MOUSEWHEEL: return ::SendMessageW(::GetParent(hwnd), message, wParam, lParam);
     case WM_SETTEXT:

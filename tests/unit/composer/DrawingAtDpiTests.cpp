@@ -40,9 +40,10 @@ class Printed
                 return true;
         return false;
     }
-    bool RowInked(int y) const
+    // Whether any pixel of the row inside a one-pixel border is inked.
+    bool RowInkedInside(int y) const
     {
-        for (int x = 0; x < m_width; ++x)
+        for (int x = 1; x + 1 < m_width; ++x)
             if (Inked(x, y))
                 return true;
         return false;
@@ -139,6 +140,61 @@ TEST_P(AtDpi, AnItalicRunLeavesNoWiderGapThanTheSameWordsInOneStyle)
     EXPECT_GT(plain, 0);
     EXPECT_LE(styled, plain) << "the widest gap of the styled name is " << styled
                              << " columns, of the plain one " << plain;
+}
+
+// The rows of the name field inside its border above the text's ink and below it.
+struct TextRoom
+{
+    int above = -1;
+    int below = -1;
+};
+
+// Where the field draws its text, measured from its window's edges: the client area's ink placed by the
+// client area's offset in the window, whose first and last rows are the field's border.
+TextRoom RoomAroundText(HWND field)
+{
+    const Printed printed(PrintedClient(field));
+    RECT window{};
+    ::GetWindowRect(field, &window);
+    POINT origin{0, 0};
+    ::ClientToScreen(field, &origin);
+    const int offset = origin.y - window.top;
+    const int height = window.bottom - window.top;
+    TextRoom room;
+    int top = 0;
+    while (top < printed.height() && !printed.RowInkedInside(top))
+        ++top;
+    int bottom = printed.height() - 1;
+    while (bottom > top && !printed.RowInkedInside(bottom))
+        --bottom;
+    if (top >= printed.height())
+        return room;
+    // Rows of the border that the field draws inside its client area are no ink of the text.
+    const bool borderInside = offset == 0 && printed.RowInkedInside(0);
+    if (borderInside)
+    {
+        top = 1;
+        while (top < printed.height() && !printed.RowInkedInside(top))
+            ++top;
+        bottom = printed.height() - 2;
+        while (bottom > top && !printed.RowInkedInside(bottom))
+            --bottom;
+    }
+    room.above = offset + top - 1;
+    room.below = height - 2 - (offset + bottom);
+    return room;
+}
+
+TEST_P(AtDpi, TheNameFieldsTextSitsInTheMiddleOfTheField)
+{
+    // Letters that reach from the top of the capitals to the bottom of the descenders.
+    ::SendMessageW(form->txtNickName().hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Shy Jay"));
+    Pump();
+    const TextRoom room = RoomAroundText(form->txtNickName().hwnd());
+    ASSERT_GT(room.above, 0);
+    // At 96 DPI the line's ink lies a row off the middle; at twice the DPI, two rows and the rounding.
+    EXPECT_NEAR(room.above, room.below, dpi / 96 + 1)
+        << "rows above the text " << room.above << ", below " << room.below;
 }
 
 // The frame line's row in a frame's picture: the topmost row inked across most of the width.
