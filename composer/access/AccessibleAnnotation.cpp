@@ -3,12 +3,12 @@
 #include "access/AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
+#include "WindowText.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
 
 #include <memory>
-#include <vector>
 
 namespace vestrel
 {
@@ -17,21 +17,8 @@ namespace
 
 constexpr UINT_PTR kSubclassId = 0x4141; // "AA"
 
-bool IsSelf(const VARIANT& child)
-{
-    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-}
-
-std::wstring Caption(HWND hwnd)
-{
-    const int length = ::GetWindowTextLengthW(hwnd);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length > 0 ? length : 0) + 1);
-    const int copied = ::GetWindowTextW(hwnd, buffer.data(), length + 1);
-    return std::wstring(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
-}
-
 // The window's client object with the annotation's properties in place of its own; every other question goes
-// to that object as it is.
+// to that object as it is, with the child id as the system's objects read it (VT_I4).
 class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
 {
   public:
@@ -42,134 +29,80 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
         return MakeObject(hwnd, annotation, std::move(inner));
     }
 
-    // IAccessible: the annotated properties of the object itself.
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT varChild, BSTR* pszName) override
-    {
-        if (!pszName)
-            return E_POINTER;
-        if (!IsSelf(varChild) || (m_annotation.name.empty() && !m_annotation.nameFromCaption))
-            return m_inner->get_accName(varChild, pszName);
-        *pszName = nullptr;
-        if (!::IsWindow(m_hwnd))
-            return CO_E_OBJNOTCONNECTED;
-        try
-        {
-            const std::wstring name = m_annotation.nameFromCaption ? Caption(m_hwnd) : m_annotation.name;
-            if (name.empty())
-                return S_FALSE;
-            *pszName = ::SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
-            return *pszName ? S_OK : E_OUTOFMEMORY;
-        }
-        CATCH_RETURN()
-    }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT varChild, VARIANT* pvarRole) override
-    {
-        if (!pvarRole)
-            return E_POINTER;
-        if (!IsSelf(varChild) || !m_annotation.role)
-            return m_inner->get_accRole(varChild, pvarRole);
-        ::VariantInit(pvarRole);
-        pvarRole->vt = VT_I4;
-        pvarRole->lVal = m_annotation.role;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT varChild, VARIANT* pvarState) override
-    {
-        const HRESULT hr = m_inner->get_accState(varChild, pvarState);
-        if (SUCCEEDED(hr) && IsSelf(varChild) && pvarState->vt == VT_I4)
-            pvarState->lVal |= m_annotation.addedState;
-        return hr;
-    }
-
-    // IAccessible: everything else as the object has it.
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** ppdispParent) override
-    {
-        return m_inner->get_accParent(ppdispParent);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* pcountChildren) override
-    {
-        return m_inner->get_accChildCount(pcountChildren);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT varChild, IDispatch** ppdispChild) override
-    {
-        return m_inner->get_accChild(varChild, ppdispChild);
-    }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT varChild, BSTR* pszValue) override
-    {
-        return m_inner->get_accValue(varChild, pszValue);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT varChild, BSTR* pszDescription) override
-    {
-        return m_inner->get_accDescription(varChild, pszDescription);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT varChild, BSTR* pszHelp) override
-    {
-        return m_inner->get_accHelp(varChild, pszHelp);
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* pszHelpFile, VARIANT varChild, LONG* pidTopic) override
-    {
-        return m_inner->get_accHelpTopic(pszHelpFile, varChild, pidTopic);
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override
-    {
-        return m_inner->get_accKeyboardShortcut(varChild, pszKeyboardShortcut);
-    }
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* pvarChild) override
-    {
-        return m_inner->get_accFocus(pvarChild);
-    }
-    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* pvarChildren) override
-    {
-        return m_inner->get_accSelection(pvarChildren);
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
-    {
-        return m_inner->get_accDefaultAction(varChild, pszDefaultAction);
-    }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG flagsSelect, VARIANT varChild) override
-    {
-        return m_inner->accSelect(flagsSelect, varChild);
-    }
-    // The object itself lies where its whole window does: a field whose text line is its client area shows
-    // its border and the bands around the line as one box.
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
-                                          VARIANT varChild) override
-    {
-        if (!IsSelf(varChild))
-            return m_inner->accLocation(pxLeft, pyTop, pcxWidth, pcyHeight, varChild);
-        if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
-            return E_POINTER;
-        RECT place{};
-        if (!::IsWindow(m_hwnd) || !::GetWindowRect(m_hwnd, &place))
-            return CO_E_OBJNOTCONNECTED;
-        *pxLeft = place.left;
-        *pyTop = place.top;
-        *pcxWidth = place.right - place.left;
-        *pcyHeight = place.bottom - place.top;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override
-    {
-        return m_inner->accNavigate(navDir, varStart, pvarEndUpAt);
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override
-    {
-        return m_inner->accHitTest(xLeft, yTop, pvarChild);
-    }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT varChild) override
-    {
-        return m_inner->accDoDefaultAction(varChild);
-    }
-
   private:
     friend ComObject;
+    friend AccessibleObject;
     AnnotatedAccessible(HWND hwnd, const Annotation& annotation, common::ComPtr<IAccessible> inner)
-        : m_hwnd(hwnd), m_annotation(annotation), m_inner(std::move(inner))
+        : AccessibleObject(hwnd), m_annotation(annotation), m_inner(std::move(inner))
     {
     }
     ~AnnotatedAccessible() = default;
 
-    HWND m_hwnd;
+    // The annotated properties of the object itself.
+    HRESULT Name(LONG child, BSTR* name) const
+    {
+        if (child != CHILDID_SELF || (m_annotation.name.empty() && !m_annotation.nameFromCaption))
+            return m_inner->get_accName(ChildVariant(child), name);
+        return ReturnString(m_annotation.nameFromCaption ? common::WindowText(m_hwnd) : m_annotation.name,
+                            name);
+    }
+    HRESULT Role(LONG child, VARIANT* role) const
+    {
+        if (child != CHILDID_SELF || !m_annotation.role)
+            return m_inner->get_accRole(ChildVariant(child), role);
+        return ReturnNumber(m_annotation.role, role);
+    }
+    HRESULT State(LONG child, VARIANT* state) const
+    {
+        const HRESULT hr = m_inner->get_accState(ChildVariant(child), state);
+        if (hr == S_OK && child == CHILDID_SELF && state->vt == VT_I4)
+            state->lVal = (state->lVal & ~m_annotation.removedState) | m_annotation.addedState;
+        return hr;
+    }
+
+    // Everything else as the object has it.
+    HRESULT ChildCount(LONG* count) const { return m_inner->get_accChildCount(count); }
+    HRESULT Parent(IDispatch** parent) const { return m_inner->get_accParent(parent); }
+    HRESULT Child(LONG child, IDispatch** object) const
+    {
+        return m_inner->get_accChild(ChildVariant(child), object);
+    }
+    HRESULT Value(LONG child, BSTR* value) const { return m_inner->get_accValue(ChildVariant(child), value); }
+    HRESULT Description(LONG child, BSTR* description) const
+    {
+        return m_inner->get_accDescription(ChildVariant(child), description);
+    }
+    HRESULT Help(LONG child, BSTR* help) const { return m_inner->get_accHelp(ChildVariant(child), help); }
+    HRESULT HelpTopic(LONG child, BSTR* file, LONG* topic) const
+    {
+        return m_inner->get_accHelpTopic(file, ChildVariant(child), topic);
+    }
+    HRESULT KeyboardShortcut(LONG child, BSTR* shortcut) const
+    {
+        return m_inner->get_accKeyboardShortcut(ChildVariant(child), shortcut);
+    }
+    HRESULT DefaultAction(LONG child, BSTR* action) const
+    {
+        return m_inner->get_accDefaultAction(ChildVariant(child), action);
+    }
+    HRESULT Focus(VARIANT* focus) const { return m_inner->get_accFocus(focus); }
+    HRESULT Selection(VARIANT* selection) const { return m_inner->get_accSelection(selection); }
+    HRESULT Select(LONG flags, LONG child) const { return m_inner->accSelect(flags, ChildVariant(child)); }
+    // The object itself lies where its whole window does: a field whose text line is its client area shows
+    // its border and the bands around the line as one box.
+    HRESULT Location(LONG child, RECT* place) const
+    {
+        if (child != CHILDID_SELF)
+            return LocationFrom(m_inner.get(), child, place);
+        return ::GetWindowRect(m_hwnd, place) ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
+    HRESULT Navigate(LONG direction, LONG start, VARIANT* end) const
+    {
+        return m_inner->accNavigate(direction, ChildVariant(start), end);
+    }
+    HRESULT HitTest(POINT at, VARIANT* found) const { return m_inner->accHitTest(at.x, at.y, found); }
+    HRESULT DoDefaultAction(LONG child) const { return m_inner->accDoDefaultAction(ChildVariant(child)); }
+
     Annotation m_annotation;
     common::ComPtr<IAccessible> m_inner;
 };

@@ -10,15 +10,16 @@ namespace vestrel
 {
 
 // A few properties of a window's client object that replace or add to the system's: its name, its role, and
-// state bits. The platform's own annotation of a window's properties does not reach assistive technology
-// under every system this runs on, so the window answers for itself: its client object is the one it had
-// (the system's, or the window's own), with these properties in place of that object's.
+// state bits added or taken away. The platform's own annotation of a window's properties does not reach
+// assistive technology under every system this runs on, so the window answers for itself: its client object
+// is the one it had (the system's, or the window's own), with these properties in place of that object's.
 struct Annotation
 {
     std::wstring name;            // empty: the object's own name
     bool nameFromCaption = false; // the window's caption, as it is when asked
     LONG role = 0;                // 0: the object's own role
     LONG addedState = 0;          // state bits added to the object's own
+    LONG removedState = 0;        // state bits of the object's own that do not hold for the window
 };
 
 // Gives window's client object the annotation for the life of the window.

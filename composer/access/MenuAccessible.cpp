@@ -21,14 +21,6 @@ constexpr const wchar_t* kMenuWindowClass = L"#32768";
 constexpr const wchar_t* kExecute = L"Execute";
 constexpr const wchar_t* kOpen = L"Open";
 
-HRESULT ReturnString(const std::wstring& text, BSTR* out)
-{
-    if (text.empty())
-        return S_FALSE;
-    *out = ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    return *out ? S_OK : E_OUTOFMEMORY;
-}
-
 // One item of a menu as its menu string and state tell it.
 struct MenuEntry
 {
@@ -93,227 +85,110 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     // The object of a menu window; nullptr without memory.
     static common::ComPtr<MenuPopupAccessible> Create(HWND hwnd) { return MakeObject(hwnd); }
 
-    // IAccessible
-    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** ppdispParent) override
+  private:
+    friend ComObject;
+    friend AccessibleObject;
+    explicit MenuPopupAccessible(HWND hwnd) : AccessibleObject(hwnd) {}
+    ~MenuPopupAccessible() = default;
+
+    HRESULT ChildCount(LONG* count) const
     {
-        if (!ppdispParent)
-            return E_POINTER;
-        *ppdispParent = nullptr;
-        if (!::IsWindow(m_hwnd))
-            return CO_E_OBJNOTCONNECTED;
-        return ::AccessibleObjectFromWindow(m_hwnd, static_cast<DWORD>(OBJID_WINDOW), IID_IDispatch,
-                                            reinterpret_cast<void**>(ppdispParent));
-    }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* pcountChildren) override
-    {
-        if (!pcountChildren)
-            return E_POINTER;
-        *pcountChildren = 0;
-        if (!::IsWindow(m_hwnd))
-            return CO_E_OBJNOTCONNECTED;
-        const int count = ::GetMenuItemCount(Menu());
-        *pcountChildren = count > 0 ? count : 0;
+        const int items = ::GetMenuItemCount(Menu());
+        *count = items > 0 ? items : 0;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT varChild, IDispatch** ppdispChild) override
+    // The items are simple children: no objects of their own.
+    HRESULT Child(LONG, IDispatch**) const { return S_FALSE; }
+    HRESULT Name(LONG child, BSTR* name) const
     {
-        if (!ppdispChild)
-            return E_POINTER;
-        *ppdispChild = nullptr;
-        return Item(varChild) >= 0 ? S_FALSE : E_INVALIDARG; // simple children: no objects of their own
+        return ItemText(child, name, [](const MenuEntry& entry) { return NameOf(entry.text); });
     }
-    HRESULT STDMETHODCALLTYPE get_accName(VARIANT varChild, BSTR* pszName) override
+    HRESULT KeyboardShortcut(LONG child, BSTR* shortcut) const
     {
-        return ItemText(varChild, pszName, [](const MenuEntry& entry) { return NameOf(entry.text); });
+        return ItemText(child, shortcut, [](const MenuEntry& entry) { return ShortcutOf(entry.text); });
     }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT varChild, BSTR* pszValue) override
+    HRESULT DefaultAction(LONG child, BSTR* action) const
     {
-        return ItemText(varChild, pszValue, [](const MenuEntry&) { return std::wstring(); });
-    }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT varChild, BSTR* pszDescription) override
-    {
-        return ItemText(varChild, pszDescription, [](const MenuEntry&) { return std::wstring(); });
-    }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT varChild, BSTR* pszHelp) override
-    {
-        return ItemText(varChild, pszHelp, [](const MenuEntry&) { return std::wstring(); });
-    }
-    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT varChild, BSTR* pszKeyboardShortcut) override
-    {
-        return ItemText(varChild, pszKeyboardShortcut,
-                        [](const MenuEntry& entry) { return ShortcutOf(entry.text); });
-    }
-    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT varChild, BSTR* pszDefaultAction) override
-    {
-        return ItemText(varChild, pszDefaultAction, [](const MenuEntry& entry) {
+        return ItemText(child, action, [](const MenuEntry& entry) {
             return entry.separator ? std::wstring() : std::wstring(entry.submenu ? kOpen : kExecute);
         });
     }
-    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* pszHelpFile, VARIANT, LONG* pidTopic) override
+    HRESULT Role(LONG child, VARIANT* role) const
     {
-        if (pszHelpFile)
-            *pszHelpFile = nullptr;
-        if (pidTopic)
-            *pidTopic = 0;
-        return S_FALSE;
+        return ReturnNumber(child == CHILDID_SELF                     ? ROLE_SYSTEM_MENUPOPUP
+                            : EntryOf(Menu(), Index(child)).separator ? ROLE_SYSTEM_SEPARATOR
+                                                                      : ROLE_SYSTEM_MENUITEM,
+                            role);
     }
-    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT varChild, VARIANT* pvarRole) override
+    HRESULT State(LONG child, VARIANT* state) const
     {
-        if (!pvarRole)
-            return E_POINTER;
-        ::VariantInit(pvarRole);
-        const int item = Item(varChild);
-        if (item == kInvalid)
-            return E_INVALIDARG;
-        pvarRole->vt = VT_I4;
-        pvarRole->lVal = item == kSelf                     ? ROLE_SYSTEM_MENUPOPUP
-                         : EntryOf(Menu(), item).separator ? ROLE_SYSTEM_SEPARATOR
-                                                           : ROLE_SYSTEM_MENUITEM;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT varChild, VARIANT* pvarState) override
-    {
-        if (!pvarState)
-            return E_POINTER;
-        ::VariantInit(pvarState);
-        const int item = Item(varChild);
-        if (item == kInvalid)
-            return E_INVALIDARG;
-        pvarState->vt = VT_I4;
-        pvarState->lVal = 0;
-        if (item == kSelf)
-            return S_OK;
-        const MenuEntry entry = EntryOf(Menu(), item);
-        LONG state = entry.separator ? 0 : STATE_SYSTEM_FOCUSABLE;
+        if (child == CHILDID_SELF)
+            return ReturnNumber(0, state);
+        const MenuEntry entry = EntryOf(Menu(), Index(child));
+        LONG bits = entry.separator ? 0 : STATE_SYSTEM_FOCUSABLE;
         if (entry.state & MFS_GRAYED)
-            state |= STATE_SYSTEM_UNAVAILABLE;
+            bits |= STATE_SYSTEM_UNAVAILABLE;
         if (entry.state & MFS_HILITE)
-            state |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED;
+            bits |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_HOTTRACKED;
         if (entry.state & MFS_CHECKED)
-            state |= STATE_SYSTEM_CHECKED;
+            bits |= STATE_SYSTEM_CHECKED;
         if (entry.submenu)
-            state |= STATE_SYSTEM_HASPOPUP;
-        pvarState->lVal = state;
-        return S_OK;
+            bits |= STATE_SYSTEM_HASPOPUP;
+        return ReturnNumber(bits, state);
     }
     // The highlighted item has the focus while the menu is open.
-    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* pvarChild) override
+    HRESULT Focus(VARIANT* focused) const
     {
-        if (!pvarChild)
-            return E_POINTER;
-        ::VariantInit(pvarChild);
         HMENU menu = Menu();
         for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
             if (EntryOf(menu, i).state & MFS_HILITE)
-                return Found(i, pvarChild);
+                return ReturnNumber(i + 1, focused);
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE accSelect(LONG, VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
-                                          VARIANT varChild) override
+    HRESULT Location(LONG child, RECT* place) const
     {
-        if (!pxLeft || !pyTop || !pcxWidth || !pcyHeight)
-            return E_POINTER;
-        *pxLeft = *pyTop = *pcxWidth = *pcyHeight = 0;
-        const int item = Item(varChild);
-        if (item == kInvalid)
-            return E_INVALIDARG;
-        RECT place{};
-        if (item == kSelf ? !::GetWindowRect(m_hwnd, &place)
-                          : !::GetMenuItemRect(nullptr, Menu(), static_cast<UINT>(item), &place))
+        if (child == CHILDID_SELF
+                ? !::GetWindowRect(m_hwnd, place)
+                : !::GetMenuItemRect(nullptr, Menu(), static_cast<UINT>(Index(child)), place))
             return S_FALSE;
-        *pxLeft = place.left;
-        *pyTop = place.top;
-        *pcxWidth = place.right - place.left;
-        *pcyHeight = place.bottom - place.top;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE accNavigate(LONG navDir, VARIANT varStart, VARIANT* pvarEndUpAt) override
+    HRESULT Navigate(LONG direction, LONG start, VARIANT* end) const
     {
-        if (!pvarEndUpAt)
-            return E_POINTER;
-        ::VariantInit(pvarEndUpAt);
-        const int item = Item(varStart);
-        if (item == kInvalid)
-            return E_INVALIDARG;
-        const int count = ::GetMenuItemCount(Menu());
-        switch (navDir)
+        const LONG count = ::GetMenuItemCount(Menu());
+        const bool self = start == CHILDID_SELF;
+        switch (direction)
         {
-        case NAVDIR_FIRSTCHILD: return item == kSelf && count > 0 ? Found(0, pvarEndUpAt) : S_FALSE;
-        case NAVDIR_LASTCHILD: return item == kSelf && count > 0 ? Found(count - 1, pvarEndUpAt) : S_FALSE;
+        case NAVDIR_FIRSTCHILD: return self && count > 0 ? ReturnNumber(1, end) : S_FALSE;
+        case NAVDIR_LASTCHILD: return self && count > 0 ? ReturnNumber(count, end) : S_FALSE;
         case NAVDIR_NEXT:
-        case NAVDIR_DOWN: return item >= 0 && item + 1 < count ? Found(item + 1, pvarEndUpAt) : S_FALSE;
+        case NAVDIR_DOWN: return !self && start < count ? ReturnNumber(start + 1, end) : S_FALSE;
         case NAVDIR_PREVIOUS:
-        case NAVDIR_UP: return item > 0 ? Found(item - 1, pvarEndUpAt) : S_FALSE;
+        case NAVDIR_UP: return !self && start > 1 ? ReturnNumber(start - 1, end) : S_FALSE;
         }
         return S_FALSE;
     }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG xLeft, LONG yTop, VARIANT* pvarChild) override
+    HRESULT HitTest(POINT at, VARIANT* found) const
     {
-        if (!pvarChild)
-            return E_POINTER;
-        ::VariantInit(pvarChild);
         RECT place{};
-        if (!::GetWindowRect(m_hwnd, &place) || !::PtInRect(&place, POINT{xLeft, yTop}))
+        if (!::GetWindowRect(m_hwnd, &place) || !::PtInRect(&place, at))
             return S_FALSE;
-        const int item = ::MenuItemFromPoint(nullptr, Menu(), POINT{xLeft, yTop});
-        if (item >= 0)
-            return Found(item, pvarChild);
-        pvarChild->vt = VT_I4;
-        pvarChild->lVal = CHILDID_SELF;
-        return S_OK;
+        const int item = ::MenuItemFromPoint(nullptr, Menu(), at);
+        return ReturnNumber(item >= 0 ? item + 1 : CHILDID_SELF, found);
     }
-    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT) override { return DISP_E_MEMBERNOTFOUND; }
-
-  private:
-    static constexpr int kSelf = -1;
-    static constexpr int kInvalid = -2;
-
-    friend ComObject;
-    explicit MenuPopupAccessible(HWND hwnd) : m_hwnd(hwnd) {}
-    ~MenuPopupAccessible() = default;
+    HRESULT DoDefaultAction(LONG) const { return DISP_E_MEMBERNOTFOUND; }
 
     // The menu the window shows now; asked each time, so the object never outlives what it reads.
-    HMENU Menu() const
-    {
-        return ::IsWindow(m_hwnd) ? reinterpret_cast<HMENU>(::SendMessageW(m_hwnd, MN_GETHMENU, 0, 0))
-                                  : nullptr;
-    }
+    HMENU Menu() const { return reinterpret_cast<HMENU>(::SendMessageW(m_hwnd, MN_GETHMENU, 0, 0)); }
 
-    // The item a child names (from 0), kSelf for the menu itself, kInvalid for anything else.
-    int Item(const VARIANT& child) const
-    {
-        if (child.vt != VT_I4 || !::IsWindow(m_hwnd))
-            return kInvalid;
-        if (child.lVal == CHILDID_SELF)
-            return kSelf;
-        return child.lVal > 0 && child.lVal <= ::GetMenuItemCount(Menu()) ? static_cast<int>(child.lVal - 1)
-                                                                          : kInvalid;
-    }
+    // The menu's place of an item's child id.
+    static int Index(LONG child) { return static_cast<int>(child - 1); }
 
-    template <class Text> HRESULT ItemText(const VARIANT& varChild, BSTR* out, Text&& text) const
+    // A text of an item; the menu itself has none.
+    template <class Text> HRESULT ItemText(LONG child, BSTR* out, Text&& text) const
     {
-        if (!out)
-            return E_POINTER;
-        *out = nullptr;
-        try
-        {
-            const int item = Item(varChild);
-            if (item == kInvalid)
-                return E_INVALIDARG;
-            return item == kSelf ? S_FALSE : ReturnString(text(EntryOf(Menu(), item)), out);
-        }
-        CATCH_RETURN()
+        return child == CHILDID_SELF ? S_FALSE : ReturnString(text(EntryOf(Menu(), Index(child))), out);
     }
-
-    static HRESULT Found(int item, VARIANT* out)
-    {
-        out->vt = VT_I4;
-        out->lVal = item + 1;
-        return S_OK;
-    }
-
-    HWND m_hwnd;
 };
 
 LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR)

@@ -1,9 +1,11 @@
 #include "palettes/Preview.h"
 
+#include "access/AccessibleAnnotation.h"
 #include "Codes.h"
 #include "WindowThunk.h"
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 
@@ -180,9 +182,6 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
-    case WM_CREATE:
-        m_accessible = StaticTextAccessible::Create(m_hwnd, [this] { return PlainName(); });
-        return 0;
     case WM_ERASEBKGND: return 1; // the paint covers every pixel
     case WM_PAINT: return OnPaint();
     case WM_PRINTCLIENT: Paint(reinterpret_cast<HDC>(wParam)); return 0;
@@ -190,7 +189,6 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return OnGetText(static_cast<size_t>(wParam), reinterpret_cast<wchar_t*>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(PlainName().size());
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
-    case WM_DESTROY: return OnDestroy();
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
@@ -227,11 +225,14 @@ void Preview::Paint(HDC dc)
     m_renderer->DrawPieces(dc, client, m_runs, m_pieces, m_tallestAfter);
 }
 
+// Assistive technology reads the system's object of the window as a read-only static text named by the
+// window's text, the plain name; it takes no focus.
 LRESULT Preview::OnGetObject(WPARAM wParam, LPARAM lParam)
 {
-    if (static_cast<LONG>(lParam) == OBJID_CLIENT && m_accessible)
-        return ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(m_accessible.get()));
-    return ::DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam);
+    return AnswerAnnotated(
+        m_hwnd, wParam, lParam,
+        Annotation{L"", true, ROLE_SYSTEM_STATICTEXT, STATE_SYSTEM_READONLY, STATE_SYSTEM_FOCUSABLE},
+        [&] { return ::DefWindowProcW(m_hwnd, WM_GETOBJECT, wParam, lParam); });
 }
 
 // The window's text is the plain name, made when it is asked for.
@@ -254,16 +255,6 @@ LRESULT Preview::OnNotify(NMHDR& header)
     auto& info = reinterpret_cast<NMTTDISPINFOW&>(header);
     info.lpszText = const_cast<wchar_t*>(PlainName().c_str());
     info.hinst = nullptr;
-    return 0;
-}
-
-LRESULT Preview::OnDestroy()
-{
-    if (m_accessible)
-    {
-        m_accessible->Disconnect();
-        m_accessible.reset();
-    }
     return 0;
 }
 

@@ -3,7 +3,6 @@
 
 #include "palettes/ItemTips.h"
 #include "NameRenderer.h"
-#include "access/StaticTextAccessible.h"
 #include "Unique.h"
 
 #include <optional>
@@ -59,7 +58,6 @@ class Preview
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetText(size_t size, wchar_t* text);
     LRESULT OnNotify(NMHDR& header);
-    LRESULT OnDestroy();
 
     HWND m_parent;
     int m_id;
@@ -85,7 +83,6 @@ class Preview
     // renderer's last font left in it; the DC goes before the renderer, which owns that font.
     common::UniqueBitmap m_buffer;
     common::UniqueMemoryDc m_memory;
-    common::ComPtr<StaticTextAccessible> m_accessible;
 };
 
 } // namespace vestrel

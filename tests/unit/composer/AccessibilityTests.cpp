@@ -1,11 +1,13 @@
 // What assistive technology reads of windowless content: the accessible object of a container, the palettes'
 // items, and the form's controls read through it in-process, as a screen reader would read them.
 #include "ComposerFixture.h"
+#include "access/AccessibleObject.h"
 #include "palettes/CreditLabel.h"
 #include "palettes/EmoticonPalette.h"
 #include "window/Frame.h"
 #include "palettes/SwatchPalette.h"
 #include "window/Twips.h"
+#include "ThreeItems.h"
 
 #include <vector>
 
@@ -13,31 +15,6 @@ namespace vestrel::testing
 {
 namespace
 {
-
-// Three items in a row, 20 pixels square and 30 apart; the middle one can be hidden. Records default actions.
-class ThreeItems final : public WindowlessContent
-{
-  public:
-    void Paint(HDC, const RECT&) const override {}
-    void Mouse(const MSG&) override {}
-    int ItemCount() const override { return 3; }
-    ContentItem Item(int index) const override
-    {
-        ContentItem item;
-        item.name = L"Item " + std::to_wstring(index + 1);
-        item.description = L"d" + std::to_wstring(index + 1);
-        item.defaultAction = L"Press";
-        item.role = index == 2 ? ROLE_SYSTEM_LINK : ROLE_SYSTEM_PUSHBUTTON;
-        item.invisible = index == 1 && middleHidden;
-        item.unavailable = index == 0;
-        item.place = RECT{10 + 30 * index, 40, 30 + 30 * index, 60};
-        return item;
-    }
-    void DoDefaultAction(int index) override { actions.push_back(index); }
-
-    bool middleHidden = false;
-    std::vector<int> actions;
-};
 
 // A hidden top-level window holding one frame with the three items and a real button beside them.
 class ContentAccessibleTest : public ::testing::Test
@@ -162,8 +139,8 @@ TEST_F(ContentAccessibleTest, AnObjectThatOutlivesItsWindowAnswersNothing)
     const AccessibleReader reader(frame);
     ::DestroyWindow(frame);
     LONG count = -1;
-    EXPECT_EQ(reader.object()->get_accChildCount(&count), RPC_E_DISCONNECTED);
-    EXPECT_EQ(reader.DoDefaultAction(1), E_INVALIDARG);
+    EXPECT_EQ(reader.object()->get_accChildCount(&count), kWindowGone);
+    EXPECT_EQ(reader.DoDefaultAction(1), kWindowGone);
     Pump();
     EXPECT_TRUE(items.actions.empty());
 }

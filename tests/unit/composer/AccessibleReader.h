@@ -1,6 +1,7 @@
 // What assistive technology reads of a window: its client object's simple children, in-process.
 #pragma once
 
+#include "access/AccessibleObject.h"
 #include "Unique.h"
 
 #include <oleacc.h>
@@ -106,14 +107,7 @@ class AccessibleReader
         return end.vt == VT_I4 ? end.lVal : -1;
     }
 
-    static VARIANT Id(LONG id)
-    {
-        VARIANT v;
-        ::VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = id;
-        return v;
-    }
+    static VARIANT Id(LONG id) { return ChildVariant(id); }
 
   private:
     static std::wstring Text(const common::Bstr& text)

@@ -351,6 +351,10 @@ TEST_F(PreviewTest, AccessibilityReadsAStaticTextNamedByThePlainName)
     ASSERT_EQ(accessible->get_accRole(self, &role), S_OK);
     EXPECT_EQ(role.vt, VT_I4);
     EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATICTEXT);
+    VARIANT state{};
+    ASSERT_EQ(accessible->get_accState(self, &state), S_OK);
+    EXPECT_EQ(state.vt, VT_I4);
+    EXPECT_EQ(state.lVal, STATE_SYSTEM_READONLY) << "a text that takes no focus";
     long count = -1;
     EXPECT_EQ(accessible->get_accChildCount(&count), S_OK);
     EXPECT_EQ(count, 0);
