@@ -1,8 +1,7 @@
 #include "Form1.h"
 
 #include "access/AccessibleAnnotation.h"
-#include "BusyCall.h"
-#include "access/ContentAccessible.h"
+#include "NickCommand.h"
 #include "window/ContentHost.h"
 #include "window/ControlFactory.h"
 #include "Form1Texts.h"
@@ -26,8 +25,6 @@ namespace vestrel
 
 namespace
 {
-
-constexpr const wchar_t* kNickCommand = L"/nick ";
 
 std::wstring Reversed(const std::wstring& text)
 {
@@ -66,16 +63,10 @@ bool Form1::Create()
 {
     if (!RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL))
         return false;
-    // A fixed dialog border with a close box only; the load sequence sets the outer size.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    // The system places the window on the monitor it starts on, and the window is laid out at that monitor's
-    // DPI. It is made at the outer size the load sequence gives it at the system's DPI, the DPI of the
-    // monitor it most often starts on, so that setting the size there most often changes nothing: resizing a
-    // window is far dearer than finding it already at its size.
-    const SIZE outer = OuterSize(MonitorDpi::System());
-    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
-                           nullptr, nullptr, m_services.instance, this))
+    // Made at the outer size the load sequence gives it at the system's DPI, the DPI of the monitor it most
+    // often starts on, so that setting the size there most often changes nothing: resizing a window is far
+    // dearer than finding it already at its size.
+    if (!CreateFormWindow(m_services.instance, kClassName, OuterSize(MonitorDpi::System()), this))
         return false;
     return Form_Load();
 }
@@ -154,20 +145,7 @@ void Form1::cmdSet_Click()
     }
     if (!m_sender)
         return;
-    // The handler owns the command and both flags; the sender only reads them.
-    common::Bstr command(kNickCommand + text);
-    BSTR commandText = command.get();
-    VARIANT_BOOL bSend = VARIANT_TRUE;
-    VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    HRESULT hr = E_OUTOFMEMORY;
-    if (commandText)
-    {
-        // The call waits while another program types into the conversation window, up to a minute.
-        BusyCall busy;
-        m_setRunning = true;
-        hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
-        m_setRunning = false;
-    }
+    const HRESULT hr = SendNickCommand(*m_sender.get(), text, m_setRunning);
     // Nothing is destroyed while the call is on the stack: a close asked for meanwhile takes effect now.
     if (m_closeAsked)
     {
@@ -307,14 +285,6 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: return OnCreate();
     case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_VSCROLL: return OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_ACTIVATE: m_dialog.OnActivate(m_hwnd, LOWORD(wParam)); return 0;
-    case WM_SETFOCUS: m_dialog.Restore(); return 0;
-    // Label1 and the frames take the new system colours at their next paint.
-    case WM_SYSCOLORCHANGE: return DialogBehaviour::OnSysColorChange(m_hwnd);
-    case DM_GETDEFID: return DialogBehaviour::DefaultId(m_hwnd, kCmdSetId);
     case WM_MOUSEWHEEL:
         return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
@@ -330,16 +300,17 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY: return OnDestroy();
     }
-    // The credit line paints, takes its clicks and answers assistive technology as the form's content.
+    // What a dialog answers; the credit line paints, takes its clicks and answers assistive technology as the
+    // form's content.
     LRESULT result = 0;
-    if (HostContent(m_hwnd, message, wParam, lParam, result))
+    if (m_dialog.Handle(m_hwnd, message, wParam, kCmdSetId, result) ||
+        HostContent(m_hwnd, message, wParam, lParam, result))
         return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
 LRESULT Form1::OnCreate()
 {
-    m_white.reset(::CreateSolidBrush(RGB(255, 255, 255)));
     WindowlessContent::Attach(m_hwnd, &m_label18);
     // Everything is laid out at the DPI of the monitor the system put the window on.
     if (!LayOut(m_services.dpiOf(m_hwnd)))
@@ -380,19 +351,15 @@ bool Form1::LayOut(int dpi)
     return true;
 }
 
-// What assistive technology reads of the controls beyond their windows: the name field's name, which the
-// unseen fields share (what is typed there goes to it) with the state that they lie off the screen; the
-// style buttons named as their tooltips name them. (The frames answer for themselves, as groupings named by
-// their captions.)
+// What assistive technology reads of the fields beyond their windows: the name field's name, which the unseen
+// fields share (what is typed there goes to it) with the state that they lie off the screen. (The style
+// buttons are named where they are made, the frames answer for themselves.)
 void Form1::AnnotateControls()
 {
     const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
     Annotate(m_txtNickName.hwnd(), Annotation{nickname});
     for (HWND unseen : {m_txtHidden.hwnd(), m_txtHidden2.hwnd()})
         Annotate(unseen, Annotation{nickname, false, 0, STATE_SYSTEM_OFFSCREEN});
-    for (const StyleButton& button : kStyleButtons)
-        Annotate(Control(button.id),
-                 Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
 }
 
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
@@ -425,11 +392,7 @@ void Form1::AddStyleTips()
     m_tipLook.Make(m_hwnd);
     if (m_styleTips.hwnd())
         return;
-    for (const StyleButton& button : kStyleButtons)
-    {
-        const StyleCode& style = StyleCodeOf(button.style);
-        m_styleTips.Add(m_hwnd, Control(button.id), TipText(style.name, style.code));
-    }
+    m_styleTips.AddStyleButtons(m_hwnd, m_controls);
 }
 
 // The wheel over the Emoticons frame moves the grid a row a notch, through the scroll bar as its arrows do:
@@ -500,14 +463,6 @@ LRESULT Form1::OnVScroll(WORD code, HWND control)
     case ScrollBarEvent::None: break;
     }
     return 0;
-}
-
-// The controls on the form stand on its white; the frames answer for their own.
-LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
-{
-    if (message == WM_CTLCOLORBTN)
-        return reinterpret_cast<LRESULT>(m_white.get());
-    return ::DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
 }
 
 LRESULT Form1::OnClose()

@@ -105,7 +105,6 @@ class Form1
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void AddStyleTips();
     void AnnotateControls();
-    LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
     LRESULT OnDestroy();
     // A close asked for (WM_CLOSE, the system menu, Alt+F4, the end of the session): the window goes, or,
     // while Set's call is on the stack, goes as soon as the call has returned.
@@ -149,7 +148,6 @@ class Form1
     ControlFonts m_fonts;
     // The look of the tooltip the window's tips share, made when the pointer first comes over the window.
     TooltipLook m_tipLook;
-    common::UniqueBrush m_white;
 };
 
 } // namespace vestrel

@@ -168,6 +168,15 @@ void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
     AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
 }
 
+void WindowTips::AddStyleButtons(HWND form, const ControlWindows& controls)
+{
+    for (const StyleButton& button : kStyleButtons)
+    {
+        const StyleCode& style = StyleCodeOf(button.style);
+        Add(form, controls.Of(button.id), TipText(style.name, style.code));
+    }
+}
+
 void WindowTips::AddAsking(HWND window)
 {
     AddTool(window, window, LPSTR_TEXTCALLBACKW);

@@ -1,8 +1,11 @@
 #include "window/ControlFactory.h"
 
+#include "access/AccessibleAnnotation.h"
 #include "window/Frame.h"
 #include "namefield/TextField.h"
 #include "window/Twips.h"
+
+#include <oleacc.h>
 
 #include <cwchar>
 
@@ -138,6 +141,9 @@ bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
         if (!m_windows[i])
             return false;
     }
+    // The style buttons read as their tooltips name them, not by their one-letter captions.
+    for (const StyleButton& button : kStyleButtons)
+        Annotate(Of(button.id), Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
     return true;
 }
 

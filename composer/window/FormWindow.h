@@ -11,6 +11,10 @@ namespace vestrel
 // registered already.
 bool RegisterFormClass(HINSTANCE instance, const wchar_t* className, WNDPROC windowProc, int iconId);
 
+// Creates the top-level window hidden, at an outer size, where the system places it: a fixed dialog border
+// with a close box only, its children reached by Tab. param reaches the window procedure at WM_NCCREATE.
+HWND CreateFormWindow(HINSTANCE instance, const wchar_t* className, SIZE outer, void* param);
+
 // Sets the outer height or width of a window at a DPI. The outer size is what is fixed: a taller title bar or
 // wider border leaves a smaller client area. Setting a side to the size it has changes nothing.
 void SetOuterHeight(HWND hwnd, double twips, int dpi);
