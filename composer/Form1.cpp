@@ -34,23 +34,19 @@ std::wstring Reversed(const std::wstring& text)
 } // namespace
 
 Form1::Form1(Form1Services services)
-    : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
+    : m_services(Form1Services::Completed(std::move(services))),
+      m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
       m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
       m_label18([this] { Label18_Click(); }),
       m_nameMenu(
-          m_services.instance ? m_services.instance : ::GetModuleHandleW(nullptr),
-          [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          m_services.instance, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
       m_nameInput(
           m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this] { return m_setRunning; })
 {
-    if (!m_services.instance)
-        m_services.instance = ::GetModuleHandleW(nullptr);
-    if (!m_services.dpiOf)
-        m_services.dpiOf = MonitorDpi::OfWindow;
 }
 
 Form1::~Form1()

@@ -1,5 +1,6 @@
 #include "window/ControlFactory.h"
 
+#include "NameRenderer.h"
 #include "access/AccessibleAnnotation.h"
 #include "window/Frame.h"
 #include "namefield/TextField.h"

@@ -1,7 +1,6 @@
 // Makes the window of each control of the form's table, with its font.
 #pragma once
 
-#include "NameRenderer.h"
 #include "window/Layout.h"
 #include "Unique.h"
 
