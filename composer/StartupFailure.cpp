@@ -60,6 +60,13 @@ SenderFile ExamineSenderFile(const std::wstring& folder)
     const DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return SenderFile::Missing;
+    // The system gives a file that is no library (a text file, one cut short) an error of its own choosing,
+    // "Access denied" among them, so the file is tried here the way COM loads a server: a library, its
+    // dependencies looked for beside it, with the entry point that hands out its classes.
+    const common::UniqueModule library(
+        ::LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    if (!library || !::GetProcAddress(library.get(), "DllGetClassObject"))
+        return SenderFile::Damaged;
     return SenderFile::Present;
 }
 
@@ -93,6 +100,12 @@ std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, S
                std::to_wstring(LongestProgramFolder()) + L" characters.";
     case SenderFile::Missing:
         return head + kSenderFile + L" is not in Vestrel's folder, " + folder + L"\r\n\r\n" + kHowToFix;
+    case SenderFile::Damaged:
+        // Registering a file that does not load would fail too: only a sound copy helps. The number comes
+        // last, for whoever is asked for help.
+        return head + kSenderFile + L" could not be loaded from Vestrel's folder, " + folder + L"\r\n" +
+               L"The file may be damaged. To fix this, reinstall Vestrel (or unzip it again).\r\n\r\n" +
+               L"Error " + common::HresultText(hr, DescribeCreationError(hr));
     case SenderFile::Present: break;
     }
     return head + L"Error " + common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;

@@ -14,12 +14,13 @@ constexpr const wchar_t* kSenderFile = L"Kestrow.dll";
 // What the program's folder tells of a sender that could not be created.
 enum class SenderFile
 {
-    Present,     // the file is there: the error itself is the cause
+    Present,     // the file is there and loads as a COM server: the error itself is the cause
+    Damaged,     // the file is there but cannot be loaded as the sender
     Missing,     // the file is not in the folder
     PathTooLong, // the file's path passes the system's path limit, so the system cannot load it
 };
 
-// Looks at the sender's file in the program's folder.
+// Looks at the sender's file in the program's folder, loading it as COM loads an in-process server.
 SenderFile ExamineSenderFile(const std::wstring& folder);
 
 // The longest a program folder may be for every file of the program beside it (the sender, the pictures) to
@@ -31,7 +32,8 @@ size_t LongestProgramFolder();
 std::wstring DescribeCreationError(HRESULT hr);
 
 // The whole message: that the sender could not be created; its cause (the file missing from the folder,
-// the folder's path too long, or else the error's number and description); and how to put it right.
+// the folder's path too long, the file unloadable, or else the error's number and description); and how to
+// put it right.
 std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, SenderFile file);
 
 } // namespace vestrel

@@ -47,6 +47,24 @@ make_prefix() {
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
         wineserver -w
     fi
+    install_marlett
+}
+
+# Wine draws the caption buttons (minimise, maximise, close) and other frame glyphs in Marlett. This Wine looks
+# for its own fonts in a folder it names "<data folder>\..\fonts", a path the file system refuses (a ".." in
+# a Windows path), so none of the fonts the distribution ships for it (fonts-wine) is ever found and title
+# bars show the Marlett letters "0 1 r" in a fallback font. Marlett goes where Windows keeps it, the prefix's
+# Fonts folder. Only Marlett: the text fonts stay the ones every layout and picture has been made with.
+WINE_FONTS_DIR="${WINE_FONTS_DIR:-/usr/share/wine/fonts}"
+install_marlett() {
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    [ -f "$fonts/marlett.ttf" ] && return 0
+    if [ ! -f "$WINE_FONTS_DIR/marlett.ttf" ]; then
+        echo "Wine's Marlett font is missing ($WINE_FONTS_DIR/marlett.ttf; package fonts-wine)" >&2
+        return 1
+    fi
+    mkdir -p "$fonts"
+    cp "$WINE_FONTS_DIR/marlett.ttf" "$fonts/marlett.ttf"
 }
 
 # Registers the built sender machine-wide in the project's prefix, as regsvr32 from an elevated prompt does.

@@ -4,7 +4,8 @@
 #         -DVESTREL_VERSION_TEXT=<1.00> -DVESTREL_VERSION_FIXED_DOTS=<1.0.0.0> -DVESTREL_COMPANY=<maker>
 #         -DVESTREL_COPYRIGHT=<copyright> -DICON=<program icon> -DLAUNCHER=<Uninstall.exe as built>
 #         -DUNINSTALL_KEY=<entry key> -DUNINSTALLER=<Uninstall.exe> -DREMOVER=<uninstaller file>
-#         -DLAUNCHED_SWITCH=<switch> -P Package.cmake
+#         -DLAUNCHED_SWITCH=<switch> -DEMBED_SWITCH=<switch> -DKEEP_SELF_SWITCH=<switch>
+#         -DMESSENGER_README=<the demo messenger's read-me> -P Package.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/TalbrookIds.cmake)
 talbrook_ids(${IDL})
 if(NOT MAKENSIS)
@@ -33,13 +34,19 @@ if(NOT pictures)
 endif()
 list(SORT pictures COMPARE NATURAL)
 stage_folder(Vestrel Vestrel.exe Kestrow.dll ${pictures})
-# The read-me, with the line ends Windows editors expect.
-file(READ ${SOURCE}/ReadMe.txt readme)
-string(CONFIGURE "${readme}" readme @ONLY)
-string(REPLACE "\n" "\r\n" readme "${readme}")
-file(WRITE ${stage}/Vestrel/ReadMe.txt "${readme}")
+# Puts a read-me into a folder of the stage as ReadMe.txt, with the version and the line ends Windows editors
+# expect.
+function(stage_read_me source folder)
+    file(READ ${source} readme)
+    string(CONFIGURE "${readme}" readme @ONLY)
+    string(REPLACE "\n" "\r\n" readme "${readme}")
+    file(WRITE ${stage}/${folder}/ReadMe.txt "${readme}")
+endfunction()
+
+stage_read_me(${SOURCE}/ReadMe.txt Vestrel)
 set(product_files Vestrel.exe Kestrow.dll ReadMe.txt ${pictures})
 stage_folder(DemoMessenger DemoMessenger.exe ${pictures})
+stage_read_me(${MESSENGER_README} DemoMessenger)
 
 # The setup's definitions and its file lists: every file installed is named once here, for the install and for
 # the uninstall.
@@ -51,10 +58,11 @@ string(APPEND nsh "!define COMPANY \"${VESTREL_COMPANY}\"\n!define COPYRIGHT \"$
 string(APPEND nsh "!define ICON \"${ICON}\"\n!define LAUNCHER \"${LAUNCHER}\"\n")
 string(APPEND nsh "!define UNINSTALL_KEY \"${UNINSTALL_KEY}\"\n!define UNINSTALLER \"${UNINSTALLER}\"\n")
 string(APPEND nsh "!define REMOVER \"${REMOVER}\"\n!define LAUNCHED_SWITCH \"${LAUNCHED_SWITCH}\"\n")
+string(APPEND nsh "!define EMBED_SWITCH \"${EMBED_SWITCH}\"\n!define KEEP_SELF_SWITCH \"${KEEP_SELF_SWITCH}\"\n")
 # The most characters an installed file adds to the folder's path ("\emoticons\79.gif"): the setup refuses a
 # folder whose files would pass the system's path limit.
 set(longest 0)
-foreach(file IN LISTS product_files UNINSTALLER REMOVER)
+foreach(file IN LISTS product_files UNINSTALLER)
     string(LENGTH "/${file}" length)
     if(length GREATER longest)
         set(longest ${length})

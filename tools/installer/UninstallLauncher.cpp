@@ -1,15 +1,24 @@
-// Uninstall.exe: what users and scripts run to remove Vestrel. It runs the setup's uninstaller beside it in
-// place and waits for it, so that its exit code is the uninstaller's: non-zero whenever Vestrel stays
-// installed (running, or the user cancelled). An uninstaller started on its own would hand the work to a copy
-// of itself and end at once with success, whatever the copy then did.
+// Uninstall.exe: what users and scripts run to remove Vestrel, the one uninstaller in the install folder. It
+// carries the setup's uninstaller inside itself (EmbeddedUninstaller), writes it to the temporary folder,
+// runs it on the install folder and waits for it, so that its exit code is the uninstaller's: non-zero
+// whenever Vestrel stays installed (running, or the user cancelled). An uninstaller started on its own would
+// hand the work to a copy of itself and end at once with success, whatever the copy then did.
 //
 // A running program's file cannot be deleted, so once the uninstaller has removed everything else, a copy of
 // this program in the temporary folder waits for this one to end, then deletes Uninstall.exe, the folder when
-// it is empty, and last the entry in the installed programs.
+// it is empty, and last the entry in the installed programs. That copy goes when it ends: it runs holding a
+// handle to its own file that deletes the file once the last handle to it closes, which is the copy's own at
+// its end.
 //
-// Built with VESTREL_UNINSTALLER (this program's file name), VESTREL_REMOVER (the uninstaller's),
-// VESTREL_LAUNCHED_SWITCH (what tells the uninstaller that this program removes the rest) and
+// Switches, besides those it passes on to the uninstaller:
+//   --embed <uninstaller> <target>   (the setup) writes a copy of this program carrying that uninstaller
+//   --keep-self                      (a later setup, upgrading) leaves this file, the folder and the entry
+//   --finish <handle> <folder>       (the copy) finishes the removal once the process of the handle has ended
+//
+// Built with VESTREL_UNINSTALLER (this program's file name), VESTREL_LAUNCHED_SWITCH (what tells the
+// uninstaller that this program removes the rest), VESTREL_EMBED_SWITCH, VESTREL_KEEP_SELF_SWITCH and
 // VESTREL_UNINSTALL_KEY (the entry, under HKEY_CURRENT_USER).
+#include "EmbeddedUninstaller.h"
 #include "ModulePath.h"
 #include "Unique.h"
 
@@ -103,37 +112,67 @@ int Finish(HANDLE parent, const std::wstring& folder)
     ::RegDeleteKeyW(HKEY_CURRENT_USER, VESTREL_UNINSTALL_KEY);
     const std::wstring key = VESTREL_UNINSTALL_KEY;
     DeleteKeyIfEmpty(key.substr(0, key.find_last_of(L'\\')).c_str());
-    // The copy itself goes with the next restart (where the system allows it to a user).
-    ::MoveFileExW(OwnPath().c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
     return 0;
+}
+
+// A file of this run in the temporary folder (ending in .exe), or empty when the system names no such folder.
+std::wstring TempFile(const wchar_t* stem)
+{
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (!::GetTempPathW(MAX_PATH + 1, temp))
+        return std::wstring();
+    return std::wstring(temp) + stem + std::to_wstring(::GetCurrentProcessId()) + L".exe";
 }
 
 // Starts the copy in the temporary folder that finishes the removal once this program has ended.
 void StartFinisher(const std::wstring& folder)
 {
-    wchar_t temp[MAX_PATH + 1] = {};
-    if (!::GetTempPathW(MAX_PATH + 1, temp))
+    const std::wstring copy = TempFile(L"Vestrel-uninstall-");
+    if (copy.empty() || !::CopyFileW(OwnPath().c_str(), copy.c_str(), FALSE))
         return;
-    const std::wstring copy =
-        std::wstring(temp) + L"Vestrel-uninstall-" + std::to_wstring(::GetCurrentProcessId()) + L".exe";
-    if (!::CopyFileW(OwnPath().c_str(), copy.c_str(), FALSE))
-        return;
+    // The copy inherits a handle that deletes its file when the last handle closes: its own, as it ends. A
+    // running program's file may be opened so, as the system opens it for running with deletion shared.
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    common::UniqueFile deleteOnClose(::CreateFileW(copy.c_str(), GENERIC_READ,
+                                                   FILE_SHARE_READ | FILE_SHARE_DELETE, &inherited,
+                                                   OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     HANDLE self = nullptr;
     if (!::DuplicateHandle(::GetCurrentProcess(), ::GetCurrentProcess(), ::GetCurrentProcess(), &self,
                            SYNCHRONIZE, TRUE, 0))
         return;
     std::wstring commandLine = L"\"" + copy + L"\" " + kFinishSwitch + L" " +
                                std::to_wstring(reinterpret_cast<UINT_PTR>(self)) + L" \"" + folder + L"\"";
+    const std::wstring temp = copy.substr(0, copy.find_last_of(L'\\') + 1);
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
-    if (::CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, temp, &startup,
-                         &process))
+    if (::CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, temp.c_str(),
+                         &startup, &process))
     {
         ::CloseHandle(process.hThread);
         ::CloseHandle(process.hProcess);
     }
+    else
+        ::DeleteFileW(copy.c_str());
     ::CloseHandle(self);
+    // Where the system would not open the copy so, it goes with the next restart, where the system allows
+    // that to a user.
+    if (!deleteOnClose)
+        ::MoveFileExW(copy.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+}
+
+// Removes the switch from the arguments; true when it was there.
+bool TakeSwitch(std::wstring& arguments, const std::wstring& name)
+{
+    const std::wstring padded = L" " + arguments + L" ";
+    const size_t at = padded.find(L" " + name + L" ");
+    if (at == std::wstring::npos)
+        return false;
+    std::wstring rest = padded.substr(0, at) + padded.substr(at + name.size() + 1);
+    const size_t first = rest.find_first_not_of(L' ');
+    const size_t last = rest.find_last_not_of(L' ');
+    arguments = first == std::wstring::npos ? std::wstring() : rest.substr(first, last - first + 1);
+    return true;
 }
 
 } // namespace
@@ -150,21 +189,31 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
         ::LocalFree(argv);
         return Finish(parent, folder);
     }
+    if (argv && count == 4 && std::wcscmp(argv[1], VESTREL_EMBED_SWITCH) == 0)
+    {
+        const HRESULT hr = installer::EmbedUninstaller(argv[2], argv[3]);
+        ::LocalFree(argv);
+        return SUCCEEDED(hr) ? 0 : static_cast<int>(hr);
+    }
     if (argv)
         ::LocalFree(argv);
 
     const std::wstring self = OwnPath();
     const std::wstring folder = self.substr(0, self.find_last_of(L'\\'));
-    const std::wstring remover = folder + L"\\" + VESTREL_REMOVER;
-    // In place (_?=, last and unquoted): the uninstaller then works in this folder and this program can wait
-    // for it.
-    const std::wstring arguments = Arguments();
+    std::wstring arguments = Arguments();
+    const bool keepSelf = TakeSwitch(arguments, VESTREL_KEEP_SELF_SWITCH);
+    const std::wstring remover = TempFile(L"Vestrel-remove-");
+    if (remover.empty() || FAILED(installer::ExtractUninstaller(remover)))
+        return ERROR_FILE_NOT_FOUND;
+    // On the install folder (_?=, last and unquoted): the uninstaller then works there in place, from where
+    // it is, and this program can wait for it.
     const DWORD code = RunAndWait(L"\"" + remover + L"\" " + arguments + (arguments.empty() ? L"" : L" ") +
                                       VESTREL_LAUNCHED_SWITCH + L" _?=" + folder,
                                   folder);
+    DeleteWhenFree(remover);
     if (code != 0)
         return static_cast<int>(code);
-    ::DeleteFileW(remover.c_str());
-    StartFinisher(folder);
+    if (!keepSelf)
+        StartFinisher(folder);
     return 0;
 }

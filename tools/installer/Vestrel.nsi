@@ -2,8 +2,9 @@
 ;
 ; Built by the build's setup_package target (tools/installer/CMakeLists.txt), which passes:
 ;   GENERATED  the definitions Package.cmake writes: VERSION, COMPANY, COPYRIGHT, ICON, the class, interface and
-;              type-library identifiers, the file names of the uninstaller, LONGEST_FILE, and the macros
-;              InstallFiles / DeleteFiles / RemoveFolders that list every file of the product once
+;              type-library identifiers, the file names of the uninstaller and Uninstall.exe's switches,
+;              LONGEST_FILE, and the macros InstallFiles / DeleteFiles / RemoveFolders that list every file of
+;              the product once
 ;   OUTFILE    the setup program to write
 
 Unicode true
@@ -45,13 +46,19 @@ VIAddVersionKey /LANG=1033 "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey /LANG=1033 "CompanyName" "${COMPANY}"
 VIAddVersionKey /LANG=1033 "LegalCopyright" "${COPYRIGHT}"
 
-; The wizard: welcome, components, folder, install, finish; the uninstaller: confirm, remove, finish.
+; The wizard: welcome, components, folder, install, finish; the uninstaller: confirm, remove, finish. A Cancel
+; in either asks first.
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!define MUI_UNABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "Setup will install ${PRODUCT} ${VERSION} for you alone: it needs no administrator \
 rights.$\r$\n$\r$\nVestrel composes a decorated display name for the messaging client and types it into the open \
 conversation window.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_WELCOME
+; The description goes below the list, which then takes the page's width: the components' names show whole, at
+; every DPI, without a horizontal scroll bar.
+!define MUI_COMPONENTSPAGE_SMALLDESC
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_SHOW DirectoryShow
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
@@ -66,6 +73,9 @@ conversation window.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_UNPAGE_CONFIRM
 !define MUI_UNFINISHPAGE_NOAUTOCLOSE
 !insertmacro MUI_UNPAGE_INSTFILES
+; The last page speaks of the uninstaller, which the user has been running, not of a setup.
+!define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} has been uninstalled from your computer.$\r$\n$\r$\nClick \
+Finish to close the uninstaller."
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
@@ -205,20 +215,21 @@ Function DirectoryLeave
 FunctionEnd
 
 ; Sets $0 to "yes" when the folder $INSTDIR takes a file (making the folder when it is missing), else "no".
+; The check and its file stay out of the details.
 Function CanWrite
     StrCpy $0 "no"
+    SetDetailsPrint none
     ClearErrors
     CreateDirectory "$INSTDIR"
-    ${If} ${Errors}
-        Return
+    ${IfNot} ${Errors}
+        FileOpen $1 "$INSTDIR\${WRITE_PROBE}" w
+        ${IfNot} ${Errors}
+            FileClose $1
+            Delete "$INSTDIR\${WRITE_PROBE}"
+            StrCpy $0 "yes"
+        ${EndIf}
     ${EndIf}
-    FileOpen $1 "$INSTDIR\${WRITE_PROBE}" w
-    ${If} ${Errors}
-        Return
-    ${EndIf}
-    FileClose $1
-    Delete "$INSTDIR\${WRITE_PROBE}"
-    StrCpy $0 "yes"
+    SetDetailsPrint both
 FunctionEnd
 
 ; A file could not be written: what this setup wrote goes again. The Uninstall entry and the shortcut, written
@@ -282,33 +293,39 @@ Section "Vestrel" SecProgram
     StrCpy $Writing "yes"
 
     ; Upgrade in place: the earlier version's own uninstaller takes away what it installed (its file list may
-    ; differ from this one), leaving the user's own files; then this version is installed.
+    ; differ from this one), leaving the user's own files; then this version is installed. Its Uninstall.exe
+    ; leaves its own file, the folder and the entry to this setup; an install of an earlier layout has the
+    ; uninstaller itself beside it, run in place.
     ${If} $R0 != ""
+    ${AndIf} ${FileExists} "$R0\${UNINSTALLER}"
+        DetailPrint "Removing the installed version from $R0"
+        SetDetailsPrint none
         ${If} ${FileExists} "$R0\${REMOVER}"
-            StrCpy $1 "$R0\${REMOVER}"
+            ExecWait '"$R0\${REMOVER}" /S _?=$R0' $2
         ${Else}
-            StrCpy $1 "$R0\${UNINSTALLER}"
+            ExecWait '"$R0\${UNINSTALLER}" /S ${KEEP_SELF_SWITCH}' $2
         ${EndIf}
-        ${If} ${FileExists} "$1"
-            DetailPrint "Removing the installed version from $R0"
-            SetDetailsPrint none
-            ExecWait '"$1" /S _?=$R0' $2
-            ; Run in place, the uninstaller cannot remove its own file and folder.
-            Delete "$1"
-            Delete "$R0\${UNINSTALLER}"
-            RMDir "$R0"
-            SetDetailsPrint both
-        ${EndIf}
+        Delete "$R0\${REMOVER}"
+        Delete "$R0\${UNINSTALLER}"
+        RMDir "$R0"
+        SetDetailsPrint both
     ${EndIf}
 
     DetailPrint "Installing Vestrel's files into $INSTDIR"
     SetDetailsPrint textonly
     !insertmacro InstallFiles
-    WriteUninstaller "$INSTDIR\${REMOVER}"
-    ; The uninstaller proper stays out of sight: Uninstall.exe beside it is what users and scripts run.
-    SetFileAttributes "$INSTDIR\${REMOVER}" HIDDEN
-    File "/oname=${UNINSTALLER}" "${LAUNCHER}"
+    ; One uninstaller in the folder: Uninstall.exe, which users and scripts run, with the uninstaller proper
+    ; inside it.
+    InitPluginsDir
+    WriteUninstaller "$PLUGINSDIR\${REMOVER}"
+    File "/oname=$PLUGINSDIR\${UNINSTALLER}" "${LAUNCHER}"
+    SetDetailsPrint none
+    ExecWait '"$PLUGINSDIR\${UNINSTALLER}" ${EMBED_SWITCH} "$PLUGINSDIR\${REMOVER}" "$INSTDIR\${UNINSTALLER}"' $0
     SetDetailsPrint both
+    ${If} $0 != 0
+        DetailPrint "Setup could not write the uninstaller into $INSTDIR."
+        Abort
+    ${EndIf}
 SectionEnd
 
 Section "Register the sender for scripts" SecRegister
@@ -348,13 +365,13 @@ Section "-Shortcut and entry" SecEntry
     DetailPrint "Added Vestrel to your installed programs."
 SectionEnd
 
-; What each component is, shown on the components page while the pointer rests on it.
+; What each component is, shown on the components page while the pointer rests on it: two lines at most, which
+; is what the description below the list holds.
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SecProgram} \
-        "Vestrel itself: the program, its sender Kestrow.dll and the emoticon pictures, with a Start-menu shortcut."
+        "The program, its sender and the emoticon pictures, with a Start-menu shortcut."
     !insertmacro MUI_DESCRIPTION_TEXT ${SecRegister} \
-        "Lets your scripts and other programs use Vestrel's sender to type into the conversation window \
-(as Talbrook.Class1). Vestrel itself does not need this: it finds its sender beside itself."
+        "Lets scripts use the sender (Talbrook.Class1). Vestrel itself does not need this."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 

@@ -23,7 +23,7 @@ HFONT MakeFont(int pointSize, int dpi, int weight)
 {
     return ::CreateFontW(-::MulDiv(pointSize, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
-                         L"Tahoma");
+                         kTextFace);
 }
 
 } // namespace
@@ -48,12 +48,17 @@ ConversationWindow::ConversationWindow(EventLog& log, std::string logPrefix)
 {
 }
 
+int ConversationWindow::ScreenDpi()
+{
+    common::WindowDc screen(nullptr);
+    return ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+}
+
 bool ConversationWindow::Create(HINSTANCE instance, const std::wstring& className, const std::wstring& title,
-                                bool withPane, POINT place)
+                                bool withPane, POINT place, int dpi)
 {
     m_withPane = withPane;
-    common::WindowDc screen(nullptr);
-    m_dpi = ::GetDeviceCaps(screen.get(), LOGPIXELSY);
+    m_dpi = dpi;
     RECT outer{0, 0, Scale(kWidth), Scale(kHeight)};
     ::AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0);
     return ::CreateWindowExW(0, className.c_str(), title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -78,7 +83,9 @@ LRESULT ConversationWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lP
     {
     case WM_CREATE: return OnCreate();
     case WM_SIZE: return OnSize(LOWORD(lParam), HIWORD(lParam));
+    case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: return OnPrintClient(reinterpret_cast<HDC>(wParam));
     case WM_ERASEBKGND: return 1;
     case WM_ACTIVATE: return OnActivate(LOWORD(wParam));
     case WM_SETFOCUS: return OnSetFocus();
@@ -97,20 +104,48 @@ RECT ConversationWindow::PanePlace(int width, int height) const
 LRESULT ConversationWindow::OnCreate()
 {
     ++s_open;
-    m_captionFont.reset(MakeFont(8, m_dpi, FW_NORMAL));
-    m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
-    const vestrel::PictureOfEmoticon pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
-    m_headerName = std::make_unique<vestrel::NameRenderer>(L"Tahoma", -::MulDiv(14, m_dpi, 72), pictures);
-    m_historyName = std::make_unique<vestrel::NameRenderer>(vestrel::kHistoryNameFace,
-                                                            vestrel::HistoryNameFontHeight(m_dpi), pictures);
+    SetDpi(m_dpi);
     if (m_withPane)
     {
         m_pane = std::make_unique<InputPane>(*this, m_log, m_logPrefix);
         RECT client{};
         ::GetClientRect(m_hwnd, &client);
-        if (!m_pane->Create(m_hwnd, PanePlace(client.right, client.bottom)))
+        if (!m_pane->Create(m_hwnd, PanePlace(client.right, client.bottom), m_dpi))
             return -1;
     }
+    return 0;
+}
+
+void ConversationWindow::SetDpi(int dpi)
+{
+    m_dpi = dpi;
+    m_captionFont.reset(MakeFont(8, m_dpi, FW_NORMAL));
+    m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
+    const vestrel::PictureOfEmoticon pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
+    m_headerName = std::make_unique<vestrel::NameRenderer>(kTextFace, -::MulDiv(14, m_dpi, 72), pictures);
+    m_historyName = std::make_unique<vestrel::NameRenderer>(vestrel::kHistoryNameFace,
+                                                            vestrel::HistoryNameFontHeight(m_dpi), pictures);
+    if (m_pane)
+        m_pane->SetDpi(m_dpi);
+}
+
+// Moved to a monitor of another scale, or with the scale changed, the window is laid out again as one made at
+// the new DPI: its fonts, the name's renderers, the pane's place and font, at the place and size the system
+// suggests (the window's size scaled, so a user's own size keeps its proportion). The pictures keep their
+// own size, as the client draws them; the name, the history and the line being typed stay.
+LRESULT ConversationWindow::OnDpiChanged(int dpi, const RECT* suggested)
+{
+    if (dpi <= 0)
+        return 0;
+    SetDpi(dpi);
+    if (suggested)
+        ::SetWindowPos(m_hwnd, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    // The pane's place depends on the DPI as well as on the size, which may not have changed.
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    OnSize(client.right, client.bottom);
+    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     return 0;
 }
 
@@ -180,6 +215,14 @@ LRESULT ConversationWindow::OnPaint()
         ::BitBlt(paint.dc(), 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
     }
     ::DeleteDC(memory);
+    return 0;
+}
+
+LRESULT ConversationWindow::OnPrintClient(HDC dc)
+{
+    RECT client{};
+    ::GetClientRect(m_hwnd, &client);
+    Paint(dc, client);
     return 0;
 }
 

@@ -14,6 +14,9 @@
 namespace messenger
 {
 
+// The face the messenger writes everything in: the header, the history and the input line.
+constexpr const wchar_t* kTextFace = L"Tahoma";
+
 // A top-level conversation window; its class name is chosen at start so tests can register it in any case.
 class ConversationWindow
 {
@@ -24,8 +27,12 @@ class ConversationWindow
     ConversationWindow(const ConversationWindow&) = delete;
     ConversationWindow& operator=(const ConversationWindow&) = delete;
 
+    // The DPI the messenger's windows start at: the screen's.
+    static int ScreenDpi();
+
+    // Makes the window laid out at a DPI; the system's WM_DPICHANGED lays it out again at another.
     bool Create(HINSTANCE instance, const std::wstring& className, const std::wstring& title, bool withPane,
-                POINT place);
+                POINT place, int dpi);
     HWND hwnd() const { return m_hwnd; }
     HWND pane() const { return m_pane ? m_pane->hwnd() : nullptr; }
 
@@ -46,11 +53,15 @@ class ConversationWindow
 
     LRESULT OnCreate();
     LRESULT OnSize(int width, int height);
+    LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     LRESULT OnPaint();
+    LRESULT OnPrintClient(HDC dc);
     LRESULT OnActivate(WORD state);
     LRESULT OnSetFocus();
     LRESULT OnDestroy();
 
+    // The fonts and the name's renderers at a DPI, the pane's too.
+    void SetDpi(int dpi);
     void Paint(HDC dc, const RECT& client);
     RECT PanePlace(int width, int height) const;
     int Scale(int pixels) const;

@@ -102,6 +102,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         return 1;
 
     std::vector<std::unique_ptr<messenger::ConversationWindow>> windows;
+    const int dpi = messenger::ConversationWindow::ScreenDpi();
     for (int n = 1; n <= options.windows; ++n)
     {
         const bool several = options.windows > 1;
@@ -110,7 +111,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
                                            : L"Conversation \u2014 demo messenger";
         auto window = std::make_unique<messenger::ConversationWindow>(log, prefix);
         const POINT place{80 + 48 * (n - 1), 60 + 48 * (n - 1)};
-        if (!window->Create(instance, options.className, title, options.withPane, place))
+        if (!window->Create(instance, options.className, title, options.withPane, place, dpi))
             return 1;
         windows.push_back(std::move(window));
     }

@@ -15,7 +15,7 @@ namespace
 constexpr COLORREF kAccent = RGB(0, 102, 204);
 constexpr COLORREF kQuietBorder = RGB(178, 186, 198);
 constexpr COLORREF kHint = RGB(140, 146, 156);
-constexpr int kPadding = 8;
+constexpr int kPadding = 8; // at 96 DPI
 
 } // namespace
 
@@ -48,16 +48,37 @@ InputPane::InputPane(ConversationWindow& owner, EventLog& log, std::string logPr
 {
 }
 
-HWND InputPane::Create(HWND parent, const RECT& place)
+HWND InputPane::Create(HWND parent, const RECT& place, int dpi)
 {
-    common::WindowDc screen(nullptr);
-    const int height = -::MulDiv(10, ::GetDeviceCaps(screen.get(), LOGPIXELSY), 72);
-    m_font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH,
-                               L"Tahoma"));
+    SetDpi(dpi);
     return ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left, place.top,
                              place.right - place.left, place.bottom - place.top, parent, nullptr,
                              reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), this);
+}
+
+void InputPane::SetDpi(int dpi)
+{
+    m_font.reset(::CreateFontW(-::MulDiv(10, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                               DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY,
+                               DEFAULT_PITCH, kTextFace));
+    m_padding = ::MulDiv(kPadding, dpi, 96);
+    common::WindowDc screen(nullptr);
+    {
+        common::SelectScope keep(screen.get(), m_font.get());
+        TEXTMETRICW metrics{};
+        if (::GetTextMetricsW(screen.get(), &metrics))
+            m_lineHeight = metrics.tmHeight;
+    }
+    if (!m_hwnd)
+        return;
+    // The caret is as high as the line.
+    if (m_focused)
+    {
+        ::DestroyCaret();
+        ::CreateCaret(m_hwnd, nullptr, 2, m_lineHeight);
+        ::ShowCaret(m_hwnd);
+    }
+    Changed();
 }
 
 LRESULT CALLBACK InputPane::WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -74,6 +95,7 @@ LRESULT InputPane::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
     case WM_KEYUP: return OnKeyUp(wParam, lParam);
     case WM_PAINT: return OnPaint();
+    case WM_PRINTCLIENT: return OnPrintClient(reinterpret_cast<HDC>(wParam));
     case WM_ERASEBKGND: return 1;
     case WM_SETFOCUS: return OnSetFocus();
     case WM_KILLFOCUS: return OnKillFocus();
@@ -164,9 +186,22 @@ size_t InputPane::VisibleStart(HDC dc, int width) const
 LRESULT InputPane::OnPaint()
 {
     common::PaintScope paint(m_hwnd);
+    const POINT caret = Paint(paint.dc());
+    if (m_focused)
+        ::SetCaretPos(caret.x, caret.y);
+    return 0;
+}
+
+LRESULT InputPane::OnPrintClient(HDC dc)
+{
+    Paint(dc);
+    return 0;
+}
+
+POINT InputPane::Paint(HDC dc)
+{
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
-    const HDC dc = paint.dc();
 
     common::UniqueBrush background(::CreateSolidBrush(::GetSysColor(COLOR_WINDOW)));
     ::FillRect(dc, &client, background.get());
@@ -181,21 +216,19 @@ LRESULT InputPane::OnPaint()
     }
 
     common::SelectScope keep(dc, m_font.get());
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(dc, &metrics);
-    m_lineHeight = metrics.tmHeight;
     const int y = (client.bottom - m_lineHeight) / 2;
-    const int width = client.right - 2 * kPadding;
+    const int width = client.right - 2 * m_padding;
     ::SetBkMode(dc, TRANSPARENT);
 
-    int caretX = kPadding;
+    int caretX = m_padding;
     if (m_line.empty())
     {
         if (!m_focused)
         {
             ::SetTextColor(dc, kHint);
             const wchar_t hint[] = L"Type a message, or /nick and a new display name";
-            ::ExtTextOutW(dc, kPadding, y, 0, nullptr, hint, static_cast<UINT>(std::size(hint) - 1), nullptr);
+            ::ExtTextOutW(dc, m_padding, y, 0, nullptr, hint, static_cast<UINT>(std::size(hint) - 1),
+                          nullptr);
         }
     }
     else
@@ -203,15 +236,13 @@ LRESULT InputPane::OnPaint()
         const size_t start = VisibleStart(dc, width);
         const int count = static_cast<int>(m_line.size() - start);
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-        RECT clip{kPadding, 2, client.right - kPadding, client.bottom - 2};
-        ::ExtTextOutW(dc, kPadding, y, ETO_CLIPPED, &clip, m_line.c_str() + start, count, nullptr);
+        RECT clip{m_padding, 2, client.right - m_padding, client.bottom - 2};
+        ::ExtTextOutW(dc, m_padding, y, ETO_CLIPPED, &clip, m_line.c_str() + start, count, nullptr);
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, m_line.c_str() + start, count, &extent);
-        caretX = kPadding + std::min<int>(extent.cx, width);
+        caretX = m_padding + std::min<int>(extent.cx, width);
     }
-    if (m_focused)
-        ::SetCaretPos(caretX, y);
-    return 0;
+    return POINT{caretX, y};
 }
 
 void InputPane::Changed()

@@ -28,8 +28,10 @@ class InputPane
     InputPane(const InputPane&) = delete;
     InputPane& operator=(const InputPane&) = delete;
 
-    HWND Create(HWND parent, const RECT& place);
+    HWND Create(HWND parent, const RECT& place, int dpi);
     HWND hwnd() const { return m_hwnd; }
+    // The font, the line's height and the padding at a DPI; the parent places the pane.
+    void SetDpi(int dpi);
 
   private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -39,11 +41,14 @@ class InputPane
     LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
     LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam);
     LRESULT OnPaint();
+    LRESULT OnPrintClient(HDC dc);
     LRESULT OnSetFocus();
     LRESULT OnKillFocus();
     LRESULT OnLButtonDown();
     LRESULT OnGetText(size_t capacity, wchar_t* buffer);
 
+    // Draws the pane; the caret's place at the end of the line, where it goes while the pane has the focus.
+    POINT Paint(HDC dc);
     void Record(const char* name, WPARAM wParam, LPARAM lParam);
     void Changed();
     // The first character of the line that still fits in the pane, so the end of a long line stays in view.
@@ -58,6 +63,7 @@ class InputPane
     bool m_focused = false;
     common::UniqueFont m_font;
     int m_lineHeight = 16;
+    int m_padding = 8;
 };
 
 } // namespace messenger

@@ -304,19 +304,6 @@ class MissingLibrary(unittest.TestCase):
         self.assertEqual(probe().list(FORM_CLASS), [])
 
 
-FONTS_KEY = r"HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts"
-
-
-def set_screen_dpi(dpi):
-    """Sets the prefix's screen DPI and restarts the Wine server, so the next program sees it."""
-    harness.run("reg", "add", FONTS_KEY, "/v", "LogPixels", "/t", "REG_DWORD", "/d", str(dpi), "/f")
-    harness.stop_all()
-    harness.close_probe()
-    harness.wineserver("-k")
-    harness.wineserver("-w")
-    harness.wineserver("-p30")
-
-
 class HighDpi(unittest.TestCase):
     """At 144 DPI every twips measure scales: the window is 465 x 326 pixels, centred, its controls in scale."""
 
@@ -328,13 +315,13 @@ class HighDpi(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        set_screen_dpi(cls.DPI)
+        harness.set_screen_dpi(cls.DPI)
         harness.register_kestrow()
 
     @classmethod
     def tearDownClass(cls):
         close_boxes()
-        set_screen_dpi(96)
+        harness.set_screen_dpi(96)
 
     def test_the_window_and_its_controls_scale_with_the_screen(self):
         screen = probe().call("screen")

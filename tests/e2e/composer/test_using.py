@@ -1,6 +1,7 @@
 """Vestrel as its users meet it: text typed where the window sent the focus, a picture clicked before the
-field, the wheel over the grid, Enter in the field, About in the system menu, and the live preview as a
-screen reader reads it. The real Vestrel.exe, the demo messenger, real input through the X server.
+field, the wheel over the grid, Enter in the field, About in the system menu, the live preview as a screen
+reader reads it, and Set with text already waiting in the conversation's input line. The real Vestrel.exe,
+the demo messenger, real input through the X server.
 
 Each class launches Vestrel once and walks through its steps in order. Run by CTest (vestrel_add_e2e_test)
 with --dist, --bin, --probe and --build.
@@ -161,6 +162,25 @@ class EnterAndTheSystemMenu(UsingCase):
         self.assertEqual(box["text"].split("\r\n")[0], "*" * 37)
         probe().press(box["hwnd"], IDOK)
         harness.wait_until(lambda: probe().msgbox() is None, timeout=5)
+
+
+class TextWaitingInTheInputLine(UsingCase):
+    """What the read-mes say of Set: the sender cannot read the conversation's input line and types after what
+    waits there, so that text goes out with the command as a chat message and the name stays."""
+
+    with_messenger = True
+
+    def test_1_text_waiting_in_the_input_line_goes_out_with_the_command(self):
+        self.messenger.click_pane()
+        xdo.type("hello there")
+        self.messenger.settle()
+        self.app.click(TXT_NICKNAME)
+        self.wait_focus(TXT_NICKNAME)
+        xdo.type("Sam")
+        self.wait_text("Sam")
+        self.app.click(CMD_SET)
+        self.messenger.wait_line("MSG hello there/nick Sam")
+        self.assertEqual(self.messenger.nicks(), [])
 
 
 if __name__ == "__main__":

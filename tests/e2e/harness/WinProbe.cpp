@@ -946,6 +946,23 @@ const std::vector<Command>& Commands()
          "version <file>: the version resource as the version API reads it: fixed versions, type, strings",
          [](const Args& a) { return VersionOf(Arg(a, 1)); }},
         {L"acp", "acp: the ANSI code page", [](const Args&) { return Json().Num("acp", ::GetACP()).Text(); }},
+        {L"face",
+         "face <name>: the face the system gives a font asked for by that name (its own, or a stand-in)",
+         [](const Args& a) {
+             LOGFONTW wanted{};
+             wanted.lfHeight = -12;
+             wanted.lfCharSet = DEFAULT_CHARSET;
+             ::lstrcpynW(wanted.lfFaceName, Arg(a, 1).c_str(), LF_FACESIZE);
+             const HFONT font = ::CreateFontIndirectW(&wanted);
+             const HDC screen = ::GetDC(nullptr);
+             const HGDIOBJ old = ::SelectObject(screen, font);
+             wchar_t face[LF_FACESIZE] = {};
+             ::GetTextFaceW(screen, LF_FACESIZE, face);
+             ::SelectObject(screen, old);
+             ::ReleaseDC(nullptr, screen);
+             ::DeleteObject(font);
+             return Json().Str("face", face).Text();
+         }},
         // Named events let a test start programs' steps at the same moment: each program opens the event by
         // name (whoever comes first creates it) and waits for it or sets it.
         {L"setevent", "setevent <name>: sets a named manual-reset event (made if it does not exist yet)",

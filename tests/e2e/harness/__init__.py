@@ -7,7 +7,7 @@ probe's commands. Everything a test script needs is importable from here.
 from .config import CONFIG, REPO, configure, main  # noqa: F401
 from .geometry import Rect, hexh, hwnd_of  # noqa: F401
 from .messenger import MARK_MESSAGE, RECEIVED_COUNT_MESSAGE, Messenger, Window, chars_of  # noqa: F401
-from .prefix import FreshPrefix  # noqa: F401
+from .prefix import FreshPrefix, set_screen_dpi  # noqa: F401
 from . import registry  # noqa: F401
 from .probe import Probe, ProbeError, close_boxes, close_probe, probe  # noqa: F401
 from .testcase import TestCase, VestrelSession  # noqa: F401

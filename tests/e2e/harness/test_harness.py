@@ -19,6 +19,13 @@ class ProbeAndMessenger(harness.TestCase):
         with harness.code_page(harness.WESTERN_LOCALE):
             self.assertEqual(json.loads(harness.run(harness.CONFIG.probe, "acp").stdout)["acp"], 1252)
 
+    def test_the_prefix_has_the_font_the_system_draws_caption_buttons_in(self):
+        # Title bars draw their minimise, maximise and close buttons as Marlett's glyphs; in a stand-in font they
+        # read "0 1 r". Fresh prefixes are copies of the template, which the same prefix-making makes.
+        self.assertEqual(probe().call("face", "Marlett")["face"], "Marlett")
+        with harness.FreshPrefix():
+            self.assertEqual(probe().call("face", "Marlett")["face"], "Marlett")
+
     def test_a_test_chooses_the_code_page_of_the_programs_it_starts(self):
         with harness.code_page("ja_JP.UTF-8"):
             self.assertEqual(json.loads(harness.run(harness.CONFIG.probe, "acp").stdout)["acp"], 932)

@@ -62,13 +62,21 @@ class Portable(harness.TestCase):
         self.assertNotIn("0x", text)
         self.assertNotIn("denied", text.lower())
 
-    def test_with_a_damaged_kestrow_dll_the_error_box_gives_the_number(self):
+    def test_with_a_damaged_kestrow_dll_the_error_box_names_the_file_and_the_folder_then_the_number(self):
         self.copy_dist()
-        (self.folder / "Kestrow.dll").write_bytes(b"this is not a library\r\n" * 64)
-        text = self.start_up_failure(self.folder / "Vestrel.exe")
-        self.assertRegex(text, r"\r\nError 0x[0-9A-F]{8}: [^\r\n]+\r\n")
-        self.assertNotIn("is not in Vestrel's folder", text)
-        self.assertIn("To fix this, put Kestrow.dll back beside Vestrel.exe", text)
+        where = windows_path(self.folder, self.prefix)
+        sender = (CONFIG.dist / "Kestrow.dll").read_bytes()
+        # A file that is no library at all, and the sender's copy cut short.
+        for what, content in (("text", b"this is not a library\r\n" * 64), ("cut short", sender[:len(sender) // 2])):
+            with self.subTest(what):
+                (self.folder / "Kestrow.dll").write_bytes(content)
+                text = self.start_up_failure(self.folder / "Vestrel.exe")
+                self.assertIn(f"Kestrow.dll could not be loaded from Vestrel's folder, {where}\r\n", text)
+                self.assertIn("The file may be damaged.", text)
+                self.assertRegex(text, r"\r\n\r\nError 0x[0-9A-F]{8}(: [^\r\n]+)?$")
+                self.assertLess(text.index("may be damaged"), text.index("reinstall Vestrel"))
+                self.assertLess(text.index("reinstall Vestrel"), text.index("Error 0x"))
+                self.assertNotIn("is not in Vestrel's folder", text)
 
     def test_the_zip_unzipped_into_a_too_long_folder_says_the_path_is_too_long(self):
         # 250 characters: the sender's path, 262, passes the system's limit.
@@ -92,12 +100,18 @@ class Portable(harness.TestCase):
             set_nick(self, self.folder / "Vestrel.exe", messenger, "Zip")
         nothing_registered(self)
 
-    def test_the_read_me_fits_notepad_and_says_how_to_remove_either_copy(self):
-        with zipfile.ZipFile(package_dir() / f"Vestrel-{version()}.zip") as archive:
+    def read_me(self, zip_name):
+        """The lines of the read-me in a zip of the package, after checking that it fits Notepad: plain ASCII,
+        CR LF line ends, no line longer than 78 characters."""
+        with zipfile.ZipFile(package_dir() / zip_name) as archive:
             text = archive.read("ReadMe.txt").decode("ascii")
         self.assertNotIn("\n", text.replace("\r\n", ""), "line ends other than CR LF")
         lines = text.split("\r\n")
         self.assertEqual([line for line in lines if len(line) > 78], [])
+        return lines
+
+    def test_the_read_me_fits_notepad_and_says_how_to_remove_either_copy(self):
+        lines = self.read_me(f"Vestrel-{version()}.zip")
         self.assertTrue(lines[0].startswith(f"Vestrel {version()}"))
         self.assertIn("What it is for", lines)
         self.assertIn("Removing Vestrel", lines)
@@ -105,10 +119,32 @@ class Portable(harness.TestCase):
         self.assertIn('remove "Vestrel" from your installed programs', flat)
         self.assertIn("close Vestrel and delete the folder you unzipped it into", flat)
 
-    def test_the_demo_messenger_zip_holds_the_messenger_and_its_pictures(self):
+    def test_the_read_me_says_to_leave_the_input_line_empty_and_names_the_menu_and_its_keys(self):
+        lines = self.read_me(f"Vestrel-{version()}.zip")
+        flat = " ".join(line.strip() for line in lines)
+        self.assertIn("Leave the conversation's input line empty when you press Set.", flat)
+        self.assertIn('Set sends "hello there/nick Sam" to your contact as a chat message', flat)
+        self.assertIn("The name field's menu and keys", lines)
+        for words in ("Shift+F10 or the Menu key (or a right-click", '"Insert style", "Insert colour" and "Insert '
+                      'emoticon"', "Ctrl+B, Ctrl+I and Ctrl+U", "Ctrl+Z takes back"):
+            self.assertIn(words, flat)
+
+    def test_the_demo_messenger_zip_holds_the_messenger_its_pictures_and_a_read_me(self):
         with zipfile.ZipFile(package_dir() / f"DemoMessenger-{version()}.zip") as archive:
             names = sorted(name for name in archive.namelist() if not name.endswith("/"))
-        self.assertEqual(names, sorted(["DemoMessenger.exe", *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
+        self.assertEqual(names, sorted(["DemoMessenger.exe", "ReadMe.txt",
+                                        *[f"emoticons/{n}.gif" for n in range(1, 80)]]))
+
+    def test_the_demo_messenger_read_me_fits_notepad_and_says_what_it_is_and_how_to_use_it(self):
+        lines = self.read_me(f"DemoMessenger-{version()}.zip")
+        self.assertEqual(lines[0], f"Demo messenger {version()}")
+        for heading in ("What it is for", "Using it", "Files", "Command line", "Removing it"):
+            self.assertIn(heading, lines)
+        flat = " ".join(line.strip() for line in lines)
+        self.assertIn("run DemoMessenger.exe", flat)
+        self.assertIn("Then start Vestrel, compose a name and press Set.", flat)
+        for option in ("--windows N", "--no-pane", "--class NAME", "--log FILE"):
+            self.assertIn(option, flat)
 
 
 # What the file properties and Task Manager show of each binary: its own description and name, the product's

@@ -21,13 +21,17 @@ os.environ["LC_ALL"] = "C.UTF-8"
 
 UNINSTALL_PARENT = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 USER_CLASS_SERVER = rf"HKCU\Software\Classes\CLSID\{CLSID}\InprocServer32"
-# Uninstall.exe runs the uninstaller proper, Remove.exe (hidden), and waits for it.
-INSTALLED = sorted(PRODUCT + ["Uninstall.exe", "Remove.exe"])
+# One uninstaller: Uninstall.exe carries the uninstaller proper, runs it from the temporary folder and waits
+# for it.
+INSTALLED = sorted(PRODUCT + ["Uninstall.exe"])
 # The longest folder whose files all lie within the system's path limit of 259 characters: the longest file
 # below it is "\\emoticons\\79.gif", 17 characters.
 LONGEST_FOLDER = 242
 IDNEXT = 1
 IDRETRY = 4
+IDYES = 6
+IDNO = 7
+WS_HSCROLL = 0x00100000
 
 
 def uninstall_values():
@@ -246,7 +250,10 @@ class Setup(harness.TestCase):
         self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in line.lower()],
                          lines)
         xdo.key("Return")
-        wait_page(dialog, f"Completing Vestrel {version()} Uninstall")
+        # The last page speaks of the uninstaller, not of a setup.
+        texts = wait_page(dialog, f"Completing Vestrel {version()} Uninstall")
+        self.assertTrue(any("Click Finish to close the uninstaller." in text for text in texts), texts)
+        self.assertFalse([text for text in texts if "Setup" in text], texts)
         xdo.key("Return")
         self.assertEqual(uninstaller.wait(60), 0)
         harness.wait_until(lambda: not registry.exists(UNINSTALL_KEY), timeout=60, interval=0.5,
@@ -283,6 +290,9 @@ class Setup(harness.TestCase):
                 self.assertIn("Added Vestrel to your installed programs.", lines)
                 self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in
                                   line.lower() or "extract:" in line.lower()], lines)
+                # Nothing of the setup's own check that the folder takes files.
+                self.assertFalse([line for line in lines if "setup-check" in line.lower() or "delete file:" in
+                                  line.lower()], lines)
                 xdo.key("Return")
                 wait_page(dialog, f"Completing Vestrel {version()} Setup")
                 run = [c for c in probe().children(dialog, "Button") if c["text"] == "&Run Vestrel"]
@@ -330,6 +340,84 @@ class Setup(harness.TestCase):
         self.assertEqual(files_in(longest), INSTALLED)
         Vestrel(longest / "Vestrel.exe").stop()
 
+    def quit(self, dialog, title="Setup"):
+        """Cancels the wizard and answers Yes to its question whether to quit."""
+        probe().press(dialog, IDCANCEL)
+        box = probe().wait_msgbox(30000, owner=dialog)
+        self.assertIsNotNone(box, "the Cancel did not ask")
+        self.assertEqual(box["text"], f"Are you sure you want to quit Vestrel {version()} {title}?")
+        probe().press(box["hwnd"], IDYES)
+
+    def temp_files(self):
+        """The files in the prefix's temporary folder (%TEMP%), as relative paths."""
+        temp = harness.run("cmd", "/c", "echo %TEMP%", timeout=60).stdout.strip()
+        self.assertTrue(temp.upper().startswith("C:\\"), temp)
+        return files_in(self.prefix.drive_c.joinpath(*temp[3:].split("\\")))
+
+    def test_the_setups_cancel_asks_first_and_no_stays_and_yes_quits_with_nothing_installed(self):
+        setup = harness.start(self.setup_exe)
+        dialog = wizard(f"Vestrel {version()} Setup")
+        wait_page(dialog, f"Welcome to Vestrel {version()} Setup")
+        xdo.key("Return")
+        wait_page(dialog, "Choose Components")
+        probe().press(dialog, IDCANCEL)
+        box = probe().wait_msgbox(30000, owner=dialog)
+        self.assertIsNotNone(box, "the Cancel did not ask")
+        self.assertEqual(box["text"], f"Are you sure you want to quit Vestrel {version()} Setup?")
+        self.assertEqual(box["icon"], "warning")
+        self.assertEqual(sorted(button["text"] for button in box["buttons"]), ["&No", "&Yes"])
+        # No: the wizard stays where it was.
+        probe().press(box["hwnd"], IDNO)
+        wait_page(dialog, "Choose Components")
+        self.assertIsNone(setup.poll())
+        self.quit(dialog)
+        self.assertNotEqual(setup.wait(60), 0)
+        self.assertFalse(self.install.exists())
+        self.assertFalse(registry.exists(UNINSTALL_KEY))
+        nothing_registered(self)
+
+    def test_the_install_folder_holds_one_uninstaller_and_an_uninstall_leaves_nothing_in_temp(self):
+        temp_before = self.temp_files()
+        self.assertEqual(self.run_setup("/S"), 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        # What a user who opens the folder sees, hidden files too: one uninstaller.
+        listing = harness.run("cmd", "/c", "dir", "/b", "/a", winpath(self.install), timeout=60).stdout.split()
+        self.assertEqual(sorted(listing), ["Kestrow.dll", "ReadMe.txt", "Uninstall.exe", "Vestrel.exe", "emoticons"])
+        self.assertEqual(self.temp_files(), temp_before)
+        self.uninstall(self.install)
+        harness.wait_until(lambda: not self.install.exists(), timeout=60, interval=0.5,
+                           message="the install folder stayed")
+        harness.wait_until(lambda: self.temp_files() == temp_before, timeout=60, interval=0.5,
+                           message=f"the uninstall left files in the temporary folder: {self.temp_files()}")
+
+    def test_the_uninstallers_cancel_asks_first_and_leaves_the_install_whole_and_nothing_in_temp(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        temp_before = self.temp_files()
+        uninstaller = harness.start(self.install / "Uninstall.exe")
+        dialog = wizard(f"Vestrel {version()} Uninstall")
+        wait_page(dialog, f"Uninstall Vestrel {version()}")
+        self.quit(dialog, "Uninstall")
+        self.assertNotEqual(uninstaller.wait(60), 0)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        self.assertTrue(registry.exists(UNINSTALL_KEY))
+        self.assertEqual(self.temp_files(), temp_before)
+
+    def test_the_components_show_their_names_whole_at_every_dpi(self):
+        for dpi in (96, 120, 144, 192):
+            with self.subTest(dpi=dpi):
+                harness.set_screen_dpi(dpi)
+                self.assertEqual(probe().call("screen")["dpi"], dpi)
+                setup = harness.start(self.setup_exe)
+                dialog = wizard(f"Vestrel {version()} Setup")
+                wait_page(dialog, f"Welcome to Vestrel {version()} Setup")
+                xdo.key("Return")
+                wait_page(dialog, "Choose Components")
+                tree = harness.hwnd_of(probe().children(dialog, "SysTreeView32")[0]["hwnd"])
+                # The list shows a horizontal scroll bar exactly when a name is wider than the list.
+                self.assertFalse(probe().style(tree)["style"] & WS_HSCROLL, "a horizontal scroll bar")
+                self.quit(dialog)
+                self.assertNotEqual(setup.wait(60), 0)
+
     def walk_to_the_folder_page(self, *args):
         """Starts the setup with its windows and presses Enter up to its folder page; the process and the
         wizard."""
@@ -353,7 +441,7 @@ class Setup(harness.TestCase):
         probe().press(box["hwnd"], IDOK)
         # Still on the folder page, where another folder can be chosen.
         wait_page(dialog, "Choose Install Location")
-        probe().press(dialog, IDCANCEL)
+        self.quit(dialog)
         self.assertNotEqual(setup.wait(60), 0)
         self.assertFalse(too_long.exists())
         self.assertFalse(registry.exists(UNINSTALL_KEY))

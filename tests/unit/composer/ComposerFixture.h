@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,37 +35,6 @@ inline RECT RectIn(HWND hwnd, HWND container)
     ::GetWindowRect(hwnd, &place);
     ::MapWindowPoints(nullptr, container, reinterpret_cast<POINT*>(&place), 2);
     return place;
-}
-
-// The pixels a window draws of its client area (WM_PRINTCLIENT) on a white surface, row by row, followed by
-// the width of a row.
-inline std::vector<std::uint32_t> PrintedClient(HWND hwnd)
-{
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = -client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    common::UniqueBitmap surface(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    common::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
-    if (!surface || !dc || !bits)
-        return {};
-    std::vector<std::uint32_t> pixels;
-    {
-        common::SelectScope keep(dc.get(), surface.get());
-        ::FillRect(dc.get(), &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-        ::SendMessageW(hwnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.get()), PRF_CLIENT);
-        ::GdiFlush();
-        const auto* first = static_cast<const std::uint32_t*>(bits);
-        pixels.assign(first, first + static_cast<size_t>(client.right) * static_cast<size_t>(client.bottom));
-    }
-    pixels.push_back(static_cast<std::uint32_t>(client.right)); // pictures of another size differ
-    return pixels;
 }
 
 // A click on a swatch (by index, 0 for Label1): the press and release of the button on fColour, this far

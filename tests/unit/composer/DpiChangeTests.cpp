@@ -2,6 +2,7 @@
 // user has done, and leaves no GDI object behind. Real windows of real Form1s, told of the change as the
 // system tells them (WM_DPICHANGED with the suggested rectangle).
 #include "ComposerFixture.h"
+#include "PixelBitmap.h"
 #include "window/Layout.h"
 #include "window/Twips.h"
 
@@ -105,7 +106,7 @@ Look LookOf(const Form1& form)
     look.tooltipFontHeight = FontOf(tips).lfHeight;
     look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
     for (HWND drawn : {form.hwnd(), form.Control(kFFSId), form.fColour(), form.fIcons(), preview})
-        look.pictures.push_back(PrintedClient(drawn));
+        look.pictures.push_back(PrintedPixels(drawn));
     return look;
 }
 

@@ -16,7 +16,7 @@ namespace vestrel::testing
 namespace
 {
 
-// A printed client area (PrintedClient) read by rows and columns.
+// A printed client area (PrintedPixels) read by rows and columns.
 class Printed
 {
   public:
@@ -69,7 +69,7 @@ class AtDpi : public ComposerFixture, public ::testing::WithParamInterface<int>
     {
         ::SendMessageW(form->txtNickName().hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
         Pump();
-        return Printed(PrintedClient(Preview()));
+        return Printed(PrintedPixels(Preview()));
     }
 
     // What the demo messenger's history draws of a name, a line in the history's face and size at this DPI,
@@ -153,7 +153,7 @@ struct TextRoom
 // client area's offset in the window, whose first and last rows are the field's border.
 TextRoom RoomAroundText(HWND field)
 {
-    const Printed printed(PrintedClient(field));
+    const Printed printed(PrintedPixels(field));
     RECT window{};
     ::GetWindowRect(field, &window);
     POINT origin{0, 0};
@@ -221,7 +221,7 @@ struct CaptionBreak
 
 CaptionBreak BreakOf(HWND frame)
 {
-    const Printed printed(PrintedClient(frame));
+    const Printed printed(PrintedPixels(frame));
     CaptionBreak found;
     const int row = LineRow(printed);
     if (row < 0)

@@ -1,5 +1,6 @@
 // A fresh folder under the temporary folder that stands in for the program's folder where the sender is
-// looked for: with a file of the sender's name in it or without. Removed at the end.
+// looked for: with a file of the sender's name in it (bytes of the test's choosing, or a copy of another
+// file, such as the built sender) or without. Removed at the end.
 #pragma once
 
 #include "StartupFailure.h"
@@ -42,6 +43,19 @@ class SenderFolder
                                               FILE_ATTRIBUTE_NORMAL, nullptr));
         DWORD written = 0;
         ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+    // Puts a copy of that file into the folder under the sender's name.
+    void Copy(const std::wstring& source) const { ::CopyFileW(source.c_str(), File().c_str(), FALSE); }
+    // The first bytes of the built sender, as a copy cut short leaves them.
+    static std::string BuiltSenderHead(size_t size)
+    {
+        common::UniqueFile file(::CreateFileW(KESTROW_LIBRARY, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        std::string bytes(size, '\0');
+        DWORD read = 0;
+        ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(size), &read, nullptr);
+        bytes.resize(read);
+        return bytes;
     }
     std::wstring File() const { return m_path + L"\\" + kSenderFile; }
     const std::wstring& path() const { return m_path; }

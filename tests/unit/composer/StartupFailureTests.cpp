@@ -68,6 +68,28 @@ TEST(SenderCreationFailureText, WithTheFileMissingNamesTheFileAndTheFolderBefore
               std::wstring::npos);
 }
 
+// A damaged file is named with its folder, and reinstalling comes before the number; registering it again
+// would not help.
+TEST(SenderCreationFailureText, WithTheFileDamagedNamesTheFileAndTheFolderThenTheReinstallThenTheNumber)
+{
+    const std::wstring text = SenderCreationFailureText(E_ACCESSDENIED, kFolder, SenderFile::Damaged);
+    const size_t cause =
+        text.find(L"Kestrow.dll could not be loaded from Vestrel's folder, C:\\Tools\\Vestrel\r\n");
+    ASSERT_NE(cause, std::wstring::npos) << text;
+    const size_t damaged = text.find(L"The file may be damaged.");
+    const size_t reinstall = text.find(L"To fix this, reinstall Vestrel");
+    const size_t number = text.find(L"Error 0x80070005: ");
+    ASSERT_NE(damaged, std::wstring::npos);
+    ASSERT_NE(reinstall, std::wstring::npos);
+    ASSERT_NE(number, std::wstring::npos);
+    EXPECT_LT(cause, damaged);
+    EXPECT_LT(damaged, reinstall);
+    EXPECT_LT(reinstall, number);
+    EXPECT_NE(text.find(DescribeCreationError(E_ACCESSDENIED), number), std::wstring::npos);
+    EXPECT_EQ(text.find(L"regsvr32"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"is not in Vestrel's folder"), std::wstring::npos);
+}
+
 TEST(SenderCreationFailureText, WithThePathTooLongSaysSoAndHowLongTheFolderMayBe)
 {
     const std::wstring folder = L"C:\\" + std::wstring(247, L'd');
@@ -88,13 +110,51 @@ TEST(LongestProgramFolder, LeavesRoomForTheLongestFileWithinThePathLimit)
 
 TEST(ExamineSenderFile, TellsAPresentFileFromAMissingOne)
 {
-    const SenderFolder with(true);
+    const SenderFolder with(false);
+    with.Copy(KESTROW_LIBRARY);
     EXPECT_EQ(ExamineSenderFile(with.path()), SenderFile::Present);
     const SenderFolder without(false);
     EXPECT_EQ(ExamineSenderFile(without.path()), SenderFile::Missing);
     // A folder of the sender's name is not the sender.
     ::CreateDirectoryW(without.File().c_str(), nullptr);
     EXPECT_EQ(ExamineSenderFile(without.path()), SenderFile::Missing);
+}
+
+// What a file of the sender's name that is not the sender holds.
+struct NotTheSender
+{
+    const char* what;
+    std::string (*bytes)();
+};
+
+class ExamineDamagedSender : public ::testing::TestWithParam<NotTheSender>
+{
+};
+
+// Whatever error the system gives for loading it, a file there that does not load as the sender is damaged.
+TEST_P(ExamineDamagedSender, FindsTheFileDamaged)
+{
+    const SenderFolder folder(false);
+    folder.Write(GetParam().bytes());
+    EXPECT_EQ(ExamineSenderFile(folder.path()), SenderFile::Damaged) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FilesThatAreNotTheSender, ExamineDamagedSender,
+    ::testing::Values(NotTheSender{"a text file", [] { return std::string("this is not a library\r\n"); }},
+                      NotTheSender{"an empty file", [] { return std::string(); }},
+                      NotTheSender{"the sender's first kilobyte, as a copy cut short leaves it",
+                                   [] { return SenderFolder::BuiltSenderHead(1024); }}));
+
+// A library that loads but hands out no classes is not the sender either.
+TEST(ExamineSenderFile, FindsALibraryWithoutClassesDamaged)
+{
+    wchar_t system[MAX_PATH] = {};
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    const SenderFolder folder(false);
+    folder.Copy(std::wstring(system) + L"\\version.dll");
+    ASSERT_NE(::GetFileAttributesW(folder.File().c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ExamineSenderFile(folder.path()), SenderFile::Damaged);
 }
 
 TEST(ExamineSenderFile, FindsTheSendersPathTooLongFromOneCharacterPastTheLimit)
