@@ -41,6 +41,9 @@ Form1::Form1(Form1Services services)
       m_label18([this] { Label18_Click(); }),
       m_nameMenu(
           m_services.instance, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          [this](const std::wstring& name, DWORD start, DWORD end) {
+              txtNickName_ReplaceName(name, start, end);
+          },
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
       m_nameInput(
@@ -230,6 +233,16 @@ void Form1::Image1_Click(short index)
 void Form1::txtNickName_InsertCode(const std::wstring& code)
 {
     InsertAtCursor(code);
+    m_txtNickName.SetFocus();
+}
+
+// The menu's changes to a stretch of the name: one step that Ctrl+Z takes back, the changed stretch selected.
+void Form1::txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd)
+{
+    if (m_setRunning)
+        return;
+    m_nameInput.ReplaceText(name);
+    ::SendMessageW(m_txtNickName.hwnd(), EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
     m_txtNickName.SetFocus();
 }
 

@@ -67,6 +67,7 @@ class Form1
     // A code chosen in the name field's menu or put in by its shortcut key: at the caret, the focus staying
     // in the field.
     void txtNickName_InsertCode(const std::wstring& code);
+    void txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd);
 
     // The controls with windows of their own, by their names.
     const TextField& txtNickName() const { return m_txtNickName; }

@@ -30,6 +30,9 @@
 #define IDS_INSERT_COLOUR 137
 #define IDS_INSERT_EMOTICON 138
 #define IDS_MENU_CTRL 139
+// The name field's menu: the changes to a stretch of the name, below the Insert submenus.
+#define IDS_MENU_RAINBOW 145
+#define IDS_MENU_REMOVE_CODES 146
 // The name assistive technology reads for the name field, and for the unseen fields that pass their input on
 // to it.
 #define IDS_NICKNAME_NAME 140

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -601,12 +602,10 @@ struct Command
     std::function<std::string(const Args&)> run;
 };
 
-// The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
-// grouped into runs of neighbouring rows: where the lines of a text or a picture lie.
-std::string Bands(long x, long y, long width, long height)
+// A screen rectangle's pixels, copied at once, row by row from the top, each as 0xRRGGBB (a 32-bit DIB keeps
+// blue in the lowest byte).
+std::vector<DWORD> ScreenPixels(long x, long y, long width, long height)
 {
-    if (width <= 0 || height <= 0)
-        return Json().Str("error", L"empty rectangle").Text();
     const HDC screen = ::GetDC(nullptr);
     const HDC memory = ::CreateCompatibleDC(screen);
     BITMAPINFO info{};
@@ -621,14 +620,31 @@ std::string Bands(long x, long y, long width, long height)
     ::BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
     ::GdiFlush();
     const auto* pixels = static_cast<const DWORD*>(bits);
-    const DWORD background = pixels[0] & 0xFFFFFF;
+    std::vector<DWORD> copy(pixels, pixels + width * height);
+    for (DWORD& pixel : copy)
+        pixel &= 0xFFFFFF;
+    ::SelectObject(memory, old);
+    ::DeleteObject(surface);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    return copy;
+}
+
+// The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
+// grouped into runs of neighbouring rows: where the lines of a text or a picture lie.
+std::string Bands(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    const std::vector<DWORD> pixels = ScreenPixels(x, y, width, height);
+    const DWORD background = pixels[0];
     std::string runs;
     long first = -1;
     for (long row = 0; row <= height; ++row)
     {
         bool marked = false;
         for (long column = 0; row < height && column < width && !marked; ++column)
-            marked = (pixels[row * width + column] & 0xFFFFFF) != background;
+            marked = pixels[row * width + column] != background;
         if (marked && first < 0)
             first = row;
         if (!marked && first >= 0)
@@ -638,11 +654,33 @@ std::string Bands(long x, long y, long width, long height)
             first = -1;
         }
     }
-    ::SelectObject(memory, old);
-    ::DeleteObject(surface);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
     return Json().Raw("bands", "[" + runs + "]").Text();
+}
+
+// The colours a screen rectangle shows on its background (its top-left pixel's colour), column by column
+// from the left: for each column, the colours unlike the background from the top, each once, as 0xRRGGBB.
+std::string Colours(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    const std::vector<DWORD> pixels = ScreenPixels(x, y, width, height);
+    const DWORD background = pixels[0];
+    std::string columns;
+    for (long column = 0; column < width; ++column)
+    {
+        std::vector<DWORD> seen;
+        for (long row = 0; row < height; ++row)
+        {
+            const DWORD pixel = pixels[row * width + column];
+            if (pixel != background && std::find(seen.begin(), seen.end(), pixel) == seen.end())
+                seen.push_back(pixel);
+        }
+        std::string colours;
+        for (DWORD pixel : seen)
+            colours += (colours.empty() ? "" : ",") + std::to_string(pixel);
+        columns += (column ? ",[" : "[") + colours + "]";
+    }
+    return Json().Raw("columns", "[" + columns + "]").Text();
 }
 
 // A file's version resource read through the version API, as the file's properties show it: the fixed
@@ -880,6 +918,13 @@ const std::vector<Command>& Commands()
              return Bands(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
                           ParseNumber(Arg(a, 4)));
          }},
+        {L"colours",
+         "colours <x> <y> <width> <height>: for each column of that rectangle from the left, the colours unlike "
+         "its top-left pixel (the background), as 0xRRGGBB numbers",
+         [](const Args& a) {
+             return Colours(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
+                            ParseNumber(Arg(a, 4)));
+         }},
         {L"cursor", "cursor: the mouse position",
          [](const Args&) {
              POINT p{};
@@ -914,6 +959,33 @@ const std::vector<Command>& Commands()
              return Json()
                  .Bool("ok", hr == S_OK)
                  .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Text();
+         }},
+        {L"accchild",
+         "accchild <hwnd> <child-id>: the object get_accChild gives for a child of the window's client object, "
+         "and that object's children",
+         [](const Args& a) {
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             IDispatch* dispatch = nullptr;
+             const HRESULT hr = acc.p->get_accChild(ChildId(ParseNumber(Arg(a, 2))), &dispatch);
+             if (hr != S_OK || !dispatch)
+                 return Json().Num("hr", static_cast<long long>(static_cast<unsigned long>(hr))).Text();
+             Held<IAccessible> own;
+             const HRESULT asked = dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p));
+             dispatch->Release();
+             if (FAILED(asked) || !own.p)
+                 throw UsageError{"the child object is no IAccessible"};
+             LONG count = 0;
+             own.p->get_accChildCount(&count);
+             std::string children;
+             for (long id = 1; id <= count; ++id)
+                 children += (children.empty() ? "" : ",") + DescribeAccessible(own.p, id);
+             return Json()
+                 .Num("hr", 0)
+                 .Num("count", count)
+                 .Raw("self", DescribeAccessible(own.p, CHILDID_SELF))
+                 .Raw("children", "[" + children + "]")
                  .Text();
          }},
         {L"accnav", "accnav <hwnd> <child-id> <up|down|left|right|next|previous|first|last>: accNavigate",

@@ -160,6 +160,10 @@ class Probe:
         colour), as (first, last) pairs."""
         return [tuple(band) for band in self.call("bands", rect.left, rect.top, rect.width, rect.height)["bands"]]
 
+    def colours(self, rect):
+        """For each column of a Rect from the left, the colours (0xRRGGBB) unlike its top-left pixel's."""
+        return self.call("colours", rect.left, rect.top, rect.width, rect.height)["columns"]
+
     def version(self, path):
         """A file's version resource through the version API: file_version, product_version, file_type,
         file_flags, translations, strings {name: text}."""
