@@ -1,5 +1,7 @@
 #include "namefield/TextField.h"
 
+#include "namefield/FieldInset.h"
+
 #include <commctrl.h>
 
 namespace vestrel
@@ -16,8 +18,8 @@ constexpr LRESULT kNoLimit = 0x7FFFFFFE;
 HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
 {
     HWND edit =
-        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL,
-                          place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, place.left,
+                          place.top, place.right - place.left, place.bottom - place.top, parent,
                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                           reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (edit && font)
@@ -29,14 +31,24 @@ void TextField::Take(HWND edit)
 {
     m_hwnd = edit;
     // A new EDIT control stops typing at 32,767 characters; the fields have no limit until one is set.
-    if (m_hwnd)
-        ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
+    if (!m_hwnd)
+        return;
+    ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
+    // The window was made before the subclass that keeps its line in the middle.
+    FieldInset::Refresh(m_hwnd);
 }
 
 bool TextField::AnswerShared(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    // The field's border and the bands that keep its line in the middle.
+    if (FieldInset::Handle(hwnd, message, wParam, lParam, result))
+        return true;
     switch (message)
     {
+    case WM_SETFONT:
+        result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+        FieldInset::Refresh(hwnd);
+        return true;
     // A single-line field has nothing to scroll: the wheel goes on to the window it sits in.
     case WM_MOUSEWHEEL: result = ::SendMessageW(::GetParent(hwnd), message, wParam, lParam); return true;
     // The caret stays where the user left it when the field is tabbed into.
