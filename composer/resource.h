@@ -21,6 +21,7 @@
 // The name field's context menu: its editing items, the caption of each Insert submenu, and the key that
 // the style shortcuts are shown with.
 #define IDS_MENU_UNDO 130
+#define IDS_MENU_REDO 141
 #define IDS_MENU_CUT 131
 #define IDS_MENU_COPY 132
 #define IDS_MENU_PASTE 133
@@ -30,6 +31,9 @@
 #define IDS_INSERT_COLOUR 137
 #define IDS_INSERT_EMOTICON 138
 #define IDS_MENU_CTRL 139
+// The name field's menu: the changes to a stretch of the name, below the Insert submenus.
+#define IDS_MENU_RAINBOW 145
+#define IDS_MENU_REMOVE_CODES 146
 // The name assistive technology reads for the name field, and for the unseen fields that pass their input on
 // to it.
 #define IDS_NICKNAME_NAME 140

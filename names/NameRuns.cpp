@@ -142,6 +142,19 @@ std::vector<NameRun> ParseName(const std::wstring& name)
     return runs;
 }
 
+NameToken TokenOf(const std::wstring& name, size_t at)
+{
+    NameStyle style;
+    const Token token = TokenAt(name, at, style);
+    if (token.emoticon >= 0)
+        return NameToken{NameToken::Kind::Emoticon, token.length, -1};
+    if (!token.code)
+        return NameToken{NameToken::Kind::Text, token.length, -1};
+    // A colour code sets the colour; a style code leaves it as it was.
+    return style.colour >= 0 ? NameToken{NameToken::Kind::ColourCode, token.length, style.colour}
+                             : NameToken{NameToken::Kind::StyleCode, token.length, -1};
+}
+
 size_t ParseNameHead(const std::wstring& name, size_t upTo, std::vector<NameRun>& runs)
 {
     NameStyle style;

@@ -52,6 +52,25 @@ size_t ParseNameHead(const std::wstring& name, size_t upTo, std::vector<NameRun>
 // `at` moved past it; -1 when there is none.
 int NextEmoticon(const std::wstring& name, size_t& at);
 
+// What stands at a place of a name, as the client reads it there: a style code, a colour code, an emoticon's
+// shortcut (the longest that starts there), or one character of text (a surrogate pair whole).
+struct NameToken
+{
+    enum class Kind
+    {
+        Text,
+        StyleCode,
+        ColourCode,
+        Emoticon,
+    };
+    Kind kind;
+    size_t length;
+    int colour; // the number a colour code carries; -1 for any other token
+};
+
+// The token that starts at `at`, a place where something starts (0, or where the token before it ends).
+NameToken TokenOf(const std::wstring& name, size_t at);
+
 // The name as plain text: its runs' texts without the style and colour codes, emoticons as their shortcuts.
 std::wstring PlainName(const std::vector<NameRun>& runs);
 

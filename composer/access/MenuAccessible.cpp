@@ -27,6 +27,7 @@ struct MenuEntry
     bool separator = false;
     bool submenu = false;
     UINT state = 0;
+    UINT id = 0;
     std::wstring text; // the whole menu string
 };
 
@@ -36,7 +37,7 @@ MenuEntry EntryOf(HMENU menu, int index)
     wchar_t text[256] = {};
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
-    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING;
+    item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_SUBMENU | MIIM_STRING | MIIM_ID;
     item.dwTypeData = text;
     item.cch = 256;
     if (!::GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &item))
@@ -44,6 +45,7 @@ MenuEntry EntryOf(HMENU menu, int index)
     entry.separator = (item.fType & MFT_SEPARATOR) != 0;
     entry.submenu = item.hSubMenu != nullptr;
     entry.state = item.fState;
+    entry.id = item.wID;
     entry.text = text;
     return entry;
 }
@@ -61,13 +63,10 @@ std::wstring NameOf(const std::wstring& text)
     return name;
 }
 
-// The shortcut a menu string shows after a tab, or else its access key.
-std::wstring ShortcutOf(const std::wstring& text)
+// The access key a menu string marks with "&"; empty for none.
+std::wstring AccessKeyOf(const std::wstring& text)
 {
-    const size_t tab = text.find(L'\t');
-    if (tab != std::wstring::npos)
-        return text.substr(tab + 1);
-    for (size_t i = 0; i + 1 < text.size(); ++i)
+    for (size_t i = 0; i + 1 < text.size() && text[i] != L'\t'; ++i)
     {
         if (text[i] != L'&')
             continue;
@@ -78,18 +77,100 @@ std::wstring ShortcutOf(const std::wstring& text)
     return std::wstring();
 }
 
-// A menu window's client object: the popup menu and its items as simple children, numbered from 1.
+// The shortcut a menu string shows after a tab, or else its access key.
+std::wstring ShortcutOf(const std::wstring& text)
+{
+    const size_t tab = text.find(L'\t');
+    return tab != std::wstring::npos ? text.substr(tab + 1) : AccessKeyOf(text);
+}
+
+// The reader of the menu the thread tracks now; the program tracks its menus on one thread.
+MenuAccessibility* g_reader = nullptr;
+// The question whether the system's objects tell a menu window's items, and its answer once found: -1 while
+// no menu window has been asked about, then 0 or 1.
+MenuAccessibility::SystemCheck g_check = nullptr;
+int g_systemReadsItems = -1;
+
+// The menu window of this thread that shows menu; nullptr while it is closed.
+HWND WindowShowing(HMENU menu)
+{
+    for (HWND window = ::FindWindowExW(nullptr, nullptr, kMenuWindowClass, nullptr); window;
+         window = ::FindWindowExW(nullptr, window, kMenuWindowClass, nullptr))
+        if (::GetWindowThreadProcessId(window, nullptr) == ::GetCurrentThreadId() &&
+            ::IsWindowVisible(window) &&
+            reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0)) == menu)
+            return window;
+    return nullptr;
+}
+
+// The system's own check: its object of the menu window has a child for each item, named as the item is.
+bool SystemObjectReadsItems(HWND window)
+{
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+    const int count = ::GetMenuItemCount(menu);
+    common::ComPtr<IAccessible> system;
+    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, system.put_void())) ||
+        !system)
+        return false;
+    LONG children = 0;
+    if (FAILED(system->get_accChildCount(&children)) || children != count)
+        return false;
+    for (int i = 0; i < count; ++i)
+    {
+        const MenuEntry entry = EntryOf(menu, i);
+        if (entry.separator || entry.text.empty())
+            continue;
+        VARIANT child{};
+        child.vt = VT_I4;
+        child.lVal = i + 1;
+        common::Bstr name;
+        return SUCCEEDED(system->get_accName(child, name.put())) && name.get() && *name.get();
+    }
+    return true;
+}
+
+// Whether the system's objects of menu windows tell their items, asked of the first menu window that shows
+// items when a client asks about it; unknown (false) until then.
+bool SystemReadsItems(HWND window)
+{
+    if (g_systemReadsItems < 0)
+    {
+        HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(window, MN_GETHMENU, 0, 0));
+        if (::GetMenuItemCount(menu) <= 0)
+            return false;
+        g_systemReadsItems = (g_check ? g_check : SystemObjectReadsItems)(window) ? 1 : 0;
+    }
+    return g_systemReadsItems == 1;
+}
+
+// A menu window's client object: the popup menu and its items as simple children, numbered from 1. The
+// object of a submenu that shows in no window yet (reached as its item's child) reads the menu itself.
 class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
 {
   public:
     // The object of a menu window; nullptr without memory.
-    static common::ComPtr<MenuPopupAccessible> Create(HWND hwnd) { return MakeObject(hwnd); }
+    static common::ComPtr<MenuPopupAccessible> Create(HWND hwnd)
+    {
+        return MakeObject(hwnd, nullptr, nullptr);
+    }
 
   private:
     friend ComObject;
     friend AccessibleObject;
-    explicit MenuPopupAccessible(HWND hwnd) : AccessibleObject(hwnd) {}
+    MenuPopupAccessible(HWND hwnd, HMENU menu, IAccessible* parent)
+        : AccessibleObject(hwnd), m_menu(menu), m_parent(parent)
+    {
+    }
     ~MenuPopupAccessible() = default;
+
+    // Whether what the object reads is still there: its window, or the submenu it was made for.
+    bool Connected() const { return m_hwnd ? ::IsWindow(m_hwnd) != FALSE : ::IsMenu(m_menu) != FALSE; }
+    HRESULT Parent(IDispatch** parent) const
+    {
+        if (m_parent)
+            return m_parent->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(parent));
+        return AccessibleObject::Parent(parent);
+    }
 
     HRESULT ChildCount(LONG* count) const
     {
@@ -97,8 +178,12 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
         *count = items > 0 ? items : 0;
         return S_OK;
     }
-    // The items are simple children: no objects of their own.
-    HRESULT Child(LONG, IDispatch**) const { return S_FALSE; }
+    // An item of a submenu has the submenu's object as its child; the other items are simple children.
+    HRESULT Child(LONG child, IDispatch** object) const
+    {
+        HMENU submenu = ::GetSubMenu(Menu(), Index(child));
+        return submenu ? SubmenuObject(submenu, object) : S_FALSE;
+    }
     HRESULT Name(LONG child, BSTR* name) const
     {
         return ItemText(child, name, [](const MenuEntry& entry) { return NameOf(entry.text); });
@@ -122,8 +207,9 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     }
     HRESULT State(LONG child, VARIANT* state) const
     {
+        // A submenu's object without a window is of a submenu that is closed.
         if (child == CHILDID_SELF)
-            return ReturnNumber(0, state);
+            return ReturnNumber(m_hwnd ? 0 : STATE_SYSTEM_INVISIBLE, state);
         const MenuEntry entry = EntryOf(Menu(), Index(child));
         LONG bits = entry.separator ? 0 : STATE_SYSTEM_FOCUSABLE;
         if (entry.state & MFS_GRAYED)
@@ -147,6 +233,9 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     }
     HRESULT Location(LONG child, RECT* place) const
     {
+        // A closed submenu shows nowhere.
+        if (!m_hwnd)
+            return S_FALSE;
         if (child == CHILDID_SELF
                 ? !::GetWindowRect(m_hwnd, place)
                 : !::GetMenuItemRect(nullptr, Menu(), static_cast<UINT>(Index(child)), place))
@@ -171,15 +260,55 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     HRESULT HitTest(POINT at, VARIANT* found) const
     {
         RECT place{};
-        if (!::GetWindowRect(m_hwnd, &place) || !::PtInRect(&place, at))
+        if (!m_hwnd || !::GetWindowRect(m_hwnd, &place) || !::PtInRect(&place, at))
             return S_FALSE;
         const int item = ::MenuItemFromPoint(nullptr, Menu(), at);
         return ReturnNumber(item >= 0 ? item + 1 : CHILDID_SELF, found);
     }
-    HRESULT DoDefaultAction(LONG) const { return DISP_E_MEMBERNOTFOUND; }
+    // What choosing the item does: an item of a command ends the menu with it chosen, as a click does; an
+    // item of a submenu opens it, as its access key does.
+    HRESULT DoDefaultAction(LONG child) const
+    {
+        if (child == CHILDID_SELF)
+            return DISP_E_MEMBERNOTFOUND;
+        const MenuEntry entry = EntryOf(Menu(), Index(child));
+        if (entry.separator || (entry.state & MFS_GRAYED))
+            return DISP_E_MEMBERNOTFOUND;
+        if (entry.submenu)
+        {
+            const std::wstring key = AccessKeyOf(entry.text);
+            if (!m_hwnd || key.empty())
+                return DISP_E_MEMBERNOTFOUND;
+            if (!::PostMessageW(m_hwnd, WM_CHAR, key[0], 1))
+                return HRESULT_FROM_WIN32(::GetLastError());
+            return S_OK;
+        }
+        if (!g_reader)
+            return DISP_E_MEMBERNOTFOUND;
+        g_reader->Choose(entry.id);
+        return S_OK;
+    }
 
     // The menu the window shows now; asked each time, so the object never outlives what it reads.
-    HMENU Menu() const { return reinterpret_cast<HMENU>(::SendMessageW(m_hwnd, MN_GETHMENU, 0, 0)); }
+    HMENU Menu() const
+    {
+        if (!m_hwnd)
+            return ::IsMenu(m_menu) ? m_menu : nullptr;
+        return reinterpret_cast<HMENU>(::SendMessageW(m_hwnd, MN_GETHMENU, 0, 0));
+    }
+
+    // The object of a submenu: its window's while it shows, else one that reads it, its items made first.
+    HRESULT SubmenuObject(HMENU submenu, IDispatch** out) const
+    {
+        if (HWND window = WindowShowing(submenu))
+            return ::AccessibleObjectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), IID_IDispatch,
+                                                reinterpret_cast<void**>(out));
+        if (g_reader)
+            g_reader->Prepare(submenu);
+        const common::ComPtr<MenuPopupAccessible> object =
+            MakeObject(nullptr, submenu, const_cast<MenuPopupAccessible*>(this));
+        return object ? object->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(out)) : E_OUTOFMEMORY;
+    }
 
     // The menu's place of an item's child id.
     static int Index(LONG child) { return static_cast<int>(child - 1); }
@@ -189,12 +318,27 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     {
         return child == CHILDID_SELF ? S_FALSE : ReturnString(text(EntryOf(Menu(), Index(child))), out);
     }
+
+    HMENU m_menu;
+    common::ComPtr<IAccessible> m_parent; // of a submenu's object without a window
 };
+
+LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR);
+
+// Where the system's objects serve, the menu window answers with them, and no longer passes through here.
+LRESULT LeaveToTheSystem(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    ::RemoveWindowSubclass(hwnd, &common::SubclassProcedure<&MenuWindowMessage>, kSubclassId);
+    return result;
+}
 
 LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR)
 {
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
         return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    if (SystemReadsItems(hwnd))
+        return LeaveToTheSystem(hwnd, message, wParam, lParam);
     const common::ComPtr<MenuPopupAccessible> object = MenuPopupAccessible::Create(hwnd);
     return object ? ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object.get())) : 0;
 }
@@ -207,15 +351,39 @@ bool IsMenuWindow(HWND hwnd)
 
 } // namespace
 
-MenuAccessibility::MenuAccessibility()
-    : m_hook(::SetWindowsHookExW(WH_CALLWNDPROCRET, WatchCreation, nullptr, ::GetCurrentThreadId()))
+MenuAccessibility::MenuAccessibility(std::function<void(HMENU popup)> prepare)
+    : m_prepare(std::move(prepare)), m_outer(g_reader)
 {
+    g_reader = this;
+    // Once the system's objects are known to serve, no menu window needs watching.
+    if (g_systemReadsItems != 1)
+        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, WatchCreation, nullptr, ::GetCurrentThreadId());
 }
 
 MenuAccessibility::~MenuAccessibility()
 {
     if (m_hook)
         ::UnhookWindowsHookEx(m_hook);
+    g_reader = m_outer;
+}
+
+void MenuAccessibility::UseSystemCheck(SystemCheck check)
+{
+    g_check = check;
+    g_systemReadsItems = -1;
+}
+
+// Ends the menu as a click on the item would, the command kept for the code that tracks the menu.
+void MenuAccessibility::Choose(UINT command)
+{
+    m_chosen = command;
+    ::EndMenu();
+}
+
+void MenuAccessibility::Prepare(HMENU popup) const
+{
+    if (m_prepare)
+        m_prepare(popup);
 }
 
 // Each menu window the thread makes is subclassed as soon as it exists, before anything can ask for its
@@ -225,7 +393,7 @@ LRESULT CALLBACK MenuAccessibility::WatchCreation(int code, WPARAM wParam, LPARA
     if (code == HC_ACTION)
     {
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (call->message == WM_CREATE && IsMenuWindow(call->hwnd))
+        if (call->message == WM_CREATE && g_systemReadsItems != 1 && IsMenuWindow(call->hwnd))
             common::Subclass<&MenuWindowMessage>(call->hwnd, kSubclassId, 0);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);

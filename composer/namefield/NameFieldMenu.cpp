@@ -1,23 +1,27 @@
 #include "namefield/NameFieldMenu.h"
 
 #include "Codes.h"
+#include "NameTransforms.h"
 #include "Form1Services.h"
 #include "palettes/ItemTips.h"
+#include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
 #include "namefield/MenuColumns.h"
 #include "window/MonitorDpi.h"
 #include "resource.h"
 
+#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace vestrel
 {
 namespace
 {
 
-// The editing items, in their order; a zero command is a separator.
+// The items of commands, in their order; a zero command is a separator.
 struct EditItem
 {
     UINT command;
@@ -25,6 +29,7 @@ struct EditItem
 };
 constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kUndo, IDS_MENU_UNDO},
+    {NameFieldMenu::kRedo, IDS_MENU_REDO},
     {0, 0},
     {NameFieldMenu::kCut, IDS_MENU_CUT},
     {NameFieldMenu::kCopy, IDS_MENU_COPY},
@@ -34,6 +39,42 @@ constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kSelectAll, IDS_MENU_SELECT_ALL},
     {0, 0},
 };
+// Below the Insert submenus: the changes to a stretch of the name.
+constexpr EditItem kStretchItems[] = {
+    {0, 0},
+    {NameFieldMenu::kRainbowLetters, IDS_MENU_RAINBOW},
+    {NameFieldMenu::kRemoveCodes, IDS_MENU_REMOVE_CODES},
+};
+
+std::pair<DWORD, DWORD> Selection(HWND field)
+{
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+std::wstring FieldText(HWND field)
+{
+    const int length = ::GetWindowTextLengthW(field);
+    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
+    text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextW(field, text.data(), length + 1))));
+    return text;
+}
+
+// What a change to a stretch makes of the field's name: to the selection, or to the whole name when nothing
+// is selected.
+NameChange StretchChange(UINT command, const std::wstring& name, HWND field)
+{
+    auto [start, end] = Selection(field);
+    if (start == end)
+    {
+        start = 0;
+        end = static_cast<DWORD>(name.size());
+    }
+    return command == NameFieldMenu::kRainbowLetters ? RainbowLetters(name, start, end)
+                                                     : RemoveCodes(name, start, end);
+}
 
 // A menu string shows "&" as an access key: a code's own "&" (the dog's "(&)") is written doubled.
 std::wstring MenuString(const std::wstring& text)
@@ -62,15 +103,8 @@ bool AppendItem(HMENU popup, UINT command, const std::wstring& text, bool drawn,
     return ::InsertMenuItemW(popup, ::GetMenuItemCount(popup), TRUE, &item) != FALSE;
 }
 
-std::pair<DWORD, DWORD> Selection(HWND field)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
-
-// As the edit control's own menu has it: Undo while there is something to undo, Cut, Copy and Delete while
+// As the edit control's own menu has it: Undo while there is something to undo, Redo while there is something
+// to redo (the field answers the rich edit control's question for it), Cut, Copy and Delete while
 // something is selected, Paste while the clipboard holds text, Select All unless all of it is selected.
 bool Enabled(UINT command, HWND field)
 {
@@ -78,12 +112,18 @@ bool Enabled(UINT command, HWND field)
     switch (command)
     {
     case NameFieldMenu::kUndo: return ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+    case NameFieldMenu::kRedo: return ::SendMessageW(field, EM_CANREDO, 0, 0) != 0;
     case NameFieldMenu::kCut:
     case NameFieldMenu::kCopy:
     case NameFieldMenu::kDelete: return start != end;
     case NameFieldMenu::kPaste: return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
     case NameFieldMenu::kSelectAll:
         return start != 0 || end != static_cast<DWORD>(::GetWindowTextLengthW(field));
+    case NameFieldMenu::kRainbowLetters:
+    case NameFieldMenu::kRemoveCodes: {
+        const std::wstring name = FieldText(field);
+        return StretchChange(command, name, field).name != name;
+    }
     }
     return true;
 }
@@ -132,6 +172,54 @@ int SwatchSide(int dpi)
     return MonitorDpi::Metric(SM_CYMENUCHECK, dpi) + 2;
 }
 
+// The space between a swatch or a picture and its item's text, at a DPI: the picture's measured width takes
+// it, so the text starts that far after it.
+int TextGap(int dpi)
+{
+    return ::MulDiv(6, dpi, 96);
+}
+
+const wchar_t* StyleAt(size_t index)
+{
+    return kStyleCodes[index].code;
+}
+
+// The colour submenu lists the swatches as the palette shows them, row by row.
+const ColourCode& ColourAt(size_t index)
+{
+    return kColourCodes[SwatchInReadingOrder(index)];
+}
+
+const wchar_t* ColourCodeAt(size_t index)
+{
+    return ColourAt(index).code;
+}
+
+const wchar_t* EmoticonAt(size_t index)
+{
+    return kEmoticonCodes[index].shortcut;
+}
+
+void AppendItems(HMENU popup, const EditItem* items, size_t count,
+                 const std::function<std::wstring(UINT)>& text)
+{
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (items[i].command)
+            ::AppendMenuW(popup, MF_STRING, items[i].command, text(items[i].textId).c_str());
+        else
+            ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+    }
+}
+
+void EnableItems(HMENU popup, const EditItem* items, size_t count, HWND field)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (items[i].command)
+            ::EnableMenuItem(popup, items[i].command,
+                             MF_BYCOMMAND | (Enabled(items[i].command, field) ? MF_ENABLED : MF_GRAYED));
+}
+
 } // namespace
 
 int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight)
@@ -139,10 +227,58 @@ int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight)
     return std::max({pictureHeight + 2, textHeight, systemItemHeight - 1});
 }
 
+// One Insert submenu: its caption, its items' commands, how they are made and drawn, and what they insert.
+struct NameFieldMenu::Submenu
+{
+    Family family;
+    UINT captionId;
+    UINT firstCommand;
+    size_t count;
+    // Makes the items, the first time the submenu opens.
+    void (NameFieldMenu::*fill)(HMENU popup, HWND field) const;
+    // The size and the drawing of what stands beside an item's text; none for text alone.
+    void (NameFieldMenu::*measure)(size_t index, MEASUREITEMSTRUCT& item) const;
+    void (NameFieldMenu::*draw)(size_t index, const DRAWITEMSTRUCT& item);
+    // The code an item inserts.
+    const wchar_t* (*code)(size_t index);
+    // Whether the items insert anything now; none: always.
+    bool (NameFieldMenu::*available)() const;
+};
+
+const NameFieldMenu::Submenu NameFieldMenu::kSubmenus[kFamilyCount] = {
+    {kStyles, IDS_INSERT_STYLE, kFirstStyle, kStyleCodes.size(), &NameFieldMenu::FillStyles, nullptr, nullptr,
+     StyleAt, nullptr},
+    {kColours, IDS_INSERT_COLOUR, kFirstColour, kColourCodes.size(), &NameFieldMenu::FillColours,
+     &NameFieldMenu::MeasureSwatch, &NameFieldMenu::DrawSwatch, ColourCodeAt, nullptr},
+    // Without their pictures the emoticons insert nothing, as the palette's do not.
+    {kEmoticons, IDS_INSERT_EMOTICON, kFirstEmoticon, kEmoticonCodes.size(), &NameFieldMenu::FillEmoticons,
+     &NameFieldMenu::MeasurePicture, &NameFieldMenu::DrawPicture, EmoticonAt,
+     &NameFieldMenu::EmoticonsEnabled},
+};
+
+int NameFieldMenu::PositionOf(Family family)
+{
+    return static_cast<int>(std::size(kEditItems)) + static_cast<int>(family);
+}
+
+const int NameFieldMenu::kStylePosition = NameFieldMenu::PositionOf(NameFieldMenu::kStyles);
+const int NameFieldMenu::kColourPosition = NameFieldMenu::PositionOf(NameFieldMenu::kColours);
+const int NameFieldMenu::kEmoticonPosition = NameFieldMenu::PositionOf(NameFieldMenu::kEmoticons);
+
+const NameFieldMenu::Submenu* NameFieldMenu::SubmenuOf(UINT command)
+{
+    for (const Submenu& submenu : kSubmenus)
+        if (command >= submenu.firstCommand && command < submenu.firstCommand + submenu.count)
+            return &submenu;
+    return nullptr;
+}
+
 NameFieldMenu::NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
+                             std::function<void(const std::wstring& name, DWORD start, DWORD end)> replace,
                              std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled)
-    : m_instance(instance), m_insert(std::move(insert)), m_picture(std::move(picture)),
-      m_emoticonsEnabled(std::move(emoticonsEnabled)), m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi)
+    : m_instance(instance), m_insert(std::move(insert)), m_replace(std::move(replace)),
+      m_picture(std::move(picture)), m_emoticonsEnabled(std::move(emoticonsEnabled)),
+      m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi)
 {
 }
 
@@ -165,6 +301,16 @@ std::wstring NameFieldMenu::Text(UINT id) const
     return LoadStringResource(m_instance, id);
 }
 
+bool NameFieldMenu::EmoticonsEnabled() const
+{
+    return !m_emoticonsEnabled || m_emoticonsEnabled();
+}
+
+bool NameFieldMenu::Available(const Submenu& submenu) const
+{
+    return !submenu.available || (this->*submenu.available)();
+}
+
 HMENU NameFieldMenu::Menu()
 {
     if (m_menu)
@@ -172,25 +318,21 @@ HMENU NameFieldMenu::Menu()
     common::UniqueMenu menu(::CreatePopupMenu());
     if (!menu)
         return nullptr;
-    for (const EditItem& item : kEditItems)
-    {
-        if (item.command)
-            ::AppendMenuW(menu.get(), MF_STRING, item.command, Text(item.textId).c_str());
-        else
-            ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
-    }
+    const auto text = [this](UINT id) { return Text(id); };
+    AppendItems(menu.get(), kEditItems, std::size(kEditItems), text);
     // The submenus stay empty until they first open.
-    for (UINT captionId : {IDS_INSERT_STYLE, IDS_INSERT_COLOUR, IDS_INSERT_EMOTICON})
+    for (const Submenu& row : kSubmenus)
     {
         HMENU submenu = ::CreatePopupMenu();
         if (!submenu || !::AppendMenuW(menu.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                                       Text(captionId).c_str()))
+                                       Text(row.captionId).c_str()))
         {
             if (submenu)
                 ::DestroyMenu(submenu);
             return nullptr;
         }
     }
+    AppendItems(menu.get(), kStretchItems, std::size(kStretchItems), text);
     m_menu = std::move(menu);
     m_menuDpi = m_dpi;
     return m_menu.get();
@@ -207,13 +349,17 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
     POINT point{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (point.x == -1 && point.y == -1)
         point = CaretPoint(field);
-    // Assistive technology reads the items of the menus while they are open.
-    MenuAccessibility reader;
+    // Assistive technology reads the items of the menus while they are open, a submenu's before it first
+    // opens too, and chooses them.
+    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); });
     m_open = true;
-    const UINT command = static_cast<UINT>(
+    const UINT tracked = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
                            point.y, field, nullptr));
     m_open = false;
+    // A menu ended by an item's default action returns no command of its own (under some systems not even
+    // zero): the item's is the one chosen.
+    const UINT command = reader.Chosen() ? reader.Chosen() : tracked;
     // The DPI changed while the menu was open.
     DropIfStale();
     if (command)
@@ -226,27 +372,22 @@ void NameFieldMenu::Prepare(HMENU popup, HWND field)
         return;
     if (popup == m_menu.get())
     {
-        for (const EditItem& item : kEditItems)
-            if (item.command)
-                ::EnableMenuItem(popup, item.command,
-                                 MF_BYCOMMAND | (Enabled(item.command, field) ? MF_ENABLED : MF_GRAYED));
-        // Without their pictures the emoticons insert nothing, as the palette's do not.
-        const bool emoticons = !m_emoticonsEnabled || m_emoticonsEnabled();
-        ::EnableMenuItem(popup, kEmoticonPosition, MF_BYPOSITION | (emoticons ? MF_ENABLED : MF_GRAYED));
+        EnableItems(popup, kEditItems, std::size(kEditItems), field);
+        EnableItems(popup, kStretchItems, std::size(kStretchItems), field);
+        for (const Submenu& row : kSubmenus)
+            ::EnableMenuItem(popup, static_cast<UINT>(PositionOf(row.family)),
+                             MF_BYPOSITION | (Available(row) ? MF_ENABLED : MF_GRAYED));
         return;
     }
     if (::GetMenuItemCount(popup) > 0)
         return;
-    if (popup == ::GetSubMenu(m_menu.get(), kStylePosition))
-        FillStyles(popup);
-    else if (popup == ::GetSubMenu(m_menu.get(), kColourPosition))
-        FillColours(popup);
-    else if (popup == ::GetSubMenu(m_menu.get(), kEmoticonPosition))
-        FillEmoticons(popup, field);
+    for (const Submenu& row : kSubmenus)
+        if (popup == ::GetSubMenu(m_menu.get(), PositionOf(row.family)))
+            (this->*row.fill)(popup, field);
 }
 
 // "Bold  (!FB)", with its shortcut right-aligned after a tab as menus show them.
-void NameFieldMenu::FillStyles(HMENU popup) const
+void NameFieldMenu::FillStyles(HMENU popup, HWND) const
 {
     const std::wstring ctrl = Text(IDS_MENU_CTRL);
     for (size_t i = 0; i < kStyleCodes.size(); ++i)
@@ -259,12 +400,12 @@ void NameFieldMenu::FillStyles(HMENU popup) const
     }
 }
 
-// "Red  ·$4" beside its swatch.
-void NameFieldMenu::FillColours(HMENU popup) const
+// "Red  ·$4" beside its swatch, in the palette's order.
+void NameFieldMenu::FillColours(HMENU popup, HWND) const
 {
     for (size_t i = 0; i < kColourCodes.size(); ++i)
     {
-        const ColourCode& colour = kColourCodes[i];
+        const ColourCode& colour = ColourAt(i);
         AppendItem(popup, kFirstColour + static_cast<UINT>(i), MenuString(TipText(colour.name, colour.code)),
                    true);
     }
@@ -304,72 +445,83 @@ void NameFieldMenu::Run(UINT command, HWND field)
     switch (command)
     {
     case kUndo: ::SendMessageW(field, WM_UNDO, 0, 0); return;
+    case kRedo: ::SendMessageW(field, EM_REDO, 0, 0); return;
     case kCut: ::SendMessageW(field, WM_CUT, 0, 0); return;
     case kCopy: ::SendMessageW(field, WM_COPY, 0, 0); return;
     case kPaste: ::SendMessageW(field, WM_PASTE, 0, 0); return;
     case kDelete: ::SendMessageW(field, WM_CLEAR, 0, 0); return;
     case kSelectAll: ::SendMessageW(field, EM_SETSEL, 0, -1); return;
-    }
-    if (!m_insert)
+    case kRainbowLetters:
+    case kRemoveCodes: {
+        const std::wstring name = FieldText(field);
+        const NameChange change = StretchChange(command, name, field);
+        if (change.name == name || !m_replace)
+            return;
+        // A selection stays on the stretch it became; a whole name changed leaves the caret at its end.
+        const bool selected = Selection(field).first != Selection(field).second;
+        m_replace(change.name, static_cast<DWORD>(selected ? change.start : change.name.size()),
+                  static_cast<DWORD>(selected ? change.end : change.name.size()));
         return;
-    if (command >= kFirstStyle && command < kFirstStyle + kStyleCodes.size())
-        m_insert(kStyleCodes[command - kFirstStyle].code);
-    else if (command >= kFirstColour && command < kFirstColour + kColourCodes.size())
-        m_insert(kColourCodes[command - kFirstColour].code);
-    else if (command >= kFirstEmoticon && command < kFirstEmoticon + kEmoticonCodes.size() &&
-             (!m_emoticonsEnabled || m_emoticonsEnabled()))
-        m_insert(kEmoticonCodes[command - kFirstEmoticon].shortcut);
+    }
+    }
+    const Submenu* submenu = SubmenuOf(command);
+    if (submenu && m_insert && Available(*submenu))
+        m_insert(submenu->code(command - submenu->firstCommand));
 }
 
 bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
 {
-    if (item.CtlType != ODT_MENU)
+    const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
+    if (!submenu || !submenu->measure)
         return false;
-    const UINT command = item.itemID;
-    if (command >= kFirstColour && command < kFirstColour + kColourCodes.size())
-    {
-        item.itemWidth = item.itemHeight = static_cast<UINT>(SwatchSide(m_menuDpi));
-        return true;
-    }
-    if (command >= kFirstEmoticon && command < kFirstEmoticon + kEmoticonCodes.size())
-    {
-        const SIZE size =
-            PictureSheet::SizeOf(m_picture ? m_picture(static_cast<int>(command - kFirstEmoticon)) : nullptr);
-        item.itemWidth = static_cast<UINT>(size.cx);
-        item.itemHeight = static_cast<UINT>(size.cy);
-        return true;
-    }
-    return false;
+    (this->*submenu->measure)(item.itemID - submenu->firstCommand, item);
+    return true;
 }
 
 bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
 {
-    if (item.CtlType != ODT_MENU)
+    const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
+    if (!submenu || !submenu->draw)
         return false;
-    const UINT command = item.itemID;
+    (this->*submenu->draw)(item.itemID - submenu->firstCommand, item);
+    return true;
+}
+
+void NameFieldMenu::MeasureSwatch(size_t, MEASUREITEMSTRUCT& item) const
+{
+    const int side = SwatchSide(m_menuDpi);
+    item.itemWidth = static_cast<UINT>(side + TextGap(m_menuDpi));
+    item.itemHeight = static_cast<UINT>(side);
+}
+
+void NameFieldMenu::MeasurePicture(size_t index, MEASUREITEMSTRUCT& item) const
+{
+    const SIZE size = PictureSheet::SizeOf(m_picture ? m_picture(static_cast<int>(index)) : nullptr);
+    item.itemWidth = static_cast<UINT>(size.cx + TextGap(m_menuDpi));
+    item.itemHeight = static_cast<UINT>(size.cy);
+}
+
+// The swatch as the palette draws it: its colour inside a one-pixel line.
+void NameFieldMenu::DrawSwatch(size_t index, const DRAWITEMSTRUCT& item)
+{
     const RECT& area = item.rcItem;
-    if (command >= kFirstColour && command < kFirstColour + kColourCodes.size())
-    {
-        // The swatch as the palette draws it: its colour inside a one-pixel line.
-        const int side = SwatchSide(m_menuDpi);
-        RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
-        swatch.right = swatch.left + side;
-        swatch.bottom = swatch.top + side;
-        ::FrameRect(item.hDC, &swatch, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-        ::InflateRect(&swatch, -1, -1);
-        common::UniqueBrush fill(::CreateSolidBrush(kColourCodes[command - kFirstColour].Colour()));
-        ::FillRect(item.hDC, &swatch, fill.get());
-        return true;
-    }
-    if (command >= kFirstEmoticon && command < kFirstEmoticon + kEmoticonCodes.size())
-    {
-        HBITMAP picture = m_picture ? m_picture(static_cast<int>(command - kFirstEmoticon)) : nullptr;
-        const SIZE size = PictureSheet::SizeOf(picture);
-        if (picture)
-            m_sheet.Draw(item.hDC, area.left, area.top + (area.bottom - area.top - size.cy) / 2, picture);
-        return true;
-    }
-    return false;
+    const int side = SwatchSide(m_menuDpi);
+    RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
+    swatch.right = swatch.left + side;
+    swatch.bottom = swatch.top + side;
+    ::FrameRect(item.hDC, &swatch, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+    ::InflateRect(&swatch, -1, -1);
+    common::UniqueBrush fill(::CreateSolidBrush(ColourAt(index).Colour()));
+    ::FillRect(item.hDC, &swatch, fill.get());
+}
+
+void NameFieldMenu::DrawPicture(size_t index, const DRAWITEMSTRUCT& item)
+{
+    const RECT& area = item.rcItem;
+    HBITMAP picture = m_picture ? m_picture(static_cast<int>(index)) : nullptr;
+    const SIZE size = PictureSheet::SizeOf(picture);
+    if (picture)
+        m_sheet.Draw(item.hDC, area.left, area.top + (area.bottom - area.top - size.cy) / 2, picture);
 }
 
 } // namespace vestrel

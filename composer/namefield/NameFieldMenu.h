@@ -12,13 +12,15 @@
 namespace vestrel
 {
 
-// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Cut, Copy, Paste,
-// Delete and Select All acting on the field as its own menu's do, then "Insert style", "Insert colour" and
-// "Insert emoticon", whose items put a code in through the form. The menu is built when first opened and each
-// submenu when it first opens. The field is the menu's owner: its window procedure hands the menu the
-// owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM). The swatches and pictures are drawn
-// beside each item's text, which stays its menu string, so assistive technology reads every item's name.
-// The menu is laid out at the window's DPI; when that changes, the menu is made again at its next opening.
+// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Redo, Cut, Copy,
+// Paste, Delete and Select All acting on the field as its own menu's do; then "Insert style", "Insert colour"
+// and "Insert emoticon", whose items put a code in through the form; then "Rainbow letters" and "Remove
+// codes", which change the selected stretch of the name (the whole name when nothing is selected) in one
+// step. The menu is built when first opened and each submenu when it first opens. The field is the menu's
+// owner: its window procedure hands the menu the owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM,
+// WM_DRAWITEM). The swatches and pictures are drawn beside each item's text, which stays its menu string, so
+// assistive technology reads every item's name. The menu is laid out at the window's DPI; when that changes,
+// the menu is made again at its next opening.
 class NameFieldMenu
 {
   public:
@@ -30,19 +32,33 @@ class NameFieldMenu
         kPaste,
         kDelete,
         kSelectAll,
+        kRedo,
+        kRainbowLetters,
+        kRemoveCodes,
         // The Insert items: the first of each family, one more for each item after it.
         kFirstStyle = 0x100,
         kFirstColour = 0x200,
         kFirstEmoticon = 0x300,
     };
-    // The places of the three submenus in the menu.
-    static constexpr int kStylePosition = 9;
-    static constexpr int kColourPosition = 10;
-    static constexpr int kEmoticonPosition = 11;
+    // The Insert submenus, in their order below the editing items.
+    enum Family
+    {
+        kStyles,
+        kColours,
+        kEmoticons,
+        kFamilyCount,
+    };
+    // The place of a family's submenu in the menu, counted from the editing items above it.
+    static int PositionOf(Family family);
+    static const int kStylePosition;
+    static const int kColourPosition;
+    static const int kEmoticonPosition;
 
-    // insert puts a code in at the field's caret; picture(k) is emoticon k's picture (nullptr for none);
-    // emoticonsEnabled tells whether the emoticons insert anything.
+    // insert puts a code in at the field's caret; replace puts a whole new name in as one step, with the
+    // selection from start to end; picture(k) is emoticon k's picture (nullptr for none); emoticonsEnabled
+    // tells whether the emoticons insert anything.
     NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
+                  std::function<void(const std::wstring& name, DWORD start, DWORD end)> replace,
                   std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled);
     NameFieldMenu(const NameFieldMenu&) = delete;
     NameFieldMenu& operator=(const NameFieldMenu&) = delete;
@@ -67,14 +83,27 @@ class NameFieldMenu
     bool Draw(const DRAWITEMSTRUCT& item);
 
   private:
-    void FillStyles(HMENU popup) const;
-    void FillColours(HMENU popup) const;
+    struct Submenu;
+    // The Insert submenus, one row a family, in the order of Family.
+    static const Submenu kSubmenus[kFamilyCount];
+    // The row whose items a command is of; nullptr for none.
+    static const Submenu* SubmenuOf(UINT command);
+
+    bool Available(const Submenu& submenu) const;
+    void FillStyles(HMENU popup, HWND field) const;
+    void FillColours(HMENU popup, HWND field) const;
     void FillEmoticons(HMENU popup, HWND field) const;
+    void MeasureSwatch(size_t index, MEASUREITEMSTRUCT& item) const;
+    void MeasurePicture(size_t index, MEASUREITEMSTRUCT& item) const;
+    void DrawSwatch(size_t index, const DRAWITEMSTRUCT& item);
+    void DrawPicture(size_t index, const DRAWITEMSTRUCT& item);
+    bool EmoticonsEnabled() const;
     std::wstring Text(UINT id) const;
     void DropIfStale();
 
     HINSTANCE m_instance;
     std::function<void(const std::wstring&)> m_insert;
+    std::function<void(const std::wstring&, DWORD, DWORD)> m_replace;
     std::function<HBITMAP(int)> m_picture;
     std::function<bool()> m_emoticonsEnabled;
     common::UniqueMenu m_menu;

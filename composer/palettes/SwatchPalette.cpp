@@ -5,8 +5,25 @@
 #include <oleacc.h>
 #include <windowsx.h>
 
+#include <algorithm>
+
 namespace vestrel
 {
+
+size_t SwatchInReadingOrder(size_t place)
+{
+    static const std::array<size_t, kSwatches.size()> order = [] {
+        std::array<size_t, kSwatches.size()> swatches{};
+        for (size_t i = 0; i < swatches.size(); ++i)
+            swatches[i] = i;
+        std::stable_sort(swatches.begin(), swatches.end(), [](size_t a, size_t b) {
+            return kSwatches[a].top != kSwatches[b].top ? kSwatches[a].top < kSwatches[b].top
+                                                        : kSwatches[a].left < kSwatches[b].left;
+        });
+        return swatches;
+    }();
+    return place < order.size() ? order[place] : place;
+}
 
 SwatchPalette::SwatchPalette(std::function<void(int index)> click)
     : m_click(std::move(click)), m_tips(

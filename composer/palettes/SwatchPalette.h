@@ -45,6 +45,10 @@ constexpr std::array<Swatch, kColourCount> kSwatches{{
     {L"Label16", 1800, 240},
 }};
 
+// The swatch shown at a place in the palette's reading order (row by row, left to right) as an index of
+// kSwatches: Label16 ends the first row, Label15 starts the second.
+size_t SwatchInReadingOrder(size_t place);
+
 // The swatches as windowless items of their frame: their places, painting, hit-testing and clicks. A click,
 // or the default action "Insert", calls the form's handler of that swatch with its index (0 for Label1).
 class SwatchPalette final : public WindowlessContent

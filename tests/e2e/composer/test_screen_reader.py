@@ -15,10 +15,12 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
 from harness import CONFIG, accessible, close_boxes, probe, xdo  # noqa: E402
+from harness.geometry import hwnd_of  # noqa: E402
 from harness.vestrel import TXT_HIDDEN2, TXT_NICKNAME  # noqa: E402
 
 IDOK = 1
 DOT = "\u00b7"
+MENU_CLASS = "#32768"
 # Label1 ... Label16: the colour's name and the code the swatch inserts.
 SWATCHES = [("White", 0), ("Black", 1), ("Blue", 12), ("Yellow", 8), ("Red", 4), ("Brown", 5), ("Navy", 2),
             ("Dark green", 3), ("Bright green", 9), ("Orange", 7), ("Purple", 6), ("Magenta", 13),
@@ -198,6 +200,66 @@ class MissingPicturesReadUnavailable(ReaderCase):
         self.assertTrue(all(p.unavailable for p in pictures))
         self.assertEqual(pictures[6].name, "Sunglasses")
         self.assertFalse(any(s.unavailable for s in self.swatches()))
+
+
+class MenuItemsActForAReader(ReaderCase):
+    """The name field's menu from another process: a submenu's item gives the submenu's object, and each item's
+    default action does what choosing it does, closing the menu as choosing does."""
+
+    STYLES = ["Bold  (!FB)", "Italic  (!FI)", "Underline  (!FU)", "Strike-through  (!FS)"]
+    # The places of the Insert submenus' items among the menu's children (ids from 1).
+    INSERT_STYLE = 11
+    INSERT_COLOUR = 12
+
+    def open_menus(self):
+        return [hwnd_of(window["hwnd"]) for window in probe().list(MENU_CLASS) if window["visible"]]
+
+    def wait_menus(self, count):
+        return harness.wait_until(lambda: (lambda m: m if len(m) == count else None)(self.open_menus()),
+                                  timeout=5, message=f"{count} menus did not open")
+
+    def open_menu_at(self, text, caret):
+        self.reset_name(text)
+        xdo.key("Home", *(["Right"] * caret))
+        harness.wait_until(lambda: self.app.sel() == (caret, caret), timeout=5)
+        xdo.key("shift+F10")
+        return self.wait_menus(1)[0]
+
+    def test_1_a_submenus_item_gives_the_submenus_object_listing_its_items(self):
+        menu = self.open_menu_at("Sam", 1)
+        found = accessible.child_object(menu, self.INSERT_STYLE)
+        self.assertIsNotNone(found, "the item of Insert style has no object of its own")
+        submenu, items = found
+        self.assertEqual(submenu.role, accessible.ROLE_MENUPOPUP)
+        self.assertEqual([item.name for item in items], self.STYLES)
+        self.assertTrue(all(item.action == "Execute" for item in items), [item.action for item in items])
+        # A command's item has no object of its own.
+        self.assertIsNone(accessible.child_object(menu, 1))
+
+    def test_2_a_submenus_item_opens_its_submenu(self):
+        menu = self.wait_menus(1)[0]
+        self.assertEqual(accessible.children(menu)[self.INSERT_COLOUR - 1].action, "Open")
+        self.assertTrue(accessible.do_default_action(menu, self.INSERT_COLOUR))
+        submenu = next(m for m in self.wait_menus(2) if m != menu)
+        self.assertEqual(accessible.children(submenu)[4].name, f"Red  {DOT}$4")
+
+    def test_3_an_items_default_action_inserts_its_code_and_closes_the_menu(self):
+        menu = self.wait_menus(2)
+        submenu = next(m for m in menu if accessible.children(m)[0].name.startswith("White"))
+        self.assertTrue(accessible.do_default_action(submenu, 5))
+        harness.wait_until(lambda: not self.open_menus(), timeout=5, message="the menu stayed open")
+        self.wait_text(f"S{DOT}$4am")
+        self.assertEqual(self.app.sel(), (4, 4))
+        self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+
+    def test_4_an_item_of_insert_style_inserts_its_code_from_its_submenus_object(self):
+        menu = self.open_menu_at("Sam", 3)
+        xdo.key("y")
+        submenu = next(m for m in self.wait_menus(2) if m != menu)
+        self.assertEqual([item.name for item in accessible.children(submenu)], self.STYLES)
+        self.assertTrue(accessible.do_default_action(submenu, 1))
+        harness.wait_until(lambda: not self.open_menus(), timeout=5, message="the menu stayed open")
+        self.wait_text("Sam(!FB)")
 
 
 if __name__ == "__main__":

@@ -9,8 +9,10 @@
 #include <commctrl.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -594,6 +596,40 @@ long NavigationArg(const std::wstring& word)
     throw UsageError{"not a direction: " + Utf8(word)};
 }
 
+// A text given as its UTF-16 code units in hex, separated by commas ("53,8,9").
+std::wstring CodeUnits(const std::wstring& list)
+{
+    std::wstring text;
+    for (size_t at = 0; at < list.size();)
+    {
+        const size_t comma = std::min(list.find(L',', at), list.size());
+        text += static_cast<wchar_t>(ParseNumber(L"0x" + list.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return text;
+}
+
+// The text as the clipboard's only content, CF_UNICODETEXT.
+bool PutOnClipboard(const std::wstring& text)
+{
+    if (!::OpenClipboard(nullptr))
+        return false;
+    ::EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool put = false;
+    if (memory)
+    {
+        std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+        ::GlobalUnlock(memory);
+        put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!put)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return put;
+}
+
 struct Command
 {
     const wchar_t* name;
@@ -601,7 +637,8 @@ struct Command
     std::function<std::string(const Args&)> run;
 };
 
-// The pixels of a screen rectangle, row by row from the top, as 0x00RRGGBB.
+// A screen rectangle's pixels, copied at once, row by row from the top, each as 0xRRGGBB (a 32-bit DIB keeps
+// blue in the lowest byte).
 std::vector<DWORD> ScreenPixels(long x, long y, long width, long height)
 {
     const HDC screen = ::GetDC(nullptr);
@@ -617,15 +654,15 @@ std::vector<DWORD> ScreenPixels(long x, long y, long width, long height)
     const HGDIOBJ old = ::SelectObject(memory, surface);
     ::BitBlt(memory, 0, 0, width, height, screen, x, y, SRCCOPY);
     ::GdiFlush();
-    const auto* first = static_cast<const DWORD*>(bits);
-    std::vector<DWORD> pixels(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
-    for (DWORD& pixel : pixels)
+    const auto* pixels = static_cast<const DWORD*>(bits);
+    std::vector<DWORD> copy(pixels, pixels + width * height);
+    for (DWORD& pixel : copy)
         pixel &= 0xFFFFFF;
     ::SelectObject(memory, old);
     ::DeleteObject(surface);
     ::DeleteDC(memory);
     ::ReleaseDC(nullptr, screen);
-    return pixels;
+    return copy;
 }
 
 // The rows of a screen rectangle that show something on its background (the colour of its top-left pixel),
@@ -671,6 +708,32 @@ std::string Digest(long x, long y, long width, long height)
     char text[24];
     std::snprintf(text, sizeof text, "%016llx", digest);
     return Json().Str("digest", std::wstring(text, text + 16)).Text();
+}
+
+// The colours a screen rectangle shows on its background (its top-left pixel's colour), column by column
+// from the left: for each column, the colours unlike the background from the top, each once, as 0xRRGGBB.
+std::string Colours(long x, long y, long width, long height)
+{
+    if (width <= 0 || height <= 0)
+        return Json().Str("error", L"empty rectangle").Text();
+    const std::vector<DWORD> pixels = ScreenPixels(x, y, width, height);
+    const DWORD background = pixels[0];
+    std::string columns;
+    for (long column = 0; column < width; ++column)
+    {
+        std::vector<DWORD> seen;
+        for (long row = 0; row < height; ++row)
+        {
+            const DWORD pixel = pixels[row * width + column];
+            if (pixel != background && std::find(seen.begin(), seen.end(), pixel) == seen.end())
+                seen.push_back(pixel);
+        }
+        std::string colours;
+        for (DWORD pixel : seen)
+            colours += (colours.empty() ? "" : ",") + std::to_string(pixel);
+        columns += (column ? ",[" : "[") + colours + "]";
+    }
+    return Json().Raw("columns", "[" + columns + "]").Text();
 }
 
 // A file's version resource read through the version API, as the file's properties show it: the fixed
@@ -889,6 +952,10 @@ const std::vector<Command>& Commands()
                                 a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0);
              return Json().Bool("ok", ok != FALSE).Text();
          }},
+        {L"clipboard",
+         "clipboard <code units>: puts a text on the clipboard, each UTF-16 code unit in hex, "
+         "separated by commas (so that control characters pass)",
+         [](const Args& a) { return Json().Bool("ok", PutOnClipboard(CodeUnits(Arg(a, 1)))).Text(); }},
         {L"activate", "activate <hwnd>: SetForegroundWindow, then the foreground window",
          [](const Args& a) {
              const BOOL ok = ::SetForegroundWindow(WindowArg(a, 1));
@@ -914,6 +981,13 @@ const std::vector<Command>& Commands()
          [](const Args& a) {
              return Digest(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
                            ParseNumber(Arg(a, 4)));
+         }},
+        {L"colours",
+         "colours <x> <y> <width> <height>: for each column of that rectangle from the left, the colours unlike "
+         "its top-left pixel (the background), as 0xRRGGBB numbers",
+         [](const Args& a) {
+             return Colours(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
+                            ParseNumber(Arg(a, 4)));
          }},
         {L"cursor", "cursor: the mouse position",
          [](const Args&) {
@@ -949,6 +1023,33 @@ const std::vector<Command>& Commands()
              return Json()
                  .Bool("ok", hr == S_OK)
                  .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Text();
+         }},
+        {L"accchild",
+         "accchild <hwnd> <child-id>: the object get_accChild gives for a child of the window's client object, "
+         "and that object's children",
+         [](const Args& a) {
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             IDispatch* dispatch = nullptr;
+             const HRESULT hr = acc.p->get_accChild(ChildId(ParseNumber(Arg(a, 2))), &dispatch);
+             if (hr != S_OK || !dispatch)
+                 return Json().Num("hr", static_cast<long long>(static_cast<unsigned long>(hr))).Text();
+             Held<IAccessible> own;
+             const HRESULT asked = dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p));
+             dispatch->Release();
+             if (FAILED(asked) || !own.p)
+                 throw UsageError{"the child object is no IAccessible"};
+             LONG count = 0;
+             own.p->get_accChildCount(&count);
+             std::string children;
+             for (long id = 1; id <= count; ++id)
+                 children += (children.empty() ? "" : ",") + DescribeAccessible(own.p, id);
+             return Json()
+                 .Num("hr", 0)
+                 .Num("count", count)
+                 .Raw("self", DescribeAccessible(own.p, CHILDID_SELF))
+                 .Raw("children", "[" + children + "]")
                  .Text();
          }},
         {L"accnav", "accnav <hwnd> <child-id> <up|down|left|right|next|previous|first|last>: accNavigate",

@@ -81,3 +81,12 @@ def navigate(hwnd, child_id, direction):
     """The child accNavigate reaches from a child in a direction (up, down, left, right, next, previous,
     first, last); 0 for none."""
     return probe().call("accnav", hwnd, child_id, direction)["id"]
+
+
+def child_object(hwnd, child_id):
+    """The object get_accChild gives for a child of a window's client object (None for a simple child): the
+    object itself and its children, in their order."""
+    answer = probe().call("accchild", hwnd, child_id)
+    if answer["hr"] != 0:
+        return None
+    return Item.of(answer["self"], hwnd), [Item.of(child, hwnd) for child in answer["children"]]

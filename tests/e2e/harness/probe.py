@@ -164,10 +164,19 @@ class Probe:
         """A digest of the pixels the screen shows in a Rect: equal pictures give equal digests."""
         return self.call("digest", rect.left, rect.top, rect.width, rect.height)["digest"]
 
+    def colours(self, rect):
+        """For each column of a Rect from the left, the colours (0xRRGGBB) unlike its top-left pixel's."""
+        return self.call("colours", rect.left, rect.top, rect.width, rect.height)["columns"]
+
     def version(self, path):
         """A file's version resource through the version API: file_version, product_version, file_type,
         file_flags, translations, strings {name: text}."""
         return self.call("version", path)
+
+    def set_clipboard(self, text):
+        """Puts text on the clipboard, control characters and all."""
+        units = text.encode("utf-16-le")
+        return self.call("clipboard", ",".join(f"{units[i] | units[i + 1] << 8:x}" for i in range(0, len(units), 2)))
 
     def sendreg(self, hwnd, name, wparam=0, lparam=0):
         return self.call("sendreg", hwnd, name, wparam, lparam)["result"]

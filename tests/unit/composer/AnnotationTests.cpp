@@ -3,6 +3,7 @@
 // named groupings, and each item of the name field's menu. Real windows of a real Form1, read through
 // AccessibleObjectFromWindow as a screen reader asks.
 #include "ComposerFixture.h"
+#include "access/MenuAccessible.h"
 #include "namefield/NameFieldMenu.h"
 
 #include <functional>
@@ -120,16 +121,9 @@ MenuRead ReadMenuWindow(HWND menu)
     return read;
 }
 
-class OpenMenuRead : public ComposerFixture
+class OpenMenuRead : public ShownComposerFixture
 {
   protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-
     // Opens the name field's menu from the keyboard and reads its window while it is open.
     MenuRead ReadOpenMenu()
     {
@@ -146,27 +140,109 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
 {
     Type(L"Sam", 1, 1);
     const MenuRead read = ReadOpenMenu();
-    const std::vector<std::wstring> names = {
-        L"Undo", L"",           L"Cut", L"Copy",         L"Paste",         L"Delete",
-        L"",     L"Select All", L"",    L"Insert style", L"Insert colour", L"Insert emoticon"};
+    const std::vector<std::wstring> names = {L"Undo",
+                                             L"Redo",
+                                             L"",
+                                             L"Cut",
+                                             L"Copy",
+                                             L"Paste",
+                                             L"Delete",
+                                             L"",
+                                             L"Select All",
+                                             L"",
+                                             L"Insert style",
+                                             L"Insert colour",
+                                             L"Insert emoticon",
+                                             L"",
+                                             L"Rainbow letters",
+                                             L"Remove codes"};
     EXPECT_EQ(read.names, names);
     EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
     ASSERT_EQ(read.roles.size(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(read.roles[i], names[i].empty() ? ROLE_SYSTEM_SEPARATOR : ROLE_SYSTEM_MENUITEM) << i;
     EXPECT_TRUE(read.states[0] & STATE_SYSTEM_UNAVAILABLE) << "nothing to undo";
-    EXPECT_FALSE(read.states[2] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
-    for (size_t i : {9u, 10u, 11u})
+    EXPECT_TRUE(read.states[1] & STATE_SYSTEM_UNAVAILABLE) << "nothing to redo";
+    EXPECT_FALSE(read.states[3] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
+    for (size_t i : {10u, 11u, 12u})
         EXPECT_TRUE(read.states[i] & STATE_SYSTEM_HASPOPUP) << i;
-    EXPECT_EQ(read.shortcuts[9], L"y");
-    EXPECT_EQ(read.shortcuts[10], L"o");
-    EXPECT_EQ(read.shortcuts[11], L"e");
+    EXPECT_EQ(read.shortcuts[1], L"R");
+    EXPECT_EQ(read.shortcuts[10], L"y");
+    EXPECT_EQ(read.shortcuts[11], L"o");
+    EXPECT_EQ(read.shortcuts[12], L"e");
+    EXPECT_EQ(read.shortcuts[14], L"w");
+    EXPECT_EQ(read.shortcuts[15], L"m");
 }
 
 TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
 {
     ReadOpenMenu();
-    EXPECT_EQ(ReadOpenMenu().names.size(), 12u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
+}
+
+// Where the system's objects of menu windows tell the items, the menu windows answer with them: the check
+// faked to say so, the menu window gives the system's object, not the program's.
+TEST_F(OpenMenuRead, WhereTheSystemsObjectsTellTheItemsTheProgramsAreNotInstalled)
+{
+    MenuAccessibility::UseSystemCheck([](HWND) { return true; });
+    const MenuRead system = ReadOpenMenu();
+    MenuAccessibility::UseSystemCheck(nullptr);
+    EXPECT_NE(system.selfRole, ROLE_SYSTEM_MENUPOPUP) << "the system's object here is a plain client object";
+    EXPECT_TRUE(system.names.empty());
+    // The system's own objects asked again: here they do not tell the items, and the program's answer.
+    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
+}
+
+VARIANT ChildId(LONG id)
+{
+    VARIANT child;
+    child.vt = VT_I4;
+    child.lVal = id;
+    return child;
+}
+
+// A submenu's item has the submenu's object as its child, its items made before the submenu opens; the
+// default action of one of them inserts its code and ends the menu as choosing it does.
+TEST_F(OpenMenuRead, ASubmenusItemGivesItsObjectWhoseItemsActAsChoosingThem)
+{
+    Type(L"Sam", 1);
+    LONG styles = -1;
+    std::wstring first;
+    HRESULT done = E_FAIL;
+    WithContextMenuOpen(form->txtNickName().hwnd(), [&] {
+        AccessibleReader menu(::FindWindowW(L"#32768", nullptr));
+        common::ComPtr<IDispatch> dispatch;
+        ASSERT_EQ(menu.object()->get_accChild(ChildId(NameFieldMenu::kStylePosition + 1), dispatch.put()),
+                  S_OK);
+        common::ComPtr<IAccessible> submenu;
+        ASSERT_TRUE(SUCCEEDED(dispatch->QueryInterface(IID_IAccessible, submenu.put_void())));
+        submenu->get_accChildCount(&styles);
+        common::Bstr name;
+        submenu->get_accName(ChildId(1), name.put());
+        first = name.get() ? name.get() : L"";
+        done = submenu->accDoDefaultAction(ChildId(2));
+    });
+    EXPECT_EQ(styles, 4);
+    EXPECT_EQ(first, L"Bold  (!FB)");
+    EXPECT_EQ(done, S_OK);
+    EXPECT_EQ(form->txtNickName().Text(), L"S(!FI)am");
+}
+
+// The default action of a command's item runs the command and closes the menu; a separator has none.
+TEST_F(OpenMenuRead, ACommandsItemRunsItsCommand)
+{
+    Type(L"Sam", 1);
+    HRESULT separator = S_OK;
+    HRESULT done = E_FAIL;
+    WithContextMenuOpen(form->txtNickName().hwnd(), [&] {
+        AccessibleReader menu(::FindWindowW(L"#32768", nullptr));
+        separator = menu.object()->accDoDefaultAction(ChildId(3));
+        done = menu.object()->accDoDefaultAction(ChildId(9)); // Select All
+    });
+    EXPECT_EQ(separator, DISP_E_MEMBERNOTFOUND);
+    EXPECT_EQ(done, S_OK);
+    EXPECT_EQ(form->txtNickName().SelStart(), 0);
+    EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 3);
 }
 
 } // namespace

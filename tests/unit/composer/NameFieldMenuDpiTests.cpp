@@ -92,10 +92,12 @@ TEST_P(NameFieldMenuDpi, OpenedAnewHasTheLayoutOfAWindowMadeAtTheNewDpi)
     EXPECT_EQ(changed.columnStarts, made.columnStarts);
     EXPECT_EQ(changed.sizes, made.sizes);
     ASSERT_EQ(changed.sizes.size(), kColourCodes.size() + kEmoticonCodes.size());
-    // The swatches grow with the DPI and the emoticon items with them; the pictures keep their own size.
+    // The swatches grow with the DPI and the emoticon items with them; the pictures keep their own size, and
+    // the gap between a picture and its text grows.
     EXPECT_GT(changed.sizes[0].second, first.sizes[0].second);
     EXPECT_NE(changed.columnStarts, first.columnStarts) << "the taller items take more columns";
-    EXPECT_EQ(changed.sizes.back(), first.sizes.back());
+    EXPECT_EQ(changed.sizes.back().second, first.sizes.back().second);
+    EXPECT_GT(changed.sizes.back().first, first.sizes.back().first);
 }
 
 TEST_P(NameFieldMenuDpi, AndBackHasItsFirstLayout)

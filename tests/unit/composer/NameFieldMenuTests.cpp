@@ -1,11 +1,13 @@
 // The name field's context menu: its items, their order, access keys and enabled states, the Insert
 // submenus made from the code tables, what choosing an item does, and the emoticon columns fitting the
 // screen. Real menus of a real Form1, opened, read and chosen from while they are tracked.
+#include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "Codes.h"
 #include "palettes/ItemTips.h"
 #include "namefield/MenuColumns.h"
 #include "namefield/NameFieldMenu.h"
+#include "palettes/SwatchPalette.h"
 #include "TrackedMenu.h"
 
 #include <algorithm>
@@ -44,32 +46,9 @@ bool IsEnabled(HMENU menu, UINT command)
     return !(::GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
 }
 
-void SetClipboard(HWND owner, const wchar_t* text)
-{
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    if (text)
-    {
-        const size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(::GlobalLock(memory), text, bytes);
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-    }
-    ::CloseClipboard();
-}
-
-class NameFieldMenuTest : public ComposerFixture
+class NameFieldMenuTest : public ShownComposerFixture
 {
   protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-
-    HWND Name() const { return form->txtNickName().hwnd(); }
     // The menu as it shows when it opens, and a submenu as it shows when it opens.
     HMENU Menu() const { return OpenedMenu(Name()); }
     HMENU Opened(int position) const { return OpenedSubmenu(Name(), position); }
@@ -108,6 +87,7 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
 {
     const std::vector<TopItem> expected = {
         {L"&Undo", NameFieldMenu::kUndo},
+        {L"&Redo", NameFieldMenu::kRedo},
         {nullptr, 0},
         {L"Cu&t", NameFieldMenu::kCut},
         {L"&Copy", NameFieldMenu::kCopy},
@@ -119,6 +99,9 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         {L"Insert st&yle", 0},
         {L"Insert c&olour", 0},
         {L"Insert &emoticon", 0},
+        {nullptr, 0},
+        {L"Rainbo&w letters", NameFieldMenu::kRainbowLetters},
+        {L"Re&move codes", NameFieldMenu::kRemoveCodes},
     };
     HMENU menu = Menu();
     ASSERT_EQ(::GetMenuItemCount(menu), static_cast<int>(expected.size()));
@@ -137,8 +120,8 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         else
             EXPECT_NE(item.hSubMenu, nullptr);
     }
-    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kStylePosition), ItemInfo(menu, 9).hSubMenu);
-    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kEmoticonPosition), ItemInfo(menu, 11).hSubMenu);
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kStylePosition), ItemInfo(menu, 10).hSubMenu);
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kEmoticonPosition), ItemInfo(menu, 12).hSubMenu);
 }
 
 TEST_F(NameFieldMenuTest, TheSubmenusAreMadeWhenTheyFirstOpen)
@@ -174,7 +157,10 @@ TEST_P(EditItemStates, FollowTheFieldAsItsOwnMenuDoes)
     if (c.undoable)
         ::SendMessageW(Name(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
     ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, c.selStart, (c.selStart) + (c.selLength));
-    SetClipboard(form->hwnd(), c.clipboardText ? L"pasted" : nullptr);
+    if (c.clipboardText)
+        PutOnClipboard(form->hwnd(), L"pasted");
+    else
+        EmptyTheClipboard(form->hwnd());
     HMENU menu = Menu();
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kUndo), c.undo);
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCut), c.cut);
@@ -211,22 +197,42 @@ TEST_F(NameFieldMenuTest, TheStyleSubmenuShowsEachCodeAndTheFirstThreeShortcuts)
     EXPECT_EQ(ItemText(styles, 3), L"Strike-through  (!FS)");
 }
 
-TEST_F(NameFieldMenuTest, TheColourSubmenuShowsEachSwatchWithItsNameAndCode)
+// The swatches of the palette read row by row, left to right, by their places.
+std::vector<size_t> PaletteReadingOrder()
+{
+    std::vector<size_t> order;
+    for (size_t i = 0; i < kSwatches.size(); ++i)
+        order.push_back(i);
+    std::sort(order.begin(), order.end(), [](size_t a, size_t b) {
+        const RECT pa = SwatchPalette::Place(static_cast<int>(a), 96);
+        const RECT pb = SwatchPalette::Place(static_cast<int>(b), 96);
+        return pa.top != pb.top ? pa.top < pb.top : pa.left < pb.left;
+    });
+    return order;
+}
+
+TEST_F(NameFieldMenuTest, TheColourSubmenuShowsEachSwatchWithItsNameAndCodeInThePalettesOrder)
 {
     HMENU colours = Opened(NameFieldMenu::kColourPosition);
     ASSERT_EQ(::GetMenuItemCount(colours), static_cast<int>(kColourCodes.size()));
+    const std::vector<size_t> order = PaletteReadingOrder();
     for (size_t i = 0; i < kColourCodes.size(); ++i)
     {
         const MENUITEMINFOW item = ItemInfo(colours, static_cast<int>(i));
-        EXPECT_EQ(ItemText(colours, static_cast<int>(i)),
-                  TipText(kColourCodes[i].name, kColourCodes[i].code));
+        const ColourCode& colour = kColourCodes[order[i]];
+        EXPECT_EQ(ItemText(colours, static_cast<int>(i)), TipText(colour.name, colour.code));
         EXPECT_EQ(item.hbmpItem, HBMMENU_CALLBACK) << i;
         MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
         EXPECT_TRUE(Measure(measure));
-        EXPECT_GT(measure.itemWidth, 4u);
-        EXPECT_EQ(measure.itemWidth, measure.itemHeight);
+        EXPECT_GT(measure.itemHeight, 4u);
+        // The swatch is square; the width beyond it is the gap before the text.
+        EXPECT_GE(measure.itemWidth, measure.itemHeight + 4) << i;
     }
     EXPECT_EQ(ItemText(colours, 4), L"Red  \u00B7$4");
+    // Teal ends the first row of swatches, Cyan starts the second.
+    EXPECT_EQ(ItemText(colours, 7), L"Teal  \u00B7$10");
+    EXPECT_EQ(ItemText(colours, 8), L"Cyan  \u00B7$11");
+    EXPECT_EQ(ItemText(colours, 15), L"Light rose  \u00B7$19");
 }
 
 TEST_F(NameFieldMenuTest, ASwatchIsDrawnInItsColour)
@@ -261,6 +267,7 @@ TEST_F(NameFieldMenuTest, TheEmoticonSubmenuShowsEachPictureWithItsNameAndShortc
         MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.wID, 0, 0, 0};
         EXPECT_TRUE(Measure(measure));
         EXPECT_EQ(measure.itemHeight, 19u) << "the picture at its own size";
+        EXPECT_GE(measure.itemWidth, 19u + 4u) << "the picture and the gap before the text";
     }
     EXPECT_EQ(ItemText(emoticons, 0), L"Smile  :)");
     EXPECT_EQ(ItemText(emoticons, 54), L"Dog face  (&&)");
@@ -402,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(EachFamily, ChoosingAnItem,
                          ::testing::Values(ChoiceCase{NameFieldMenu::kFirstStyle, L"S(!FB)am", 6},
                                            ChoiceCase{NameFieldMenu::kFirstStyle + 3, L"S(!FS)am", 6},
                                            ChoiceCase{NameFieldMenu::kFirstColour + 4, L"S\u00B7$4am", 4},
-                                           ChoiceCase{NameFieldMenu::kFirstColour + 15, L"S\u00B7$10am", 5},
+                                           ChoiceCase{NameFieldMenu::kFirstColour + 7, L"S\u00B7$10am", 5},
+                                           ChoiceCase{NameFieldMenu::kFirstColour + 15, L"S\u00B7$19am", 5},
                                            ChoiceCase{NameFieldMenu::kFirstEmoticon, L"S:)am", 3},
                                            ChoiceCase{NameFieldMenu::kFirstEmoticon + 71, L"S(bah)am", 6}));
 
@@ -435,6 +443,67 @@ TEST_F(NameFieldMenuTest, TheEditingItemsCutCopyPasteDeleteAndSelectAll)
     EXPECT_EQ(form->txtNickName().SelStart(), 0);
     EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 2);
 }
+
+// The changes to a stretch: a name, a selection, the item, the name it makes and the selection after it.
+struct StretchCase
+{
+    const char* what;
+    const wchar_t* text;
+    int selStart;
+    int selLength;
+    UINT command;
+    const wchar_t* changed; // nullptr: the item is unavailable, as there is nothing for it to change
+    int changedStart;
+    int changedLength;
+};
+
+void PrintTo(const StretchCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+class ChangingAStretch : public NameFieldMenuTest, public ::testing::WithParamInterface<StretchCase>
+{
+};
+
+TEST_P(ChangingAStretch, IsOneStepThatUndoTakesBack)
+{
+    const StretchCase& c = GetParam();
+    Type(c.text, c.selStart, c.selLength);
+    const bool available = IsEnabled(Menu(), c.command);
+    EXPECT_EQ(available, c.changed != nullptr);
+    if (!available)
+        return;
+    Choose(c.command);
+    EXPECT_EQ(form->txtNickName().Text(), c.changed);
+    EXPECT_EQ(form->txtNickName().SelStart(), c.changedStart);
+    EXPECT_EQ(SelectionLength(Name()), c.changedLength);
+    EXPECT_EQ(::GetFocus(), Name());
+    ::SendMessageW(Name(), WM_UNDO, 0, 0);
+    EXPECT_EQ(form->txtNickName().Text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothItems, ChangingAStretch,
+    ::testing::Values(
+        StretchCase{"the whole name in the rainbow", L"abc", 1, 0, NameFieldMenu::kRainbowLetters,
+                    L"\u00B7$4a\u00B7$7b\u00B7$8c", 12, 0},
+        StretchCase{"a selection inside a coloured name", L"\u00B7$3Sam Sky\u00B7$12x", 4, 5,
+                    NameFieldMenu::kRainbowLetters,
+                    L"\u00B7$3S\u00B7$4a\u00B7$7m \u00B7$8S\u00B7$9k\u00B7$3y\u00B7$12x", 4, 17},
+        StretchCase{"the text after a selection gets its colour back", L"\u00B7$3abc", 3, 2,
+                    NameFieldMenu::kRainbowLetters, L"\u00B7$3\u00B7$4a\u00B7$7b\u00B7$3c", 3, 8},
+        StretchCase{"already in the rainbow", L"\u00B7$4a\u00B7$7b", 0, 0, NameFieldMenu::kRainbowLetters,
+                    nullptr, 0, 0},
+        StretchCase{"only spaces selected", L"a  b", 1, 2, NameFieldMenu::kRainbowLetters, nullptr, 0, 0},
+        StretchCase{"every code of the name", L"(!FB)a\u00B7$4b:)", 0, 0, NameFieldMenu::kRemoveCodes,
+                    L"ab:)", 4, 0},
+        StretchCase{"the codes of a selection", L"(!FB)a(!FI)b\u00B7$4c", 6, 6, NameFieldMenu::kRemoveCodes,
+                    L"(!FB)ab\u00B7$4c", 6, 1},
+        StretchCase{"no codes", L"a:)b", 0, 0, NameFieldMenu::kRemoveCodes, nullptr, 0, 0},
+        StretchCase{"an empty name", L"", 0, 0, NameFieldMenu::kRemoveCodes, nullptr, 0, 0},
+        StretchCase{"an empty name has no letters", L"", 0, 0, NameFieldMenu::kRainbowLetters, nullptr, 0,
+                    0}));
 
 } // namespace
 } // namespace vestrel::testing

@@ -1,0 +1,107 @@
+// The changes the name field's menu makes to a stretch of a name: the rainbow's colours letter by letter, and
+// the codes taken out. Tables of names, stretches and the names they become.
+#include "NameTransforms.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vestrel
+{
+namespace
+{
+
+// A middle dot stands for the colour codes' mark in the tables, written as '~'.
+std::wstring Dotted(const wchar_t* text)
+{
+    std::wstring out(text);
+    for (wchar_t& c : out)
+        if (c == L'~')
+            c = L'\u00B7';
+    return out;
+}
+
+struct ChangeCase
+{
+    const char* what;
+    const wchar_t* name;
+    size_t start;
+    size_t end;
+    const wchar_t* expected;
+    size_t changedStart;
+    size_t changedEnd;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+// Each case through one of the two changes.
+using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
+
+class StretchChanges : public ::testing::TestWithParam<ChangeCase>
+{
+  protected:
+    void Check(Change change) const
+    {
+        const ChangeCase& c = GetParam();
+        const NameChange changed = change(Dotted(c.name), c.start, c.end);
+        EXPECT_EQ(changed.name, Dotted(c.expected));
+        EXPECT_EQ(changed.start, c.changedStart);
+        EXPECT_EQ(changed.end, c.changedEnd);
+    }
+};
+
+class Rainbow : public StretchChanges
+{
+};
+
+TEST_P(Rainbow, ColoursEachLetterInTurn)
+{
+    Check(RainbowLetters);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, Rainbow,
+    ::testing::Values(
+        ChangeCase{"three letters", L"abc", 0, 3, L"~$4a~$7b~$8c", 0, 12},
+        ChangeCase{"the eighth letter is red again", L"abcdefgh", 0, 8, L"~$4a~$7b~$8c~$9d~$11e~$12f~$6g~$4h",
+                   0, 34},
+        ChangeCase{"spaces take no code and do not count", L"a b", 0, 3, L"~$4a ~$7b", 0, 9},
+        ChangeCase{"a shortcut stays whole and takes none", L"a:)b", 0, 4, L"~$4a:)~$7b", 0, 10},
+        ChangeCase{"style codes stay", L"(!FB)ab", 0, 7, L"(!FB)~$4a~$7b", 0, 13},
+        ChangeCase{"colour codes inside go", L"a~$12b", 0, 6, L"~$4a~$7b", 0, 8},
+        ChangeCase{"inside a coloured name the colour comes back after", L"~$12abcde", 5, 7,
+                   L"~$12a~$4b~$7c~$12de", 5, 13},
+        ChangeCase{"no colour before the text that follows: black", L"abc", 0, 1, L"~$4a~$1bc", 0, 4},
+        ChangeCase{"a colour code after the stretch needs nothing put back", L"ab~$3cd", 0, 2,
+                   L"~$4a~$7b~$3cd", 0, 8},
+        ChangeCase{"a colour code inside is what the following text had", L"a~$3bc", 0, 5, L"~$4a~$7b~$3c", 0,
+                   8},
+        ChangeCase{"only styles follow: nothing put back", L"ab(!FI)", 0, 2, L"~$4a~$7b(!FI)", 0, 8},
+        ChangeCase{"a shortcut across the end is taken whole", L"a:)b", 0, 2, L"~$4a:)~$1b", 0, 6},
+        ChangeCase{"a start inside a code begins after it", L"(!FB)ab", 2, 7, L"(!FB)~$4a~$7b", 5, 13},
+        ChangeCase{"a letter outside the basic plane is one letter", L"\U0001F600b", 0, 3,
+                   L"~$4\U0001F600~$7b", 0, 9},
+        ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3}));
+
+class CodesRemoved : public StretchChanges
+{
+};
+
+TEST_P(CodesRemoved, LeaveLettersAndShortcuts)
+{
+    Check(RemoveCodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, CodesRemoved,
+    ::testing::Values(ChangeCase{"the whole name", L"(!FB)a~$4b:)", 0, 12, L"ab:)", 0, 4},
+                      ChangeCase{"inside the name, the codes outside stay", L"(!FB)a(!FI)b~$4c", 6, 12,
+                                 L"(!FB)ab~$4c", 6, 7},
+                      ChangeCase{"a two-digit colour whole", L"a~$12b", 0, 6, L"ab", 0, 2},
+                      ChangeCase{"nothing to take out", L"a:)b", 0, 4, L"a:)b", 0, 4}));
+
+} // namespace
+} // namespace vestrel
