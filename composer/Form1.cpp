@@ -1,14 +1,13 @@
 #include "Form1.h"
 
 #include "access/AccessibleAnnotation.h"
-#include "BusyCall.h"
-#include "access/ContentAccessible.h"
+#include "NickCommand.h"
+#include "window/ContentHost.h"
 #include "window/ControlFactory.h"
 #include "Form1Texts.h"
 #include "window/FormWindow.h"
 #include "window/Frame.h"
 #include "window/MonitorDpi.h"
-#include "namefield/OutOfViewInput.h"
 #include "palettes/ScrollBarEvents.h"
 #include "StartupFailure.h"
 #include "window/Twips.h"
@@ -26,53 +25,30 @@ namespace vestrel
 namespace
 {
 
-constexpr const wchar_t* kNickCommand = L"/nick ";
-
 std::wstring Reversed(const std::wstring& text)
 {
     return std::wstring(text.rbegin(), text.rend());
 }
 
-// The places and sizes of what has no control row, at a DPI: Label18's top-left corner, the preview's place
-// and its font's height.
-POINT Label18TopLeft(int dpi)
-{
-    return POINT{Twips::ToPixelsX(kLabel18Left, dpi), Twips::ToPixelsY(kLabel18Top, dpi)};
-}
-
-RECT PreviewPlace(int dpi)
-{
-    return Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, dpi);
-}
-
-int PreviewFontHeight(int dpi)
-{
-    return -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0, dpi);
-}
-
 } // namespace
 
 Form1::Form1(Form1Services services)
-    : m_services(std::move(services)), m_colours([this](int index) { Label_Click(index); }),
+    : m_services(Form1Services::Completed(std::move(services))),
+      m_colours([this](int index) { Label_Click(index); }),
       // The pictures start decoding before any control is made, so the decoding overlaps all the rest.
       m_icons(m_services.EmoticonsParent(), [this](short index) { Image1_Click(index); }),
       m_label18([this] { Label18_Click(); }),
       m_nameMenu(
-          m_services.instance ? m_services.instance : ::GetModuleHandleW(nullptr),
-          [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+          m_services.instance, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this](const std::wstring& name, DWORD start, DWORD end) {
               txtNickName_ReplaceName(name, start, end);
           },
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
-      m_nameInput(
-          m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
+      m_txtNickName(
+          kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this] { return m_setRunning; })
 {
-    if (!m_services.instance)
-        m_services.instance = ::GetModuleHandleW(nullptr);
-    if (!m_services.dpiOf)
-        m_services.dpiOf = MonitorDpi::OfWindow;
 }
 
 Form1::~Form1()
@@ -85,16 +61,10 @@ bool Form1::Create()
 {
     if (!RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL))
         return false;
-    // A fixed dialog border with a close box only; the load sequence sets the outer size.
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    // The system places the window on the monitor it starts on, and the window is laid out at that monitor's
-    // DPI. It is made at the outer size the load sequence gives it at the system's DPI, the DPI of the
-    // monitor it most often starts on, so that setting the size there most often changes nothing: resizing a
-    // window is far dearer than finding it already at its size.
-    const SIZE outer = OuterSize(MonitorDpi::System());
-    if (!::CreateWindowExW(exStyle, kClassName, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
-                           nullptr, nullptr, m_services.instance, this))
+    // Made at the outer size the load sequence gives it at the system's DPI, the DPI of the monitor it most
+    // often starts on, so that setting the size there most often changes nothing: resizing a window is far
+    // dearer than finding it already at its size.
+    if (!CreateFormWindow(m_services.instance, kClassName, OuterSize(MonitorDpi::System()), this))
         return false;
     return Form_Load();
 }
@@ -130,15 +100,15 @@ bool Form1::Form_Load()
     // Every caption and the outer size from the string table.
     ::SetWindowTextW(m_hwnd, LoadResString(IDS_TITLE).c_str());
     m_txtNickName.SetText(LoadResString(IDS_PLACEHOLDER));
-    ::SetWindowTextW(m_fFS, LoadResString(IDS_FONT_STYLES).c_str());
+    ::SetWindowTextW(Control(kFFSId), LoadResString(IDS_FONT_STYLES).c_str());
     for (const StyleButton& button : kStyleButtons)
         ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
-    ::SetWindowTextW(m_fColour, LoadResString(IDS_COLOURS).c_str());
-    ::SetWindowTextW(m_cmdSet, LoadResString(IDS_SET).c_str());
+    ::SetWindowTextW(fColour(), LoadResString(IDS_COLOURS).c_str());
+    ::SetWindowTextW(Control(kCmdSetId), LoadResString(IDS_SET).c_str());
     SetOuterHeight(m_hwnd, OuterTwips(SB_VERT), m_dpi);
     SetOuterWidth(m_hwnd, OuterTwips(SB_HORZ), m_dpi);
-    ::SetWindowTextW(m_fIcons, LoadResString(IDS_EMOTICONS).c_str());
-    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), m_fonts.credit.get(), Label18TopLeft(m_dpi));
+    ::SetWindowTextW(fIcons(), LoadResString(IDS_EMOTICONS).c_str());
+    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT));
     // The emoticon grid starts at its first row.
     m_icons.SetCurrentRow(1);
     // The pictures; a failure there is reported and the window opens all the same.
@@ -157,7 +127,7 @@ void Form1::LoadEmoticons()
     }
     ShowMessage(EmoticonsNotFoundText(m_services.EmoticonsParent()), kErrorTitle, 0);
     m_icons.SetEmoticonsEnabled(VARIANT_FALSE);
-    ::EnableWindow(m_VScroll1, FALSE);
+    ::EnableWindow(VScroll1(), FALSE);
 }
 
 void Form1::cmdSet_Click()
@@ -165,28 +135,15 @@ void Form1::cmdSet_Click()
     // A press of Set sent while Set runs would type the name a second time.
     if (m_setRunning)
         return;
-    const std::wstring text = m_txtNickName.Text();
-    if (text == kPlaceholder || text.empty())
+    const std::wstring text = m_txtNickName.Name();
+    if (text.empty())
     {
         ShowMessage(kBlankName, kErrorTitle, MB_OK | MB_ICONSTOP);
         return;
     }
     if (!m_sender)
         return;
-    // The handler owns the command and both flags; the sender only reads them.
-    common::Bstr command(kNickCommand + text);
-    BSTR commandText = command.get();
-    VARIANT_BOOL bSend = VARIANT_TRUE;
-    VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    HRESULT hr = E_OUTOFMEMORY;
-    if (commandText)
-    {
-        // The call waits while another program types into the conversation window, up to a minute.
-        BusyCall busy;
-        m_setRunning = true;
-        hr = m_sender->SendText(&commandText, &bSend, &bKeepFocus);
-        m_setRunning = false;
-    }
+    const HRESULT hr = SendNickCommand(*m_sender.get(), text, m_setRunning);
     // Nothing is destroyed while the call is on the stack: a close asked for meanwhile takes effect now.
     if (m_closeAsked)
     {
@@ -200,17 +157,14 @@ void Form1::cmdSet_Click()
 
 void Form1::txtNickName_GotFocus()
 {
-    if (m_txtNickName.Text() == kPlaceholder)
-        m_txtNickName.SetText(L"");
+    m_txtNickName.ClearPlaceholder();
 }
 
 // The placeholder shows no preview; an empty name shows none either.
 void Form1::txtNickName_Change()
 {
-    if (!m_preview)
-        return;
-    const std::wstring text = m_txtNickName.Text();
-    m_preview->SetName(text == kPlaceholder ? std::wstring() : text);
+    if (m_preview)
+        m_preview->SetName(m_txtNickName.Name());
 }
 
 void Form1::InsertAtCursor(const std::wstring& code)
@@ -219,8 +173,7 @@ void Form1::InsertAtCursor(const std::wstring& code)
     if (m_setRunning)
         return;
     // The placeholder is no part of a name: an insertion empties it first, as the focus does.
-    if (m_txtNickName.Text() == kPlaceholder)
-        m_txtNickName.SetText(L"");
+    m_txtNickName.ClearPlaceholder();
     m_cursorPos = m_txtNickName.SelStart();
     std::wstring newText;
     if (m_cursorPos == 0)
@@ -243,9 +196,10 @@ void Form1::InsertAtCursor(const std::wstring& code)
             newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
         }
     }
-    // One undoable replacement of the whole text, so Ctrl+Z gives back the text from before the insertion.
-    m_nameInput.ReplaceText(newText);
-    m_txtNickName.SetSelStart(m_cursorPos + static_cast<std::int32_t>(code.size()));
+    // The new text and the caret after the code, as one step that Ctrl+Z takes back: the text, caret and
+    // selection from before the insertion come back.
+    const std::int32_t caret = m_cursorPos + static_cast<std::int32_t>(code.size());
+    m_txtNickName.Replace(newText, Selection{caret, caret});
 }
 
 void Form1::StyleButton_Click(int id)
@@ -283,14 +237,13 @@ void Form1::txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DW
 {
     if (m_setRunning)
         return;
-    m_nameInput.ReplaceText(name);
-    ::SendMessageW(m_txtNickName.hwnd(), EM_SETSEL, selStart, static_cast<LPARAM>(selEnd));
+    m_txtNickName.Replace(name, Selection{static_cast<int>(selStart), static_cast<int>(selEnd)});
     m_txtNickName.SetFocus();
 }
 
 void Form1::VScroll1_Change()
 {
-    m_icons.ScrollIcons(static_cast<short>(::GetScrollPos(m_VScroll1, SB_CTL)));
+    m_icons.ScrollIcons(static_cast<short>(::GetScrollPos(VScroll1(), SB_CTL)));
     m_txtHidden.SetFocus();
 }
 
@@ -336,31 +289,11 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: return OnCreate();
     case WM_COMMAND: return OnCommand(LOWORD(wParam), HIWORD(wParam));
     case WM_VSCROLL: return OnVScroll(LOWORD(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        return OnCtlColor(message, reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-    case WM_ACTIVATE: m_dialog.OnActivate(m_hwnd, LOWORD(wParam)); return 0;
-    case WM_SETFOCUS: m_dialog.Restore(); return 0;
-    // Label1 and the frames take the new system colours at their next paint.
-    case WM_SYSCOLORCHANGE: return DialogBehaviour::OnSysColorChange(m_hwnd);
-    case DM_GETDEFID: return DialogBehaviour::DefaultId(m_hwnd, kCmdSetId);
     case WM_MOUSEWHEEL:
         return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
     case WM_SETCURSOR: AddStyleTips(); break;
-    case WM_PAINT: return OnPaint();
-    case WM_PRINTCLIENT: {
-        RECT client{};
-        ::GetClientRect(m_hwnd, &client);
-        m_label18.Paint(reinterpret_cast<HDC>(wParam), client);
-        return 0;
-    }
-    case WM_LBUTTONDOWN:
-        m_label18.Mouse(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
-        return 0;
-    case WM_GETOBJECT: return AnswerGetObject(m_hwnd, wParam, lParam);
-    case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
     case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
@@ -371,47 +304,61 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DESTROY: return OnDestroy();
     }
+    // What a dialog answers; the credit line paints, takes its clicks and answers assistive technology as the
+    // form's content.
+    LRESULT result = 0;
+    if (m_dialog.Handle(m_hwnd, message, wParam, kCmdSetId, result) ||
+        HostContent(m_hwnd, message, wParam, lParam, result))
+        return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
 LRESULT Form1::OnCreate()
 {
-    m_white.reset(::CreateSolidBrush(RGB(255, 255, 255)));
     WindowlessContent::Attach(m_hwnd, &m_label18);
     // Everything is laid out at the DPI of the monitor the system put the window on.
-    m_dpi = m_services.dpiOf(m_hwnd);
-    m_fonts = ControlFonts::Make(m_dpi);
-    m_colours.SetDpi(m_dpi);
-    m_icons.SetDpi(m_dpi);
-    m_nameMenu.SetDpi(m_dpi);
-    if (!CreateControls())
+    if (!LayOut(m_services.dpiOf(m_hwnd)))
         return -1;
     AnnotateControls();
-    // The name field's shortcut keys and menu; text, keys and menus aimed at an unseen scratch field go to
-    // it.
-    m_nameInput.Attach(m_txtNickName.hwnd());
-    OutOfViewInput::Watch(m_txtHidden.hwnd(), m_txtNickName.hwnd());
-    OutOfViewInput::Watch(m_txtHidden2.hwnd(), m_txtNickName.hwnd());
-    m_preview =
-        std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(m_dpi), kPreviewFontFace,
-                                  PreviewFontHeight(m_dpi), [this](int k) { return m_icons.Picture(k); });
     AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
     return 0;
 }
 
-// What assistive technology reads of the controls beyond their windows: the name field's name, which the
-// unseen fields share (what is typed there goes to it) with the state that they lie off the screen; the
-// style buttons named as their tooltips name them. (The frames answer for themselves, as groupings named by
-// their captions.)
+// Every place, size and font at a DPI, from the same tables, at creation and on a change of DPI: the controls
+// (made the first time, placed again after), the palettes, the name field's menu, the credit line, the
+// preview and the tooltip's look. The new fonts are given to everything before the old ones go.
+bool Form1::LayOut(int dpi)
+{
+    m_dpi = dpi;
+    ControlFonts fonts = ControlFonts::Make(dpi);
+    m_colours.SetDpi(dpi);
+    m_icons.SetDpi(dpi);
+    m_nameMenu.SetDpi(dpi);
+    if (m_controls.made())
+        m_controls.Place(fonts, dpi);
+    else if (!CreateControls(fonts))
+        return false;
+    m_label18.Place(m_hwnd, fonts.credit.get(), Label18TopLeft(dpi));
+    if (m_preview)
+        m_preview->SetPlace(PreviewPlace(dpi), PreviewFontHeight(dpi));
+    else
+        m_preview =
+            std::make_unique<Preview>(m_hwnd, kPreviewId, PreviewPlace(dpi), kHistoryNameFace,
+                                      PreviewFontHeight(dpi), [this](int k) { return m_icons.Picture(k); });
+    m_tipLook.SetDpi(m_hwnd, dpi);
+    m_fonts = std::move(fonts);
+    return true;
+}
+
+// What assistive technology reads of the fields beyond their windows: the name field's name, which the unseen
+// fields share (what is typed there goes to it) with the state that they lie off the screen. (The style
+// buttons are named where they are made, the frames answer for themselves.)
 void Form1::AnnotateControls()
 {
     const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
-    Annotate(m_txtNickName.hwnd(), Annotation{nickname});
-    for (HWND unseen : {m_txtHidden.hwnd(), m_txtHidden2.hwnd()})
-        Annotate(unseen, Annotation{nickname, false, 0, STATE_SYSTEM_OFFSCREEN});
-    for (const StyleButton& button : kStyleButtons)
-        Annotate(Control(button.id),
-                 Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+    m_txtNickName.SetAccessibleName(nickname);
+    m_txtHidden.SetAccessibleName(nickname);
+    m_txtHidden2.SetAccessibleName(nickname);
 }
 
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
@@ -422,28 +369,8 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
     if (dpi <= 0)
         return 0;
-    m_dpi = dpi;
-    // The new fonts are given to everything before the old ones go.
-    ControlFonts fonts = ControlFonts::Make(m_dpi);
-    for (const ControlRow& row : kControls)
-        PlaceControl(row, Control(row.id), fonts, m_dpi);
-    m_colours.SetDpi(m_dpi);
-    m_icons.SetDpi(m_dpi);
-    m_nameMenu.SetDpi(m_dpi);
-    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT), fonts.credit.get(), Label18TopLeft(m_dpi));
-    if (m_preview)
-        m_preview->SetPlace(PreviewPlace(m_dpi), PreviewFontHeight(m_dpi));
-    m_fonts = std::move(fonts);
-    if (m_tooltipFont)
-        SetTooltipDpi();
-    const SIZE outer = OuterSize(m_dpi);
-    RECT place{};
-    if (suggested)
-        place = *suggested;
-    else
-        ::GetWindowRect(m_hwnd, &place);
-    ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    ::RedrawWindow(m_hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    LayOut(dpi);
+    TakeSuggestedPlace(m_hwnd, suggested, OuterSize(m_dpi));
     return 0;
 }
 
@@ -457,44 +384,23 @@ LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
     return TRUE;
 }
 
-// The tooltip that the window's tips share takes the font the system gives tooltips at the window's DPI and
-// wraps at its width. Reading the system's metrics is left out of the start-up: no tip shows before the
-// pointer first comes over the window.
-void Form1::SetTooltipDpi()
-{
-    const LOGFONTW font = MonitorDpi::TooltipFont(m_dpi);
-    common::UniqueFont made(::CreateFontIndirectW(&font));
-    SetTooltipLook(m_hwnd, made.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
-    // The tooltip has the new font before the old one goes.
-    m_tooltipFont = std::move(made);
-}
-
 // The style buttons' tooltip ("Bold  (!FB)") and the tooltip's look, made when the pointer first comes over
 // the window.
 void Form1::AddStyleTips()
 {
-    if (!m_tooltipFont)
-        SetTooltipDpi();
+    m_tipLook.Make(m_hwnd);
     if (m_styleTips.hwnd())
         return;
-    for (const StyleButton& button : kStyleButtons)
-    {
-        const StyleCode& style = StyleCodeOf(button.style);
-        m_styleTips.Add(m_hwnd, Control(button.id), TipText(style.name, style.code));
-    }
+    m_styleTips.AddStyleButtons(m_hwnd, m_controls);
 }
 
 // The wheel over the Emoticons frame moves the grid a row a notch, through the scroll bar as its arrows do:
-// the same Change handling, the same edge rules and the same focus move. Nothing moves a disabled bar.
+// the same Change handling, the same edge rules and the same focus move.
 LRESULT Form1::OnMouseWheel(int delta, POINT screen)
 {
-    RECT frame{};
-    ::GetWindowRect(m_fIcons, &frame);
-    if (!::PtInRect(&frame, screen) || !::IsWindowEnabled(m_VScroll1))
-        return 0;
-    const int notches = m_wheel.Add(delta);
+    const int notches = m_wheel.AddOver(fIcons(), VScroll1(), delta, screen);
     for (int i = 0; i < std::abs(notches); ++i)
-        OnVScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, m_VScroll1);
+        OnVScroll(notches > 0 ? SB_LINEUP : SB_LINEDOWN, VScroll1());
     return 0;
 }
 
@@ -509,56 +415,20 @@ LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
     return ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, command, lParam);
 }
 
-HWND Form1::ContainerWindow(Container container) const
+// One loop creates every control in tab order, so the order of the windows is the tab order. The text fields
+// are the name field and its scratch fields; the frames get the windowless content they hold.
+bool Form1::CreateControls(const ControlFonts& fonts)
 {
-    switch (container)
-    {
-    case Container::Form1: return m_hwnd;
-    case Container::fFS: return m_fFS;
-    case Container::fColour: return m_fColour;
-    case Container::fIcons: return m_fIcons;
-    }
-    return m_hwnd;
-}
-
-// A control with a window of its own, on the form or in one of its frames.
-HWND Form1::Control(int id) const
-{
-    for (HWND parent : {m_hwnd, m_fFS, m_fColour, m_fIcons})
-        if (HWND found = parent ? ::GetDlgItem(parent, id) : nullptr)
-            return found;
-    return nullptr;
-}
-
-// One loop creates every control in tab order, so the order of the windows is the tab order. The frames get
-// the windowless content they hold.
-bool Form1::CreateControls()
-{
-    for (const ControlRow& row : kControls)
-        if (!CreateControl(row))
-            return false;
-    Frame::SetContent(m_fColour, &m_colours);
-    Frame::SetContent(m_fIcons, &m_icons);
-    m_icons.SetFrame(m_fIcons);
+    if (!m_controls.Create(m_hwnd, fonts, m_dpi))
+        return false;
+    m_txtNickName.Attach(Control(kTxtNickNameId));
+    // Text, keys and menus aimed at an unseen scratch field go to the name field.
+    m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd());
+    m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
+    Frame::SetContent(fColour(), &m_colours);
+    Frame::SetContent(fIcons(), &m_icons);
+    m_icons.SetFrame(fIcons());
     return true;
-}
-
-HWND Form1::CreateControl(const ControlRow& row)
-{
-    HWND hwnd = vestrel::CreateControl(row, ContainerWindow(row.container), m_fonts, m_dpi);
-    switch (row.id)
-    {
-    case kTxtNickNameId: m_txtNickName = TextField(hwnd); break;
-    case kTxtHiddenId: m_txtHidden = TextField(hwnd); break;
-    case kTxtHidden2Id: m_txtHidden2 = TextField(hwnd); break;
-    case kFFSId: m_fFS = hwnd; break;
-    case kFColourId: m_fColour = hwnd; break;
-    case kFIconsId: m_fIcons = hwnd; break;
-    case kCmdSetId: m_cmdSet = hwnd; break;
-    case kVScroll1Id: m_VScroll1 = hwnd; break;
-    default: break;
-    }
-    return hwnd;
 }
 
 // Enter and Escape reach the window as IDOK and IDCANCEL through the dialog manager; they do nothing here.
@@ -577,38 +447,22 @@ LRESULT Form1::OnCommand(int id, int code)
     return 0;
 }
 
-// The form's own paint draws Label18.
-LRESULT Form1::OnPaint()
-{
-    common::PaintScope paint(m_hwnd);
-    m_label18.Paint(paint.dc(), paint.area());
-    return 0;
-}
-
 LRESULT Form1::OnVScroll(WORD code, HWND control)
 {
-    if (!control || control != m_VScroll1)
+    if (!control || control != VScroll1())
         return 0;
-    switch (TranslateScrollBar(m_VScroll1, code, EmoticonGrid::kScrollStep))
+    switch (TranslateScrollBar(control, code, EmoticonGrid::kScrollStep))
     {
     case ScrollBarEvent::Change: VScroll1_Change(); break;
     case ScrollBarEvent::Scroll: VScroll1_Scroll(); break;
     case ScrollBarEvent::End:
         // A click at either end changes nothing and raises no event; the bar still gives the focus away.
-        if (::GetFocus() == m_VScroll1)
+        if (::GetFocus() == control)
             m_txtHidden.SetFocus();
         break;
     case ScrollBarEvent::None: break;
     }
     return 0;
-}
-
-// The controls on the form stand on its white; the frames answer for their own.
-LRESULT Form1::OnCtlColor(UINT message, HDC dc, HWND control)
-{
-    if (message == WM_CTLCOLORBTN)
-        return reinterpret_cast<LRESULT>(m_white.get());
-    return ::DefWindowProcW(m_hwnd, message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(control));
 }
 
 LRESULT Form1::OnClose()
@@ -624,7 +478,7 @@ LRESULT Form1::OnDestroy()
 {
     // The credit line's and the tooltip's properties go before the window does.
     WindowlessContent::Attach(m_hwnd, nullptr);
-    SetTooltipLook(m_hwnd, nullptr, 0);
+    m_tipLook.Clear(m_hwnd);
     m_sender.reset();
     if (m_services.closed)
         m_services.closed();

@@ -9,11 +9,11 @@
 #include "Form1Texts.h"
 #include "palettes/ItemTips.h"
 #include "window/Layout.h"
-#include "namefield/NameFieldInput.h"
+#include "namefield/NameField.h"
 #include "namefield/NameFieldMenu.h"
 #include "palettes/Preview.h"
 #include "palettes/SwatchPalette.h"
-#include "namefield/TextField.h"
+#include "namefield/ScratchField.h"
 #include "palettes/WheelSteps.h"
 #include "Unique.h"
 
@@ -70,14 +70,14 @@ class Form1
     void txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd);
 
     // The controls with windows of their own, by their names.
-    const TextField& txtNickName() const { return m_txtNickName; }
+    const NameField& txtNickName() const { return m_txtNickName; }
     HWND txtHidden() const { return m_txtHidden.hwnd(); }
     HWND txtHidden2() const { return m_txtHidden2.hwnd(); }
-    HWND fColour() const { return m_fColour; }
-    HWND fIcons() const { return m_fIcons; }
-    HWND VScroll1() const { return m_VScroll1; }
+    HWND fColour() const { return Control(kFColourId); }
+    HWND fIcons() const { return Control(kFIconsId); }
+    HWND VScroll1() const { return Control(kVScroll1Id); }
     // A control of the table by identifier (buttons, frames, fields, the scroll bar).
-    HWND Control(int id) const;
+    HWND Control(int id) const { return m_controls.Of(id); }
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -92,29 +92,26 @@ class Form1
     void InsertAtCursor(const std::wstring& code);
 
     LRESULT OnCreate();
+    // Every place, size and font at a DPI; false when the controls could not be made.
+    bool LayOut(int dpi);
     LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     LRESULT OnGetDpiScaledSize(int dpi, SIZE* size) const;
     // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
     // DPI.
     double OuterTwips(int side) const;
     SIZE OuterSize(int dpi) const;
-    void SetTooltipDpi();
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnMouseWheel(int delta, POINT screen);
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
     void AddStyleTips();
     void AnnotateControls();
-    LRESULT OnCtlColor(UINT message, HDC dc, HWND control);
-    LRESULT OnPaint();
     LRESULT OnDestroy();
     // A close asked for (WM_CLOSE, the system menu, Alt+F4, the end of the session): the window goes, or,
     // while Set's call is on the stack, goes as soon as the call has returned.
     LRESULT OnClose();
 
-    bool CreateControls();
-    HWND CreateControl(const ControlRow& row);
-    HWND ContainerWindow(Container container) const;
+    bool CreateControls(const ControlFonts& fonts);
     // Shows a modal message box through the window's services; before the window is shown it has no owner.
     int ShowMessage(const std::wstring& text, const std::wstring& title, UINT style);
     std::wstring LoadResString(UINT id) const;
@@ -134,29 +131,24 @@ class Form1
     std::int32_t m_cursorPos = 0;
     common::ComPtr<_Class1> m_sender;
 
-    TextField m_txtNickName;
-    TextField m_txtHidden;
-    TextField m_txtHidden2;
-    HWND m_fFS = nullptr;
-    HWND m_fColour = nullptr;
-    HWND m_fIcons = nullptr;
-    HWND m_VScroll1 = nullptr;
-    HWND m_cmdSet = nullptr;
+    ScratchField m_txtHidden;
+    ScratchField m_txtHidden2;
+    ControlWindows m_controls;
 
     SwatchPalette m_colours;
     EmoticonPalette m_icons;
     CreditLabel m_label18;
     NameFieldMenu m_nameMenu;
-    NameFieldInput m_nameInput;
+    // Made after its menu, which it hands the menu owner's messages.
+    NameField m_txtNickName;
 
     std::unique_ptr<Preview> m_preview;
     WindowTips m_styleTips;
     WheelSteps m_wheel;
 
     ControlFonts m_fonts;
-    // The font of the tooltip the window's tips share, made when the pointer first comes over the window.
-    common::UniqueFont m_tooltipFont;
-    common::UniqueBrush m_white;
+    // The look of the tooltip the window's tips share, made when the pointer first comes over the window.
+    TooltipLook m_tipLook;
 };
 
 } // namespace vestrel

@@ -1,9 +1,19 @@
 #include "Form1Services.h"
 
 #include "PictureFiles.h"
+#include "window/MonitorDpi.h"
 
 namespace vestrel
 {
+
+Form1Services Form1Services::Completed(Form1Services services)
+{
+    if (!services.instance)
+        services.instance = ::GetModuleHandleW(nullptr);
+    if (!services.dpiOf)
+        services.dpiOf = MonitorDpi::OfWindow;
+    return services;
+}
 
 Form1Services Form1Services::Shipped(HINSTANCE instance)
 {

@@ -36,6 +36,9 @@ struct Form1Services
 
     // The program's own: COM, the system's message box, and the end of the program on closing.
     static Form1Services Shipped(HINSTANCE instance);
+    // The services with what was left out filled in: the program's own module, and the DPI of the monitor a
+    // window is on.
+    static Form1Services Completed(Form1Services services);
 };
 
 // A string of a module's string table; empty when there is none.

@@ -21,6 +21,7 @@
 // The name field's context menu: its editing items, the caption of each Insert submenu, and the key that
 // the style shortcuts are shown with.
 #define IDS_MENU_UNDO 130
+#define IDS_MENU_REDO 141
 #define IDS_MENU_CUT 131
 #define IDS_MENU_COPY 132
 #define IDS_MENU_PASTE 133

@@ -16,6 +16,19 @@
 namespace vestrel
 {
 
+// The face and size the messaging client shows display names in, in a conversation's history. The preview
+// shows a name in the same face and size: the renderer places each run by the advances it learns at that
+// size, so a name is spaced alike only where it is drawn at the same size (at 8 points a synthesized italic
+// run's first glyph lands two pixels further from the run before it than at 9).
+constexpr const wchar_t* kHistoryNameFace = L"Tahoma";
+constexpr int kHistoryNamePoints = 9;
+
+// The LOGFONT height of the history's names at a DPI.
+inline int HistoryNameFontHeight(int dpi)
+{
+    return -::MulDiv(kHistoryNamePoints, dpi, 72);
+}
+
 // Where the renderer finds the picture of an emoticon (0 to 78): a 32-bit bitmap with premultiplied alpha,
 // which it does not own, or nullptr when there is none; the shortcut is then drawn as text.
 using PictureOfEmoticon = std::function<HBITMAP(int emoticon)>;

@@ -146,7 +146,7 @@ int wmain(int argc, wchar_t** argv)
                      10 + Twips::ToPixelsY(kPreviewHeight, dpi)};
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
-    const int fontHeight = -Twips::ToPixelsY(kPreviewFontHundredthsOfPoint / 5.0, dpi);
+    const int fontHeight = HistoryNameFontHeight(dpi);
     // A decorated name as users make them, a code or a picture every twenty characters or so; and the worst
     // case, one every seven, with every style on by the end.
     const std::wstring names[] = {
@@ -164,7 +164,7 @@ int wmain(int argc, wchar_t** argv)
     const RECT box{0, 0, width, height};
     common::UniqueFont font(::CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                           DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                          ANTIALIASED_QUALITY, DEFAULT_PITCH, kPreviewFontFace));
+                                          ANTIALIASED_QUALITY, DEFAULT_PITCH, kHistoryNameFace));
 
     std::printf("typing one character into a 200-character name with codes (medians of %d):\n", kTypings);
     bool met = true;
@@ -183,7 +183,7 @@ int wmain(int argc, wchar_t** argv)
                             DT_LEFT | DT_NOPREFIX);
             });
         }
-        NameRenderer renderer(kPreviewFontFace, fontHeight, shown);
+        NameRenderer renderer(kHistoryNameFace, fontHeight, shown);
         double repaint = 0;
         double direct = 0;
         {
@@ -226,7 +226,7 @@ int wmain(int argc, wchar_t** argv)
                 drawings[i % 2].Draw(memory.get());
             });
         }
-        Preview preview(host, 1, place, kPreviewFontFace, fontHeight, shown);
+        Preview preview(host, 1, place, kHistoryNameFace, fontHeight, shown);
         preview.SetName(shorter);
         Drain();
         const double atEnd = MedianMs([&](int i) { preview.SetName(i % 2 == 0 ? name : shorter); }, true);

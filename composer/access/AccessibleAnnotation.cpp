@@ -88,7 +88,14 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
     HRESULT Focus(VARIANT* focus) const { return m_inner->get_accFocus(focus); }
     HRESULT Selection(VARIANT* selection) const { return m_inner->get_accSelection(selection); }
     HRESULT Select(LONG flags, LONG child) const { return m_inner->accSelect(flags, ChildVariant(child)); }
-    HRESULT Location(LONG child, RECT* place) const { return LocationFrom(m_inner.get(), child, place); }
+    // The object itself lies where its whole window does: a field whose text line is its client area shows
+    // its border and the bands around the line as one box.
+    HRESULT Location(LONG child, RECT* place) const
+    {
+        if (child != CHILDID_SELF)
+            return LocationFrom(m_inner.get(), child, place);
+        return ::GetWindowRect(m_hwnd, place) ? S_OK : CO_E_OBJNOTCONNECTED;
+    }
     HRESULT Navigate(LONG direction, LONG start, VARIANT* end) const
     {
         return m_inner->accNavigate(direction, ChildVariant(start), end);

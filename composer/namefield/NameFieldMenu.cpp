@@ -10,6 +10,7 @@
 #include "window/MonitorDpi.h"
 #include "resource.h"
 
+#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -28,6 +29,7 @@ struct EditItem
 };
 constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kUndo, IDS_MENU_UNDO},
+    {NameFieldMenu::kRedo, IDS_MENU_REDO},
     {0, 0},
     {NameFieldMenu::kCut, IDS_MENU_CUT},
     {NameFieldMenu::kCopy, IDS_MENU_COPY},
@@ -101,7 +103,8 @@ bool AppendItem(HMENU popup, UINT command, const std::wstring& text, bool drawn,
     return ::InsertMenuItemW(popup, ::GetMenuItemCount(popup), TRUE, &item) != FALSE;
 }
 
-// As the edit control's own menu has it: Undo while there is something to undo, Cut, Copy and Delete while
+// As the edit control's own menu has it: Undo while there is something to undo, Redo while there is something
+// to redo (the field answers the rich edit control's question for it), Cut, Copy and Delete while
 // something is selected, Paste while the clipboard holds text, Select All unless all of it is selected.
 bool Enabled(UINT command, HWND field)
 {
@@ -109,6 +112,7 @@ bool Enabled(UINT command, HWND field)
     switch (command)
     {
     case NameFieldMenu::kUndo: return ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
+    case NameFieldMenu::kRedo: return ::SendMessageW(field, EM_CANREDO, 0, 0) != 0;
     case NameFieldMenu::kCut:
     case NameFieldMenu::kCopy:
     case NameFieldMenu::kDelete: return start != end;
@@ -441,6 +445,7 @@ void NameFieldMenu::Run(UINT command, HWND field)
     switch (command)
     {
     case kUndo: ::SendMessageW(field, WM_UNDO, 0, 0); return;
+    case kRedo: ::SendMessageW(field, EM_REDO, 0, 0); return;
     case kCut: ::SendMessageW(field, WM_CUT, 0, 0); return;
     case kCopy: ::SendMessageW(field, WM_COPY, 0, 0); return;
     case kPaste: ::SendMessageW(field, WM_PASTE, 0, 0); return;

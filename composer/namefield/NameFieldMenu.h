@@ -12,15 +12,15 @@
 namespace vestrel
 {
 
-// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Cut, Copy, Paste,
-// Delete and Select All acting on the field as its own menu's do; then "Insert style", "Insert colour" and
-// "Insert emoticon", whose items put a code in through the form; then "Rainbow letters" and "Remove codes",
-// which change the selected stretch of the name (the whole name when nothing is selected) in one step. The
-// menu is built when first opened and each submenu when it first opens. The field is the menu's owner: its
-// window procedure hands the menu the owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM, WM_DRAWITEM). The
-// swatches and pictures are drawn beside each item's text, which stays its menu string, so assistive
-// technology reads every item's name. The menu is laid out at the window's DPI; when that changes, the menu
-// is made again at its next opening.
+// The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Redo, Cut, Copy,
+// Paste, Delete and Select All acting on the field as its own menu's do; then "Insert style", "Insert colour"
+// and "Insert emoticon", whose items put a code in through the form; then "Rainbow letters" and "Remove
+// codes", which change the selected stretch of the name (the whole name when nothing is selected) in one
+// step. The menu is built when first opened and each submenu when it first opens. The field is the menu's
+// owner: its window procedure hands the menu the owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM,
+// WM_DRAWITEM). The swatches and pictures are drawn beside each item's text, which stays its menu string, so
+// assistive technology reads every item's name. The menu is laid out at the window's DPI; when that changes,
+// the menu is made again at its next opening.
 class NameFieldMenu
 {
   public:
@@ -32,6 +32,7 @@ class NameFieldMenu
         kPaste,
         kDelete,
         kSelectAll,
+        kRedo,
         kRainbowLetters,
         kRemoveCodes,
         // The Insert items: the first of each family, one more for each item after it.

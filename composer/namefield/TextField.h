@@ -1,4 +1,4 @@
-// The single-line text fields of the window.
+// What the single-line text fields of the window share.
 #pragma once
 
 #include <windows.h>
@@ -8,20 +8,29 @@
 namespace vestrel
 {
 
-// A single-line EDIT control with the properties the window relies on. Its maximum length also cuts text
-// assigned from code: the control alone only stops the user's typing at its limit, not WM_SETTEXT, so the
-// field is subclassed to keep the first MaxLength() code units of any text set on it. It never holds a
-// control character (IsNameCharacter): typed ones are dropped, and pasted, inserted or assigned text is taken
-// without them. Tabbing into the field keeps its caret where it was, instead of the dialog manager selecting
-// the whole text. Positions count UTF-16 code units.
+// A selection as a field reports it: start <= end, in UTF-16 code units; an empty one is the caret.
+struct Selection
+{
+    int start = 0;
+    int end = 0;
+
+    friend bool operator==(const Selection& a, const Selection& b)
+    {
+        return a.start == b.start && a.end == b.end;
+    }
+    friend bool operator!=(const Selection& a, const Selection& b) { return !(a == b); }
+};
+
+// A single-line EDIT control with the properties the window relies on, as a handle: its text, its maximum
+// length, its caret and selection. The fields that subclass it (NameField, ScratchField) share through it
+// what both do beyond the control: a text assigned from code no longer than the maximum length (the control
+// alone only stops the user's typing at its limit, not WM_SETTEXT), the wheel passed on to the window the
+// field sits in, and the caret kept where it was when the field is tabbed into. Positions count UTF-16 code
+// units.
 class TextField
 {
   public:
-    TextField() = default;
-    // Takes over an existing EDIT control: no length limit, the cut and the caret rule installed.
-    explicit TextField(HWND edit);
-
-    // Creates a flat (one-line border) field at a pixel rectangle of parent, visible, empty, without limit.
+    // Creates a flat (one-line border) field at a pixel rectangle of parent, visible, empty.
     static HWND Create(HWND parent, int id, const RECT& place, HFONT font);
 
     HWND hwnd() const { return m_hwnd; }
@@ -37,13 +46,26 @@ class TextField
     int SelStart() const;
     // Puts the caret at position, with nothing selected, and scrolls it into view.
     void SetSelStart(int position) const;
+    Selection GetSelection() const;
 
     void SetFocus() const;
 
-  private:
-    // The field's messages, behind the subclass procedure.
-    static LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data);
+  protected:
+    TextField() = default;
+    ~TextField() = default;
+    TextField(const TextField&) = delete;
+    TextField& operator=(const TextField&) = delete;
 
+    // Takes over edit: no length limit until one is set.
+    void Take(HWND edit);
+    void Forget() { m_hwnd = nullptr; }
+
+    // What every field answers the same way, behind its subclass: true with the answer in result.
+    static bool AnswerShared(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Assigns text behind the subclass, keeping no more of it than the field's maximum length.
+    static LRESULT AssignText(HWND hwnd, WPARAM wParam, std::wstring text);
+
+  private:
     HWND m_hwnd = nullptr;
 };
 

@@ -8,18 +8,32 @@
 namespace vestrel
 {
 
-void CreditLabel::SetCaption(HWND form, const std::wstring& caption, HFONT font, POINT topLeft)
+void CreditLabel::SetCaption(HWND form, const std::wstring& caption)
 {
     m_caption = caption;
+    Measure(form);
+}
+
+void CreditLabel::Place(HWND form, HFONT font, POINT topLeft)
+{
     m_font = font;
+    m_topLeft = topLeft;
+    Measure(form);
+}
+
+void CreditLabel::Measure(HWND form)
+{
+    // Without a caption there is nothing to measure: the label has no place until it has one.
+    if (m_caption.empty())
+        return;
     common::WindowDc screen(form);
-    common::SelectScope keep(screen.get(), font);
+    common::SelectScope keep(screen.get(), m_font);
     SIZE extent{};
     TEXTMETRICW metrics{};
     ::GetTextMetricsW(screen.get(), &metrics);
     ::GetTextExtentPoint32W(screen.get(), m_caption.c_str(), static_cast<int>(m_caption.size()), &extent);
     ::InvalidateRect(form, &m_place, TRUE);
-    m_place = RECT{topLeft.x, topLeft.y, topLeft.x + extent.cx, topLeft.y + metrics.tmHeight};
+    m_place = RECT{m_topLeft.x, m_topLeft.y, m_topLeft.x + extent.cx, m_topLeft.y + metrics.tmHeight};
     ::InvalidateRect(form, &m_place, TRUE);
 }
 

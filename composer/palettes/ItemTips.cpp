@@ -1,6 +1,9 @@
 #include "palettes/ItemTips.h"
 
 #include "WindowThunk.h"
+#include "window/Layout.h"
+#include "window/MonitorDpi.h"
+#include "window/Twips.h"
 
 #include <windowsx.h>
 
@@ -57,8 +60,8 @@ HWND SharedTooltip(HWND inside)
     return tips;
 }
 
-} // namespace
-
+// Gives the shared tooltip its font and wrap width: at once if it is there, and when it is made. A null font
+// removes what was given.
 void SetTooltipLook(HWND root, HFONT font, int wrapWidth)
 {
     if (!font)
@@ -71,6 +74,35 @@ void SetTooltipLook(HWND root, HFONT font, int wrapWidth)
     ::SetPropW(root, kTooltipWrapWidth, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(wrapWidth)));
     if (auto tips = static_cast<HWND>(::GetPropW(root, kSharedTooltip)); tips && ::IsWindow(tips))
         ApplyLook(root, tips);
+}
+
+} // namespace
+
+void TooltipLook::SetDpi(HWND root, int dpi)
+{
+    m_dpi = dpi;
+    if (m_font)
+        Apply(root);
+}
+
+void TooltipLook::Make(HWND root)
+{
+    if (!m_font)
+        Apply(root);
+}
+
+void TooltipLook::Apply(HWND root)
+{
+    const LOGFONTW font = MonitorDpi::TooltipFont(m_dpi);
+    common::UniqueFont made(::CreateFontIndirectW(&font));
+    SetTooltipLook(root, made.get(), Twips::ToPixelsX(kTipWrapWidth, m_dpi));
+    // The tooltip has the new font before the old one goes.
+    m_font = std::move(made);
+}
+
+void TooltipLook::Clear(HWND root)
+{
+    SetTooltipLook(root, nullptr, 0);
 }
 
 ItemTips::ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place)
@@ -134,6 +166,15 @@ void ItemTips::Update()
 void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
     AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
+}
+
+void WindowTips::AddStyleButtons(HWND form, const ControlWindows& controls)
+{
+    for (const StyleButton& button : kStyleButtons)
+    {
+        const StyleCode& style = StyleCodeOf(button.style);
+        Add(form, controls.Of(button.id), TipText(style.name, style.code));
+    }
 }
 
 void WindowTips::AddAsking(HWND window)

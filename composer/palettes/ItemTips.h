@@ -1,6 +1,9 @@
 // The tooltip over the windowless items of a container window.
 #pragma once
 
+#include "Unique.h"
+#include "window/ControlFactory.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -42,6 +45,8 @@ class WindowTips
   public:
     // Gives window its tip; owner, the window the tools belong to, is the same for every call.
     void Add(HWND owner, HWND window, const std::wstring& text);
+    // Gives each style button of the form its tip: the style's name and code ("Bold  (!FB)").
+    void AddStyleButtons(HWND form, const ControlWindows& controls);
     // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
     // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner.
     void AddAsking(HWND window);
@@ -61,10 +66,27 @@ class WindowTips
     HWND m_owner = nullptr;
 };
 
-// Gives the tooltip that a top-level window's tips share its font and the width, in pixels, at which a long
-// tip wraps: at once if it is there, and when it is made. A null font removes what was given, before the
-// window goes.
-void SetTooltipLook(HWND root, HFONT font, int wrapWidth);
+// The look of the tooltip that a top-level window's tips share: the font the system gives tooltips at the
+// window's DPI, and the width at which a long tip wraps. Reading the system's metrics is left out of the
+// start-up: the look is made when the tips are first wanted, and made again at a new DPI once it is made.
+class TooltipLook
+{
+  public:
+    // The window's DPI, from its creation on and at each change.
+    void SetDpi(HWND root, int dpi);
+    // Makes the look at the window's DPI when it is not made yet.
+    void Make(HWND root);
+    bool made() const { return static_cast<bool>(m_font); }
+    // Takes the look back from the window, before the window goes.
+    void Clear(HWND root);
+
+  private:
+    void Apply(HWND root);
+
+    int m_dpi = 0;
+    // The tooltip's font, which the tooltip uses until the next one is given it.
+    common::UniqueFont m_font;
+};
 
 // The tip of a palette item: what it is called, two spaces, what it inserts ("Smile  :)").
 inline std::wstring TipText(const wchar_t* name, const wchar_t* code)

@@ -23,6 +23,17 @@ class WheelSteps
         return notches;
     }
 
+    // The notches of a turn over a window (screen coordinates) that moves a scroll bar: none elsewhere, and
+    // none while the bar is disabled, since nothing moves a disabled bar.
+    int AddOver(HWND over, HWND bar, int delta, POINT screen)
+    {
+        RECT place{};
+        ::GetWindowRect(over, &place);
+        if (!::PtInRect(&place, screen) || !::IsWindowEnabled(bar))
+            return 0;
+        return Add(delta);
+    }
+
   private:
     int m_rest = 0;
 };

@@ -1,8 +1,12 @@
 #include "window/ControlFactory.h"
 
+#include "NameRenderer.h"
+#include "access/AccessibleAnnotation.h"
 #include "window/Frame.h"
 #include "namefield/TextField.h"
 #include "window/Twips.h"
+
+#include <oleacc.h>
 
 #include <cwchar>
 
@@ -58,6 +62,21 @@ HFONT ControlFonts::For(const ControlRow& row) const
     return defaultFont.get();
 }
 
+POINT Label18TopLeft(int dpi)
+{
+    return POINT{Twips::ToPixelsX(kLabel18Left, dpi), Twips::ToPixelsY(kLabel18Top, dpi)};
+}
+
+RECT PreviewPlace(int dpi)
+{
+    return Twips::ToPixelsRect(kPreviewLeft, kPreviewTop, kPreviewWidth, kPreviewHeight, dpi);
+}
+
+int PreviewFontHeight(int dpi)
+{
+    return HistoryNameFontHeight(dpi);
+}
+
 RECT ControlPlace(const ControlRow& row, int dpi)
 {
     return Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
@@ -80,7 +99,7 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
     switch (row.kind)
     {
     case ControlKind::TextField: return TextField::Create(parent, row.id, place, fonts.For(row));
-    case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.For(row), dpi);
     case ControlKind::Button:
         // Set is the window's default push button, drawn as such: Enter outside the other buttons presses it.
         return child(L"BUTTON", WS_TABSTOP | (row.id == kCmdSetId ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
@@ -106,9 +125,47 @@ void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts
         return;
     if (const HFONT font = fonts.For(row))
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (row.kind == ControlKind::Frame)
+        Frame::SetDpi(control, dpi);
     const RECT place = ControlPlace(row, dpi);
     ::SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
+{
+    m_form = form;
+    for (size_t i = 0; i < kControls.size(); ++i)
+    {
+        const ControlRow& row = kControls[i];
+        m_windows[i] = CreateControl(row, ContainerWindow(row.container), fonts, dpi);
+        if (!m_windows[i])
+            return false;
+    }
+    // The style buttons read as their tooltips name them, not by their one-letter captions.
+    for (const StyleButton& button : kStyleButtons)
+        Annotate(Of(button.id), Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+    return true;
+}
+
+void ControlWindows::Place(const ControlFonts& fonts, int dpi) const
+{
+    for (size_t i = 0; i < kControls.size(); ++i)
+        PlaceControl(kControls[i], m_windows[i], fonts, dpi);
+}
+
+HWND ControlWindows::Of(int id) const
+{
+    for (size_t i = 0; i < kControls.size(); ++i)
+        if (kControls[i].id == id)
+            return m_windows[i];
+    return nullptr;
+}
+
+HWND ControlWindows::ContainerWindow(Container container) const
+{
+    const int id = ContainerId(container);
+    return id == 0 ? m_form : Of(id);
 }
 
 } // namespace vestrel

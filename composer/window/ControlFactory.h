@@ -26,6 +26,12 @@ struct ControlFonts
 common::UniqueFont MakeFont(int dpi, const wchar_t* face, int hundredthsOfPoint, int weight = FW_NORMAL,
                             bool italic = false, bool underline = false, bool strikeOut = false);
 
+// The places and sizes of what has no control row, at a DPI: Label18's top-left corner, the preview's place
+// and its font's height.
+POINT Label18TopLeft(int dpi);
+RECT PreviewPlace(int dpi);
+int PreviewFontHeight(int dpi);
+
 // The pixel rectangle of a control of the table in its container, at a DPI.
 RECT ControlPlace(const ControlRow& row, int dpi);
 
@@ -36,5 +42,26 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
 // Puts a control made by CreateControl where and in the font it would be made at another DPI; its text, caret
 // and selection stay.
 void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts, int dpi);
+
+// The windows of the form's control table, made in the table's order (which is the tab order) and kept by
+// the table's rows: the form finds a control, a container or every control here.
+class ControlWindows
+{
+  public:
+    // Makes every control of the table inside the form or its frame, and names the style buttons for
+    // assistive technology; false when one could not be made.
+    bool Create(HWND form, const ControlFonts& fonts, int dpi);
+    // Puts every control where and in the font it would be made at dpi; text, caret and selection stay.
+    void Place(const ControlFonts& fonts, int dpi) const;
+    // The window of a control of the table; nullptr for any other identifier or before it is made.
+    HWND Of(int id) const;
+    // The window a control of the table sits in.
+    HWND ContainerWindow(Container container) const;
+    bool made() const { return m_windows.back() != nullptr; }
+
+  private:
+    HWND m_form = nullptr;
+    std::array<HWND, kControls.size()> m_windows{};
+};
 
 } // namespace vestrel

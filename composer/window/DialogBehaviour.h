@@ -57,6 +57,25 @@ class DialogBehaviour
         return 0;
     }
 
+    // Answers what a dialog answers for its window: activation and focus, Enter's default button (defaultId),
+    // a colour-scheme change, and the push buttons' background, the window's white. True when it answered,
+    // with result.
+    bool Handle(HWND window, UINT message, WPARAM wParam, int defaultId, LRESULT& result)
+    {
+        result = 0;
+        switch (message)
+        {
+        case WM_ACTIVATE: OnActivate(window, LOWORD(wParam)); return true;
+        case WM_SETFOCUS: Restore(); return true;
+        // Label1 and the frames take the new system colours at their next paint.
+        case WM_SYSCOLORCHANGE: result = OnSysColorChange(window); return true;
+        case DM_GETDEFID: result = DefaultId(window, defaultId); return true;
+        // The buttons on the form stand on its white; the frames answer for their own.
+        case WM_CTLCOLORBTN: result = reinterpret_cast<LRESULT>(::GetStockObject(WHITE_BRUSH)); return true;
+        }
+        return false;
+    }
+
   private:
     static BOOL CALLBACK TellSysColorChange(HWND child, LPARAM)
     {

@@ -80,4 +80,25 @@ void AppendSystemMenuItem(HWND hwnd, UINT command, const wchar_t* text)
     }
 }
 
+void TakeSuggestedPlace(HWND hwnd, const RECT* suggested, SIZE outer)
+{
+    RECT place{};
+    if (suggested)
+        place = *suggested;
+    else
+        ::GetWindowRect(hwnd, &place);
+    ::SetWindowPos(hwnd, nullptr, place.left, place.top, outer.cx, outer.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+HWND CreateFormWindow(HINSTANCE instance, const wchar_t* className, SIZE outer, void* param)
+{
+    // The system places the window on the monitor it starts on, and the window lays itself out at that
+    // monitor's DPI.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    return ::CreateWindowExW(exStyle, className, L"", style, CW_USEDEFAULT, CW_USEDEFAULT, outer.cx, outer.cy,
+                             nullptr, nullptr, instance, param);
+}
+
 } // namespace vestrel

@@ -6,6 +6,7 @@
 #include "WindowText.h"
 #include "WindowThunk.h"
 #include "access/WindowlessContent.h"
+#include "window/ContentHost.h"
 
 #include <oleacc.h>
 
@@ -18,9 +19,11 @@ namespace vestrel
 namespace
 {
 
-// The caption starts this far in from the frame's left edge and keeps this gap to the line on each side.
+// The caption starts this far in from the frame's left edge and keeps this gap to the line on each side, in
+// pixels at 96 DPI: at another DPI both scale with the caption's font.
 constexpr int kCaptionIndent = 6;
 constexpr int kCaptionGap = 2;
+constexpr int kDesignDpi = 96;
 
 } // namespace
 
@@ -33,7 +36,7 @@ bool Frame::Register(HINSTANCE instance)
     return common::RegisterWindowClass(wc);
 }
 
-HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font)
+HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font, int dpi)
 {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     if (!Register(instance))
@@ -46,10 +49,20 @@ HWND Frame::Create(HWND parent, int id, const RECT& place, HFONT font)
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, frame.get());
     if (!hwnd)
         return nullptr;
+    frame->m_dpi = dpi > 0 ? dpi : kDesignDpi;
     frame.release()->m_ownedByWindow = true;
     if (font)
         ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
+}
+
+void Frame::SetDpi(HWND frame, int dpi)
+{
+    Frame* object = common::BoundObject<Frame>(frame);
+    if (!object || dpi <= 0 || object->m_dpi == dpi)
+        return;
+    object->m_dpi = dpi;
+    ::InvalidateRect(frame, nullptr, TRUE);
 }
 
 void Frame::SetContent(HWND frame, WindowlessContent* content)
@@ -97,19 +110,6 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_CTLCOLORSCROLLBAR:
     case WM_CTLCOLORLISTBOX:
     case WM_DRAWITEM: return ::SendMessageW(::GetParent(m_hwnd), message, wParam, lParam);
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-    case WM_CAPTURECHANGED: {
-        if (WindowlessContent* content = WindowlessContent::Of(m_hwnd))
-            content->Mouse(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
-        break;
-    }
     // A frame reads as a grouping named by its caption, its items and windows as its children.
     case WM_GETOBJECT:
         return AnswerAnnotated(m_hwnd, wParam, lParam, Annotation{L"", true, ROLE_SYSTEM_GROUPING},
@@ -117,6 +117,7 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
     // The content's property goes before the window does.
     case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
+    default: PassMouseToContent(m_hwnd, message, wParam, lParam); break;
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
@@ -156,11 +157,13 @@ void Frame::Paint(HDC dc) const
 
     if (!caption.empty())
     {
-        RECT text{kCaptionIndent, 0, kCaptionIndent + extent.cx + 2 * kCaptionGap, metrics.tmHeight};
+        const int indent = ::MulDiv(kCaptionIndent, m_dpi, kDesignDpi);
+        const int gap = ::MulDiv(kCaptionGap, m_dpi, kDesignDpi);
+        RECT text{indent, 0, indent + extent.cx + 2 * gap, metrics.tmHeight};
         ::FillRect(dc, &text, ::GetSysColorBrush(COLOR_WINDOW));
         ::SetBkMode(dc, TRANSPARENT);
         ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-        ::TextOutW(dc, kCaptionIndent + kCaptionGap, 0, caption.c_str(), static_cast<int>(caption.size()));
+        ::TextOutW(dc, indent + gap, 0, caption.c_str(), static_cast<int>(caption.size()));
     }
     // The windowless items inside stand on the frame, as child windows would.
     if (const WindowlessContent* content = WindowlessContent::Of(m_hwnd))

@@ -21,9 +21,11 @@ class Frame
   public:
     static constexpr const wchar_t* kClassName = L"VestrelFrame";
 
-    // Creates one frame at a pixel rectangle of parent, visible, with the font its caption is drawn in. The
-    // window owns what it needs and ends it when it goes.
-    static HWND Create(HWND parent, int id, const RECT& place, HFONT font);
+    // Creates one frame at a pixel rectangle of parent, visible, with the font its caption is drawn in and
+    // the DPI that font is made at. The window owns what it needs and ends it when it goes.
+    static HWND Create(HWND parent, int id, const RECT& place, HFONT font, int dpi = 96);
+    // The DPI of the frame's font after a change: the caption's gaps to the line scale with it.
+    static void SetDpi(HWND frame, int dpi);
     // Gives the frame the content it holds, which must outlive it (nullptr: none).
     static void SetContent(HWND frame, WindowlessContent* content);
 
@@ -41,6 +43,7 @@ class Frame
 
     HWND m_hwnd = nullptr;
     HFONT m_font = nullptr;
+    int m_dpi = 0;
     // Set once the window exists: from then on the window owns this object.
     bool m_ownedByWindow = false;
 };

@@ -28,6 +28,20 @@ enum class Container
     fIcons,
 };
 
+// The control whose window each container is: 0 for the form itself, the frame's identifier otherwise. The
+// one place that knows which control is which container.
+constexpr int ContainerId(Container container)
+{
+    switch (container)
+    {
+    case Container::Form1: return 0;
+    case Container::fFS: return kFFSId;
+    case Container::fColour: return kFColourId;
+    case Container::fIcons: return kFIconsId;
+    }
+    return 0;
+}
+
 // One control: where it sits, in twips of its container's client area.
 struct ControlRow
 {
@@ -103,13 +117,12 @@ constexpr int kLabel18Left = 3240;
 constexpr int kLabel18Top = 2610;
 
 // The live preview of the name, in twips of the form: in the free area below Set, right of the Emoticons
-// frame and above the credit line, aligned with the Colours frame; its text in the messaging client's face.
+// frame and above the credit line, aligned with the Colours frame; its text in the face and size of the
+// messaging client's history (NameRenderer.h).
 constexpr int kPreviewLeft = 2280;
 constexpr int kPreviewTop = 1800;
 constexpr int kPreviewWidth = 2175;
 constexpr int kPreviewHeight = 750;
-constexpr const wchar_t* kPreviewFontFace = L"Tahoma";
-constexpr int kPreviewFontHundredthsOfPoint = 800;
 
 // A long tip (the preview's plain name) wraps at this width, in twips, instead of running across the screen.
 constexpr int kTipWrapWidth = 4500;

@@ -123,7 +123,8 @@ void ConversationWindow::SetDpi(int dpi)
     m_textFont.reset(MakeFont(9, m_dpi, FW_NORMAL));
     const vestrel::PictureOfEmoticon pictures = [this](int emoticon) { return m_pictures.Picture(emoticon); };
     m_headerName = std::make_unique<vestrel::NameRenderer>(kTextFace, -::MulDiv(14, m_dpi, 72), pictures);
-    m_historyName = std::make_unique<vestrel::NameRenderer>(kTextFace, -::MulDiv(9, m_dpi, 72), pictures);
+    m_historyName = std::make_unique<vestrel::NameRenderer>(vestrel::kHistoryNameFace,
+                                                            vestrel::HistoryNameFontHeight(m_dpi), pictures);
     if (m_pane)
         m_pane->SetDpi(m_dpi);
 }

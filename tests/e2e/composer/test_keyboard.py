@@ -1,5 +1,6 @@
 """Vestrel without a mouse: the name field's context menu from Shift+F10 and the Menu key with its Insert
-submenus, Ctrl+B between two letters, Ctrl+Z after a palette click. The real Vestrel.exe, real key presses
+submenus, Ctrl+B between two letters, Ctrl+Z after a palette click, Shift+Insert, undo and redo over several
+steps, and the caret keys at an unseen Tab stop. The real Vestrel.exe, real key presses
 through the X server; the menus found and read through the probe.
 
 Each class launches Vestrel once and walks through its steps in order. Run by CTest (vestrel_add_e2e_test)
@@ -21,8 +22,8 @@ DOT = "\u00b7"
 MENU_CLASS = "#32768"
 PREVIEW = 120
 # The name field's menu as a screen reader names its items ("" for a separator).
-MENU_ITEMS = ["Undo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style", "Insert colour",
-              "Insert emoticon", "", "Rainbow letters", "Remove codes"]
+MENU_ITEMS = ["Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style",
+              "Insert colour", "Insert emoticon", "", "Rainbow letters", "Remove codes"]
 RAINBOW_LETTERS = MENU_ITEMS.index("Rainbow letters")
 REMOVE_CODES = MENU_ITEMS.index("Remove codes")
 # Label1 ... Label16: the colour's name and its number.
@@ -301,6 +302,74 @@ class ShortcutsAndUndo(KeyboardCase):
         self.wait_text("S(!FB)am")
 
 
+class PasteAndHistory(KeyboardCase):
+    """Shift+Insert takes the clipboard's text without its control characters; Ctrl+Z takes back one step at a
+    time and Ctrl+Y and Ctrl+Shift+Z put them back; the keys at an unseen Tab stop act in the name field."""
+
+    def test_1_shift_insert_keeps_no_control_character(self):
+        self.reset_name("Sam")
+        probe().set_clipboard("Sam\b\b\bEve\tX")
+        xdo.key("shift+Insert")
+        self.wait_text("SamSamEveX")
+        self.assertEqual(self.app.sel(), (10, 10))
+        # Undo and redo bring none back either.
+        xdo.key("ctrl+z")
+        self.wait_text("Sam")
+        xdo.key("ctrl+y")
+        self.wait_text("SamSamEveX")
+
+    def test_2_undo_goes_back_step_by_step_and_redo_forward(self):
+        self.reset_name("Hello")
+        xdo.key("ctrl+b", "ctrl+i")
+        self.wait_text("Hello(!FB)(!FI)")
+        xdo.key("ctrl+z")
+        self.wait_text("Hello(!FB)")
+        xdo.key("ctrl+z")
+        self.wait_text("Hello")
+        self.assertEqual(self.app.sel(), (5, 5))
+        xdo.key("ctrl+y")
+        self.wait_text("Hello(!FB)")
+        xdo.key("ctrl+shift+z")
+        self.wait_text("Hello(!FB)(!FI)")
+        self.assertEqual(self.app.sel(), (15, 15))
+
+    def test_3_undo_after_an_insertion_never_brings_back_what_was_taken_back(self):
+        self.reset_name("")
+        xdo.type("Sam")
+        self.wait_text("Sam")
+        xdo.key("ctrl+z")
+        self.wait_text("")
+        xdo.key("ctrl+b")
+        self.wait_text("(!FB)")
+        xdo.key("ctrl+z")
+        self.wait_text("")
+        # The typing undone before the insertion cannot be redone any more: the insertion can.
+        xdo.key("ctrl+y")
+        self.wait_text("(!FB)")
+
+    def test_4_home_end_arrows_and_delete_at_the_unseen_tab_stop_act_in_the_name_field(self):
+        self.reset_name("Sam", caret=1)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
+        xdo.key("Home")
+        self.wait_focus(TXT_NICKNAME)
+        harness.wait_until(lambda: self.app.sel() == (0, 0), timeout=5)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
+        xdo.key("End")
+        harness.wait_until(lambda: self.app.sel() == (3, 3), timeout=5)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
+        xdo.key("Left")
+        harness.wait_until(lambda: self.app.sel() == (2, 2), timeout=5)
+        xdo.key("shift+Tab")
+        self.wait_focus(TXT_HIDDEN)
+        xdo.key("Delete")
+        self.wait_text("Sa")
+        self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+        self.assertEqual(self.app.text(TXT_HIDDEN), "")
+
+
 class WhatAScreenReaderReads(KeyboardCase):
     """The window's controls and the open menus as assistive technology reads them from another process."""
 
@@ -335,9 +404,10 @@ class WhatAScreenReaderReads(KeyboardCase):
         self.assertEqual([item.name or "" for item in items], MENU_ITEMS)
         self.assertEqual([item.role for item in items],
                          [accessible.ROLE_SEPARATOR if not text else accessible.ROLE_MENUITEM for text in MENU_ITEMS])
-        self.assertTrue(items[10].state & accessible.STATE_HASPOPUP)
+        self.assertTrue(items[11].state & accessible.STATE_HASPOPUP)
         self.assertFalse(items[0].state & accessible.STATE_UNAVAILABLE, "the typing can be undone")
-        self.assertTrue(items[2].state & accessible.STATE_UNAVAILABLE, "nothing is selected to cut")
+        self.assertTrue(items[1].state & accessible.STATE_UNAVAILABLE, "nothing is undone to redo")
+        self.assertTrue(items[3].state & accessible.STATE_UNAVAILABLE, "nothing is selected to cut")
         xdo.key("o")
         submenu = next(m for m in self.wait_menus(2) if m != menu)
         colours = accessible.children(submenu)

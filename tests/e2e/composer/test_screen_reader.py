@@ -208,8 +208,8 @@ class MenuItemsActForAReader(ReaderCase):
 
     STYLES = ["Bold  (!FB)", "Italic  (!FI)", "Underline  (!FU)", "Strike-through  (!FS)"]
     # The places of the Insert submenus' items among the menu's children (ids from 1).
-    INSERT_STYLE = 10
-    INSERT_COLOUR = 11
+    INSERT_STYLE = 11
+    INSERT_COLOUR = 12
 
     def open_menus(self):
         return [hwnd_of(window["hwnd"]) for window in probe().list(MENU_CLASS) if window["visible"]]

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -595,6 +596,40 @@ long NavigationArg(const std::wstring& word)
     throw UsageError{"not a direction: " + Utf8(word)};
 }
 
+// A text given as its UTF-16 code units in hex, separated by commas ("53,8,9").
+std::wstring CodeUnits(const std::wstring& list)
+{
+    std::wstring text;
+    for (size_t at = 0; at < list.size();)
+    {
+        const size_t comma = std::min(list.find(L',', at), list.size());
+        text += static_cast<wchar_t>(ParseNumber(L"0x" + list.substr(at, comma - at)));
+        at = comma + 1;
+    }
+    return text;
+}
+
+// The text as the clipboard's only content, CF_UNICODETEXT.
+bool PutOnClipboard(const std::wstring& text)
+{
+    if (!::OpenClipboard(nullptr))
+        return false;
+    ::EmptyClipboard();
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    bool put = false;
+    if (memory)
+    {
+        std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+        ::GlobalUnlock(memory);
+        put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+        if (!put)
+            ::GlobalFree(memory);
+    }
+    ::CloseClipboard();
+    return put;
+}
+
 struct Command
 {
     const wchar_t* name;
@@ -899,6 +934,10 @@ const std::vector<Command>& Commands()
                                 a.size() > 4 ? static_cast<LPARAM>(ParseNumber(a[4])) : 0);
              return Json().Bool("ok", ok != FALSE).Text();
          }},
+        {L"clipboard",
+         "clipboard <code units>: puts a text on the clipboard, each UTF-16 code unit in hex, "
+         "separated by commas (so that control characters pass)",
+         [](const Args& a) { return Json().Bool("ok", PutOnClipboard(CodeUnits(Arg(a, 1)))).Text(); }},
         {L"activate", "activate <hwnd>: SetForegroundWindow, then the foreground window",
          [](const Args& a) {
              const BOOL ok = ::SetForegroundWindow(WindowArg(a, 1));

@@ -169,6 +169,11 @@ class Probe:
         file_flags, translations, strings {name: text}."""
         return self.call("version", path)
 
+    def set_clipboard(self, text):
+        """Puts text on the clipboard, control characters and all."""
+        units = text.encode("utf-16-le")
+        return self.call("clipboard", ",".join(f"{units[i] | units[i + 1] << 8:x}" for i in range(0, len(units), 2)))
+
     def sendreg(self, hwnd, name, wparam=0, lparam=0):
         return self.call("sendreg", hwnd, name, wparam, lparam)["result"]
 

@@ -240,8 +240,8 @@ TEST(CreditLabelItem, IsALinkNamedByItsCaptionWhoseActionIsAbout)
     CreditLabel label([&] { ++clicks; });
     common::UniqueWindow host(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr,
                                                 ::GetModuleHandleW(nullptr), nullptr));
-    label.SetCaption(host.get(), L"Credit", static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)),
-                     POINT{10, 20});
+    label.Place(host.get(), static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)), POINT{10, 20});
+    label.SetCaption(host.get(), L"Credit");
     ASSERT_EQ(label.ItemCount(), 1);
     const ContentItem item = label.Item(0);
     EXPECT_EQ(item.name, L"Credit");

@@ -148,6 +148,7 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     Type(L"Sam", 1, 1);
     const MenuRead read = ReadOpenMenu();
     const std::vector<std::wstring> names = {L"Undo",
+                                             L"Redo",
                                              L"",
                                              L"Cut",
                                              L"Copy",
@@ -168,20 +169,22 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     for (size_t i = 0; i < names.size(); ++i)
         EXPECT_EQ(read.roles[i], names[i].empty() ? ROLE_SYSTEM_SEPARATOR : ROLE_SYSTEM_MENUITEM) << i;
     EXPECT_TRUE(read.states[0] & STATE_SYSTEM_UNAVAILABLE) << "nothing to undo";
-    EXPECT_FALSE(read.states[2] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
-    for (size_t i : {9u, 10u, 11u})
+    EXPECT_TRUE(read.states[1] & STATE_SYSTEM_UNAVAILABLE) << "nothing to redo";
+    EXPECT_FALSE(read.states[3] & STATE_SYSTEM_UNAVAILABLE) << "a character is selected to cut";
+    for (size_t i : {10u, 11u, 12u})
         EXPECT_TRUE(read.states[i] & STATE_SYSTEM_HASPOPUP) << i;
-    EXPECT_EQ(read.shortcuts[9], L"y");
-    EXPECT_EQ(read.shortcuts[10], L"o");
-    EXPECT_EQ(read.shortcuts[11], L"e");
-    EXPECT_EQ(read.shortcuts[13], L"w");
-    EXPECT_EQ(read.shortcuts[14], L"m");
+    EXPECT_EQ(read.shortcuts[1], L"R");
+    EXPECT_EQ(read.shortcuts[10], L"y");
+    EXPECT_EQ(read.shortcuts[11], L"o");
+    EXPECT_EQ(read.shortcuts[12], L"e");
+    EXPECT_EQ(read.shortcuts[14], L"w");
+    EXPECT_EQ(read.shortcuts[15], L"m");
 }
 
 TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
 {
     ReadOpenMenu();
-    EXPECT_EQ(ReadOpenMenu().names.size(), 15u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
 }
 
 // Where the system's objects of menu windows tell the items, the menu windows answer with them: the check
@@ -194,7 +197,7 @@ TEST_F(OpenMenuRead, WhereTheSystemsObjectsTellTheItemsTheProgramsAreNotInstalle
     EXPECT_NE(system.selfRole, ROLE_SYSTEM_MENUPOPUP) << "the system's object here is a plain client object";
     EXPECT_TRUE(system.names.empty());
     // The system's own objects asked again: here they do not tell the items, and the program's answer.
-    EXPECT_EQ(ReadOpenMenu().names.size(), 15u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
 }
 
 VARIANT ChildId(LONG id)
@@ -240,8 +243,8 @@ TEST_F(OpenMenuRead, ACommandsItemRunsItsCommand)
     HRESULT done = E_FAIL;
     WithContextMenuOpen(form->txtNickName().hwnd(), [&] {
         AccessibleReader menu(::FindWindowW(L"#32768", nullptr));
-        separator = menu.object()->accDoDefaultAction(ChildId(2));
-        done = menu.object()->accDoDefaultAction(ChildId(8)); // Select All
+        separator = menu.object()->accDoDefaultAction(ChildId(3));
+        done = menu.object()->accDoDefaultAction(ChildId(9)); // Select All
     });
     EXPECT_EQ(separator, DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(done, S_OK);

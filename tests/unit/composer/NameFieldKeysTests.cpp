@@ -2,53 +2,16 @@
 // menus on, and Ctrl+Z after each kind of insertion. Real windows of a real Form1, keys sent as the keyboard
 // delivers them, with the thread's key state holding Ctrl.
 #include "ComposerFixture.h"
+#include "HeldKeys.h"
 #include "namefield/NameFieldMenu.h"
 #include "TrackedMenu.h"
 
 #include <commctrl.h>
 
-#include <initializer_list>
-
 namespace vestrel::testing
 {
 namespace
 {
-
-// Holds keys down in the thread's key state for as long as it lives, as a user holding Ctrl would.
-class HeldKeys
-{
-  public:
-    explicit HeldKeys(std::initializer_list<int> keys)
-    {
-        ::GetKeyboardState(m_saved);
-        BYTE state[256];
-        ::GetKeyboardState(state);
-        for (int key : keys)
-            state[key] = 0x80;
-        ::SetKeyboardState(state);
-    }
-    HeldKeys(const HeldKeys&) = delete;
-    HeldKeys& operator=(const HeldKeys&) = delete;
-    ~HeldKeys() { ::SetKeyboardState(m_saved); }
-
-  private:
-    BYTE m_saved[256];
-};
-
-// A key pressed in a window as TranslateMessage delivers it: the key, then its character, if it has one.
-void Press(HWND hwnd, int key, wchar_t character)
-{
-    ::SendMessageW(hwnd, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
-    if (character)
-        ::SendMessageW(hwnd, WM_CHAR, character, 1);
-}
-
-// Ctrl with a letter: the letter's key and its control character.
-void PressCtrl(HWND hwnd, wchar_t letter)
-{
-    HeldKeys ctrl{VK_CONTROL};
-    Press(hwnd, letter, static_cast<wchar_t>(letter - L'A' + 1));
-}
 
 bool HasControlCharacter(const std::wstring& text)
 {
@@ -273,7 +236,9 @@ TEST_P(UndoAfterInsertion, CtrlZGivesTheTextAndCaretBack)
     EXPECT_EQ(form->txtNickName().Text(), L"S\u00B7$4am");
 }
 
-TEST_P(UndoAfterInsertion, TheMenusUndoGivesTheTextBackAndASecondUndoRedoesIt)
+// Undo does not toggle: a second undo has nothing older to take back, and the menu's Redo puts the insertion
+// back.
+TEST_P(UndoAfterInsertion, TheMenusUndoGivesTheTextBackAndItsRedoPutsItBack)
 {
     FocusSam();
     Insert(GetParam().kind);
@@ -281,7 +246,9 @@ TEST_P(UndoAfterInsertion, TheMenusUndoGivesTheTextBackAndASecondUndoRedoesIt)
     ChooseItem(Name(), NameFieldMenu::kUndo);
     EXPECT_EQ(form->txtNickName().Text(), L"Sam");
     EXPECT_EQ(form->txtNickName().SelStart(), 1);
-    ChooseItem(Name(), NameFieldMenu::kUndo);
+    ::SendMessageW(Name(), WM_UNDO, 0, 0);
+    EXPECT_EQ(form->txtNickName().Text(), L"Sam");
+    ChooseItem(Name(), NameFieldMenu::kRedo);
     EXPECT_EQ(form->txtNickName().Text(), GetParam().inserted);
     EXPECT_EQ(form->txtNickName().SelStart(), caretAfter);
     EXPECT_EQ(SelectionLength(form->txtNickName().hwnd()), 0);

@@ -109,6 +109,7 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
 {
     const std::vector<TopItem> expected = {
         {L"&Undo", NameFieldMenu::kUndo},
+        {L"&Redo", NameFieldMenu::kRedo},
         {nullptr, 0},
         {L"Cu&t", NameFieldMenu::kCut},
         {L"&Copy", NameFieldMenu::kCopy},
@@ -141,8 +142,8 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         else
             EXPECT_NE(item.hSubMenu, nullptr);
     }
-    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kStylePosition), ItemInfo(menu, 9).hSubMenu);
-    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kEmoticonPosition), ItemInfo(menu, 11).hSubMenu);
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kStylePosition), ItemInfo(menu, 10).hSubMenu);
+    EXPECT_EQ(::GetSubMenu(menu, NameFieldMenu::kEmoticonPosition), ItemInfo(menu, 12).hSubMenu);
 }
 
 TEST_F(NameFieldMenuTest, TheSubmenusAreMadeWhenTheyFirstOpen)

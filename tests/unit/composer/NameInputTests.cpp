@@ -1,13 +1,21 @@
 // What reaches the name field and Set: no control character, however it comes in, and no input made while Set
 // waited for the sender. Real hidden windows and real edit controls.
+#include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "Form1Texts.h"
 #include "namefield/NameCharacters.h"
+#include "namefield/NameFieldMenu.h"
+#include "HeldKeys.h"
 #include "TextFieldFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <richedit.h>
+
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <tuple>
 #include <ostream>
 #include <string>
 
@@ -15,18 +23,6 @@ namespace vestrel::testing
 {
 namespace
 {
-
-void PutOnClipboard(HWND owner, const std::wstring& text)
-{
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
-    ::GlobalUnlock(memory);
-    ::SetClipboardData(CF_UNICODETEXT, memory);
-    ::CloseClipboard();
-}
 
 // Every character a name may not hold, once.
 std::wstring AllControlCharacters()
@@ -73,12 +69,12 @@ const ControlCase kControlCases[] = {
     {"NoneAtAll", L"Sam\u00B7$4", L"Sam\u00B7$4"},
 };
 
-class ControlCharactersIntoTheField : public TextFieldTest, public ::testing::WithParamInterface<ControlCase>
+class ControlCharactersIntoTheField : public NameFieldTest, public ::testing::WithParamInterface<ControlCase>
 {
   protected:
     void SetUp() override
     {
-        TextFieldTest::SetUp();
+        NameFieldTest::SetUp();
         field.SetText(L"<>");
         field.SetSelStart(1);
     }
@@ -124,7 +120,7 @@ TEST_P(ControlCharactersIntoTheField, AreAssignedWithoutThem)
 INSTANTIATE_TEST_SUITE_P(Cases, ControlCharactersIntoTheField, ::testing::ValuesIn(kControlCases),
                          [](const ::testing::TestParamInfo<ControlCase>& info) { return info.param.name; });
 
-TEST_F(TextFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillWork)
+TEST_F(NameFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillWork)
 {
     field.SetText(L"Samx");
     field.SetSelStart(4);
@@ -141,6 +137,136 @@ TEST_F(TextFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillW
     field.SetText(L"\tS\ta\tm\tuel");
     EXPECT_EQ(field.Text(), L"Samu");
 }
+
+// ---- every road text comes in by, then Undo and Redo: never a control character in the field ----
+
+// Runs the messages that wait in the thread's queue, as the program's loop does.
+void PumpMessages()
+{
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
+// One way a text comes into the field; undoable when one undo takes the whole of it back.
+struct Road
+{
+    const char* name;
+    void (*bring)(HWND field, const std::wstring& text);
+    bool undoable;
+};
+
+// The characters of text that are characters to type, not the control's commands (Backspace, the clipboard's
+// keys, Ctrl+Z), as one message each.
+void EachTyped(const std::wstring& text, const std::function<void(wchar_t)>& send)
+{
+    for (wchar_t c : text)
+        if (!IsEditingCommand(c))
+            send(c);
+}
+
+const Road kRoads[] = {
+    {"Typed",
+     [](HWND field, const std::wstring& text) {
+         EachTyped(text, [&](wchar_t c) { ::SendMessageW(field, WM_CHAR, c, 1); });
+     },
+     true},
+    {"CtrlV",
+     [](HWND field, const std::wstring& text) {
+         PutOnClipboard(field, text);
+         HeldKeys ctrl{VK_CONTROL};
+         ::SendMessageW(field, WM_KEYDOWN, 'V', 1);
+         ::SendMessageW(field, WM_CHAR, 0x16, 1);
+     },
+     true},
+    {"ShiftInsert",
+     [](HWND field, const std::wstring& text) {
+         PutOnClipboard(field, text);
+         HeldKeys shift{VK_SHIFT};
+         ::SendMessageW(field, WM_KEYDOWN, VK_INSERT, 1);
+     },
+     true},
+    {"MenuPaste",
+     [](HWND field, const std::wstring& text) {
+         PutOnClipboard(field, text);
+         NameFieldMenu menu(::GetModuleHandleW(nullptr), nullptr, nullptr, nullptr, nullptr);
+         menu.Run(NameFieldMenu::kPaste, field);
+     },
+     true},
+    {"PasteMessage",
+     [](HWND field, const std::wstring& text) {
+         PutOnClipboard(field, text);
+         ::SendMessageW(field, WM_PASTE, 0, 0);
+     },
+     true},
+    {"SetText",
+     [](HWND field, const std::wstring& text) {
+         ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>((L"<" + text + L">").c_str()));
+         ::SendMessageW(field, EM_SETSEL, 1, 1);
+     },
+     false},
+    {"ReplaceSel",
+     [](HWND field, const std::wstring& text) {
+         ::SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+     },
+     true},
+    // Another program's characters come through the queue.
+    {"CharFromAnotherProgram",
+     [](HWND field, const std::wstring& text) {
+         EachTyped(text, [&](wchar_t c) { ::PostMessageW(field, WM_CHAR, c, 1); });
+         PumpMessages();
+     },
+     true},
+    {"ImeCharFromAnotherProgram",
+     [](HWND field, const std::wstring& text) {
+         EachTyped(text, [&](wchar_t c) { ::PostMessageW(field, WM_IME_CHAR, c, 1); });
+         PumpMessages();
+     },
+     true},
+};
+
+void PrintTo(const std::tuple<Road, ControlCase>& c, std::ostream* out)
+{
+    *out << std::get<0>(c).name << "/" << std::get<1>(c).name;
+}
+
+class ControlCharacterRoads : public NameFieldTest,
+                              public ::testing::WithParamInterface<std::tuple<Road, ControlCase>>
+{
+  protected:
+    void SetUp() override
+    {
+        NameFieldTest::SetUp();
+        field.SetText(L"<>");
+        field.SetSelStart(1);
+    }
+};
+
+TEST_P(ControlCharacterRoads, NeverBringOneTheRestKeptThroughUndoAndRedo)
+{
+    const Road& road = std::get<0>(GetParam());
+    const ControlCase& c = std::get<1>(GetParam());
+    road.bring(field.hwnd(), c.given);
+    const std::wstring kept = L"<" + c.kept + L">";
+    EXPECT_EQ(field.Text(), kept);
+
+    ::SendMessageW(field.hwnd(), WM_UNDO, 0, 0);
+    EXPECT_FALSE(HasControlCharacters(field.Text().c_str()));
+    EXPECT_EQ(field.Text(), road.undoable ? std::wstring(L"<>") : kept);
+    ::SendMessageW(field.hwnd(), EM_REDO, 0, 0);
+    EXPECT_EQ(field.Text(), kept);
+    EXPECT_EQ(field.SelStart(), road.undoable ? 1 + static_cast<int>(c.kept.size()) : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, ControlCharacterRoads,
+                         ::testing::Combine(::testing::ValuesIn(kRoads), ::testing::ValuesIn(kControlCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<Road, ControlCase>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---- through the window: the preview and Set never see one ----
 

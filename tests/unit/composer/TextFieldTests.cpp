@@ -1,85 +1,93 @@
+// What both kinds of field hold and report: the name field and the scratch fields.
 #include "TextFieldFixture.h"
 
 namespace vestrel
 {
 
-TEST_F(TextFieldTest, StartsEmptyWithoutLimit)
+template <class Field> class TextFieldTest : public TextFieldTestOf<Field>
 {
-    EXPECT_EQ(field.Text(), L"");
-    EXPECT_EQ(field.MaxLength(), 0);
+};
+
+using FieldKinds = ::testing::Types<TestNameField, TestScratchField>;
+TYPED_TEST_SUITE(TextFieldTest, FieldKinds);
+
+TYPED_TEST(TextFieldTest, StartsEmptyWithoutLimit)
+{
+    EXPECT_EQ(this->field.Text(), L"");
+    EXPECT_EQ(this->field.MaxLength(), 0);
 }
 
-TEST_F(TextFieldTest, HoldsATextLongerThanTheControlsDefaultLimit)
+TYPED_TEST(TextFieldTest, HoldsATextLongerThanTheControlsDefaultLimit)
 {
     const std::wstring text(40000, L'n');
-    field.SetText(text);
-    EXPECT_EQ(field.Text(), text);
+    this->field.SetText(text);
+    EXPECT_EQ(this->field.Text(), text);
 }
 
-TEST_F(TextFieldTest, MaximumLengthCutsTextAssignedFromCode)
+TYPED_TEST(TextFieldTest, MaximumLengthCutsTextAssignedFromCode)
 {
-    field.SetMaxLength(3);
-    field.SetText(L"Samuel");
-    EXPECT_EQ(field.Text(), L"Sam");
-    EXPECT_EQ(field.MaxLength(), 3);
+    this->field.SetMaxLength(3);
+    this->field.SetText(L"Samuel");
+    EXPECT_EQ(this->field.Text(), L"Sam");
+    EXPECT_EQ(this->field.MaxLength(), 3);
 }
 
-TEST_F(TextFieldTest, MaximumLengthCutsAPlainWmSetText)
+TYPED_TEST(TextFieldTest, MaximumLengthCutsAPlainWmSetText)
 {
-    field.SetMaxLength(2);
-    ::SendMessageW(field.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"abcdef"));
-    EXPECT_EQ(field.Text(), L"ab");
+    this->field.SetMaxLength(2);
+    ::SendMessageW(this->field.hwnd(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"abcdef"));
+    EXPECT_EQ(this->field.Text(), L"ab");
 }
 
-TEST_F(TextFieldTest, TextWithinTheMaximumLengthStaysWhole)
+TYPED_TEST(TextFieldTest, TextWithinTheMaximumLengthStaysWhole)
 {
-    field.SetMaxLength(6);
-    field.SetText(L"Samuel");
-    EXPECT_EQ(field.Text(), L"Samuel");
+    this->field.SetMaxLength(6);
+    this->field.SetText(L"Samuel");
+    EXPECT_EQ(this->field.Text(), L"Samuel");
 }
 
-TEST_F(TextFieldTest, MaximumLengthZeroMeansNoLimit)
+TYPED_TEST(TextFieldTest, MaximumLengthZeroMeansNoLimit)
 {
-    field.SetMaxLength(1);
-    field.SetMaxLength(0);
-    field.SetText(L"Samuel");
-    EXPECT_EQ(field.Text(), L"Samuel");
-    EXPECT_EQ(field.MaxLength(), 0);
+    this->field.SetMaxLength(1);
+    this->field.SetMaxLength(0);
+    this->field.SetText(L"Samuel");
+    EXPECT_EQ(this->field.Text(), L"Samuel");
+    EXPECT_EQ(this->field.MaxLength(), 0);
 }
 
-TEST_F(TextFieldTest, CutCountsUtf16CodeUnits)
+TYPED_TEST(TextFieldTest, CutCountsUtf16CodeUnits)
 {
-    field.SetMaxLength(2);
-    field.SetText(L"a\U0001F600b");
-    EXPECT_EQ(field.Text(), std::wstring(L"a\xD83D"));
+    this->field.SetMaxLength(2);
+    this->field.SetText(L"a\U0001F600b");
+    EXPECT_EQ(this->field.Text(), std::wstring(L"a\xD83D"));
 }
 
-TEST_F(TextFieldTest, SelStartIsTheLeftEndOfASelection)
+TYPED_TEST(TextFieldTest, SelStartIsTheLeftEndOfASelection)
 {
-    field.SetText(L"Samuel");
-    ::SendMessageW(field.hwnd(), EM_SETSEL, 4, 1);
-    EXPECT_EQ(field.SelStart(), 1);
-    EXPECT_EQ(Selection().second, 3);
+    this->field.SetText(L"Samuel");
+    ::SendMessageW(this->field.hwnd(), EM_SETSEL, 4, 1);
+    EXPECT_EQ(this->field.SelStart(), 1);
+    EXPECT_EQ(this->Selection().second, 3);
 }
 
-TEST_F(TextFieldTest, SetSelStartPutsTheCaretWithNothingSelected)
+TYPED_TEST(TextFieldTest, SetSelStartPutsTheCaretWithNothingSelected)
 {
-    field.SetText(L"Samuel");
-    ::SendMessageW(field.hwnd(), EM_SETSEL, 1, 4);
-    field.SetSelStart(4);
-    EXPECT_EQ(field.SelStart(), 4);
-    EXPECT_EQ(Selection().second, 0);
+    this->field.SetText(L"Samuel");
+    ::SendMessageW(this->field.hwnd(), EM_SETSEL, 1, 4);
+    this->field.SetSelStart(4);
+    EXPECT_EQ(this->field.SelStart(), 4);
+    EXPECT_EQ(this->Selection().second, 0);
 }
 
-TEST_F(TextFieldTest, AssignedTextLeavesTheCaretAtTheStart)
+TYPED_TEST(TextFieldTest, AssignedTextLeavesTheCaretAtTheStart)
 {
-    field.SetText(L"Enter your Nick Name here.");
-    EXPECT_EQ(field.SelStart(), 0);
+    this->field.SetText(L"Enter your Nick Name here.");
+    EXPECT_EQ(this->field.SelStart(), 0);
 }
 
-TEST_F(TextFieldTest, TabbingInLeavesTheCaretAlone)
+TYPED_TEST(TextFieldTest, TabbingInLeavesTheCaretAlone)
 {
-    const LRESULT code = ::SendMessageW(field.hwnd(), WM_GETDLGCODE, 0, 0);
+    const LRESULT code = ::SendMessageW(this->field.hwnd(), WM_GETDLGCODE, 0, 0);
     EXPECT_EQ(code & DLGC_HASSETSEL, 0);
     EXPECT_NE(code & DLGC_WANTCHARS, 0);
 }

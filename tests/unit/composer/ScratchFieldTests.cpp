@@ -1,8 +1,14 @@
-// Text input aimed at a field the user cannot see reaches the field they can; real edit controls.
-#include "namefield/OutOfViewInput.h"
+// Text input aimed at a scratch field, which the user cannot see, reaches the name field, which they can;
+// real edit controls.
+#include "Clipboard.h"
+#include "HeldKeys.h"
+#include "TextFieldFixture.h"
 #include "palettes/WheelSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
 
 #include <string>
 #include <vector>
@@ -11,6 +17,8 @@ namespace vestrel
 {
 namespace
 {
+
+using vestrel::testing::HeldKeys;
 
 constexpr int kFieldId = 11;
 constexpr int kTargetId = 12;
@@ -31,8 +39,8 @@ std::wstring TextOf(HWND hwnd)
     return text;
 }
 
-// A parent with an unseen field and a target field holding "Sam", the caret at its end.
-class OutOfViewInputTest : public ::testing::Test
+// A parent with an unseen scratch field and a name field holding "Sam", the caret at its end.
+class UnseenFieldInput : public ::testing::Test
 {
   protected:
     void SetUp() override
@@ -40,7 +48,7 @@ class OutOfViewInputTest : public ::testing::Test
         WNDCLASSW wc{};
         wc.lpfnWndProc = ParentProc;
         wc.hInstance = ::GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OutOfViewInputTestParent";
+        wc.lpszClassName = L"UnseenFieldInputTestParent";
         ::RegisterClassW(&wc);
         parent = ::CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 200, 60, nullptr,
                                    nullptr, wc.hInstance, nullptr);
@@ -50,8 +58,9 @@ class OutOfViewInputTest : public ::testing::Test
         target = ::CreateWindowExW(0, L"EDIT", L"Sam", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 100, 20,
                                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTargetId)),
                                    wc.hInstance, nullptr);
+        ASSERT_TRUE(name.Adopt(target));
         ::SendMessageW(target, EM_SETSEL, 3, 3);
-        ASSERT_TRUE(OutOfViewInput::Watch(field, target));
+        ASSERT_TRUE(scratch.Attach(field, target));
         ::ShowWindow(parent, SW_SHOWNOACTIVATE);
         ::SetFocus(field);
         g_targetFocusEvents = 0;
@@ -62,6 +71,8 @@ class OutOfViewInputTest : public ::testing::Test
     HWND parent = nullptr;
     HWND field = nullptr;
     HWND target = nullptr;
+    TestNameField name;
+    ScratchField scratch;
 };
 
 struct CharacterCase
@@ -70,7 +81,7 @@ struct CharacterCase
     const wchar_t* target;
 };
 
-class TypedIntoTheUnseenField : public OutOfViewInputTest, public ::testing::WithParamInterface<CharacterCase>
+class TypedIntoTheUnseenField : public UnseenFieldInput, public ::testing::WithParamInterface<CharacterCase>
 {
 };
 
@@ -91,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, TypedIntoTheUnseenField,
                                            CharacterCase{{0xD83D, 0xDE00}, L"Sam\U0001F600"},
                                            CharacterCase{{L'\b'}, L"Sa"}));
 
-TEST_F(OutOfViewInputTest, TabEnterAndEscapeStayWithTheField)
+TEST_F(UnseenFieldInput, TabEnterAndEscapeStayWithTheField)
 {
     for (wchar_t c : {L'\t', L'\r', L'\x1B'})
         ::SendMessageW(field, WM_CHAR, c, 1);
@@ -100,7 +111,7 @@ TEST_F(OutOfViewInputTest, TabEnterAndEscapeStayWithTheField)
     EXPECT_EQ(g_targetFocusEvents, 0);
 }
 
-TEST_F(OutOfViewInputTest, TextSetFromCodeStaysInTheField)
+TEST_F(UnseenFieldInput, TextSetFromCodeStaysInTheField)
 {
     ::SetWindowTextW(field, L"head");
     ::SendMessageW(field, EM_LIMITTEXT, 2, 0);
@@ -109,20 +120,13 @@ TEST_F(OutOfViewInputTest, TextSetFromCodeStaysInTheField)
     EXPECT_EQ(::GetFocus(), field);
 }
 
-class PastedIntoTheUnseenField : public OutOfViewInputTest
+class PastedIntoTheUnseenField : public UnseenFieldInput
 {
   protected:
     void SetUp() override
     {
-        OutOfViewInputTest::SetUp();
-        ASSERT_TRUE(::OpenClipboard(parent));
-        ::EmptyClipboard();
-        const wchar_t text[] = L" (brb)";
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-        ::memcpy(::GlobalLock(memory), text, sizeof text);
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-        ::CloseClipboard();
+        UnseenFieldInput::SetUp();
+        vestrel::testing::PutOnClipboard(parent, L" (brb)");
     }
 
     void ExpectPasted()
@@ -156,6 +160,73 @@ TEST_F(PastedIntoTheUnseenField, ByShiftInsert)
     keys[VK_SHIFT] = 0;
     ::SetKeyboardState(keys);
     ExpectPasted();
+}
+
+// A key that moves the caret or deletes, pressed in the unseen field with "Sam" in the name field and its
+// caret after the S: it acts there, at that caret.
+struct CaretKeyCase
+{
+    const char* name;
+    int key;
+    bool shift;
+    const wchar_t* text;
+    int selStart;
+    int selLength;
+};
+
+void PrintTo(const CaretKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CaretKeyInTheUnseenField : public UnseenFieldInput, public ::testing::WithParamInterface<CaretKeyCase>
+{
+};
+
+TEST_P(CaretKeyInTheUnseenField, ActsAtTheNameFieldsCaret)
+{
+    const CaretKeyCase& c = GetParam();
+    ::SendMessageW(target, EM_SETSEL, 1, 1);
+    {
+        HeldKeys shift = c.shift ? HeldKeys{VK_SHIFT} : HeldKeys{};
+        ::SendMessageW(field, WM_KEYDOWN, static_cast<WPARAM>(c.key), 1);
+    }
+    EXPECT_EQ(TextOf(target), c.text);
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(target, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(static_cast<int>(start), c.selStart);
+    EXPECT_EQ(static_cast<int>(end - start), c.selLength);
+    EXPECT_EQ(TextOf(field), L"");
+    EXPECT_EQ(::GetFocus(), target);
+    EXPECT_EQ(g_targetFocusEvents, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, CaretKeyInTheUnseenField,
+                         ::testing::Values(CaretKeyCase{"Home", VK_HOME, false, L"Sam", 0, 0},
+                                           CaretKeyCase{"End", VK_END, false, L"Sam", 3, 0},
+                                           CaretKeyCase{"Left", VK_LEFT, false, L"Sam", 0, 0},
+                                           CaretKeyCase{"Right", VK_RIGHT, false, L"Sam", 2, 0},
+                                           CaretKeyCase{"Up", VK_UP, false, L"Sam", 0, 0},
+                                           CaretKeyCase{"Down", VK_DOWN, false, L"Sam", 2, 0},
+                                           CaretKeyCase{"ShiftEnd", VK_END, true, L"Sam", 1, 2},
+                                           CaretKeyCase{"Delete", VK_DELETE, false, L"Sm", 1, 0}),
+                         [](const ::testing::TestParamInfo<CaretKeyCase>& info) { return info.param.name; });
+
+// Typing passed on is undone in the name field, by the undo key passed on.
+TEST_F(UnseenFieldInput, UndoPassedOnTakesBackTheTypingPassedOn)
+{
+    for (wchar_t c : std::wstring(L"my"))
+        ::SendMessageW(field, WM_CHAR, c, 1);
+    ASSERT_EQ(TextOf(target), L"Sammy");
+    ::SetFocus(field);
+    {
+        HeldKeys ctrl{VK_CONTROL};
+        ::SendMessageW(field, WM_KEYDOWN, 'Z', 1);
+        ::SendMessageW(field, WM_CHAR, 0x1A, 1);
+    }
+    EXPECT_EQ(TextOf(target), L"Sam");
+    EXPECT_EQ(TextOf(field), L"");
 }
 
 struct WheelCase
