@@ -10,27 +10,15 @@
 #include "window/MonitorDpi.h"
 #include "palettes/ScrollBarEvents.h"
 #include "StartupFailure.h"
-#include "window/Twips.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
 #include <windowsx.h>
 
 #include <cstdlib>
-#include <string>
 
 namespace vestrel
 {
-
-namespace
-{
-
-std::wstring Reversed(const std::wstring& text)
-{
-    return std::wstring(text.rbegin(), text.rend());
-}
-
-} // namespace
 
 Form1::Form1(Form1Services services)
     : m_services(Form1Services::Completed(std::move(services))),
@@ -64,7 +52,7 @@ bool Form1::Create()
     // Made at the outer size the load sequence gives it at the system's DPI, the DPI of the monitor it most
     // often starts on, so that setting the size there most often changes nothing: resizing a window is far
     // dearer than finding it already at its size.
-    if (!CreateFormWindow(m_services.instance, kClassName, OuterSize(MonitorDpi::System()), this))
+    if (!CreateFormWindow(m_services.instance, kClassName, m_services.OuterSize(MonitorDpi::System()), this))
         return false;
     return Form_Load();
 }
@@ -98,17 +86,17 @@ bool Form1::Form_Load()
         return false;
     }
     // Every caption and the outer size from the string table.
-    ::SetWindowTextW(m_hwnd, LoadResString(IDS_TITLE).c_str());
-    m_txtNickName.SetText(LoadResString(IDS_PLACEHOLDER));
-    ::SetWindowTextW(Control(kFFSId), LoadResString(IDS_FONT_STYLES).c_str());
+    ::SetWindowTextW(m_hwnd, m_services.String(IDS_TITLE).c_str());
+    m_txtNickName.SetText(m_services.String(IDS_PLACEHOLDER));
+    ::SetWindowTextW(Control(kFFSId), m_services.String(IDS_FONT_STYLES).c_str());
     for (const StyleButton& button : kStyleButtons)
-        ::SetWindowTextW(Control(button.id), LoadResString(static_cast<UINT>(button.captionId)).c_str());
-    ::SetWindowTextW(fColour(), LoadResString(IDS_COLOURS).c_str());
-    ::SetWindowTextW(Control(kCmdSetId), LoadResString(IDS_SET).c_str());
-    SetOuterHeight(m_hwnd, OuterTwips(SB_VERT), m_dpi);
-    SetOuterWidth(m_hwnd, OuterTwips(SB_HORZ), m_dpi);
-    ::SetWindowTextW(fIcons(), LoadResString(IDS_EMOTICONS).c_str());
-    m_label18.SetCaption(m_hwnd, LoadResString(IDS_CREDIT));
+        ::SetWindowTextW(Control(button.id), m_services.String(static_cast<UINT>(button.captionId)).c_str());
+    ::SetWindowTextW(fColour(), m_services.String(IDS_COLOURS).c_str());
+    ::SetWindowTextW(Control(kCmdSetId), m_services.String(IDS_SET).c_str());
+    SetOuterHeight(m_hwnd, m_services.OuterTwips(SB_VERT), m_dpi);
+    SetOuterWidth(m_hwnd, m_services.OuterTwips(SB_HORZ), m_dpi);
+    ::SetWindowTextW(fIcons(), m_services.String(IDS_EMOTICONS).c_str());
+    m_label18.SetCaption(m_hwnd, m_services.String(IDS_CREDIT));
     // The emoticon grid starts at its first row.
     m_icons.SetCurrentRow(1);
     // The pictures; a failure there is reported and the window opens all the same.
@@ -191,8 +179,9 @@ void Form1::InsertAtCursor(const std::wstring& code)
             m_txtHidden.SetMaxLength(m_cursorPos);
             m_txtHidden.SetText(text);
             m_txtHidden2.SetMaxLength(length - m_cursorPos);
-            m_txtHidden2.SetText(Reversed(text));
-            m_txtHidden2.SetText(Reversed(m_txtHidden2.Text()));
+            m_txtHidden2.SetText(std::wstring(text.rbegin(), text.rend()));
+            const std::wstring reversedTail = m_txtHidden2.Text();
+            m_txtHidden2.SetText(std::wstring(reversedTail.rbegin(), reversedTail.rend()));
             newText = m_txtHidden.Text() + code + m_txtHidden2.Text();
         }
     }
@@ -251,7 +240,7 @@ void Form1::Label18_Click()
 {
     if (m_setRunning)
         return;
-    ShowMessage(AboutText(LoadResString(IDS_CREDIT)), kAboutTitle, MB_OK | MB_ICONINFORMATION);
+    ShowMessage(AboutText(m_services.String(IDS_CREDIT)), kAboutTitle, MB_OK | MB_ICONINFORMATION);
 }
 
 int Form1::ShowMessage(const std::wstring& text, const std::wstring& title, UINT style)
@@ -259,21 +248,6 @@ int Form1::ShowMessage(const std::wstring& text, const std::wstring& title, UINT
     if (!m_services.messageBox)
         return IDOK;
     return m_services.messageBox(m_shown ? m_hwnd : nullptr, text, title, style);
-}
-
-std::wstring Form1::LoadResString(UINT id) const
-{
-    return LoadStringResource(m_services.instance, id);
-}
-
-double Form1::OuterTwips(int side) const
-{
-    return std::wcstof(LoadResString(side == SB_VERT ? IDS_OUTER_HEIGHT : IDS_OUTER_WIDTH).c_str(), nullptr);
-}
-
-SIZE Form1::OuterSize(int dpi) const
-{
-    return SIZE{Twips::ToPixelsX(OuterTwips(SB_HORZ), dpi), Twips::ToPixelsY(OuterTwips(SB_VERT), dpi)};
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -293,15 +267,18 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
-    case WM_SETCURSOR: AddStyleTips(); break;
+    // The tooltip's look and the style buttons' tips ("Bold  (!FB)"), made when the pointer first comes over
+    // the window.
+    case WM_SETCURSOR:
+        m_tipLook.Make(m_hwnd);
+        m_styleTips.AddStyleButtons(m_hwnd, m_controls);
+        break;
     case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
     case WM_CLOSE: return OnClose();
-    case WM_ENDSESSION:
-        if (wParam && m_setRunning)
-            m_closeAsked = true;
-        return 0;
+    // The end of the session closes the window only where it would otherwise end inside Set's call.
+    case WM_ENDSESSION: return wParam && m_setRunning ? OnClose() : 0;
     case WM_DESTROY: return OnDestroy();
     }
     // What a dialog answers; the credit line paints, takes its clicks and answers assistive technology as the
@@ -319,7 +296,6 @@ LRESULT Form1::OnCreate()
     // Everything is laid out at the DPI of the monitor the system put the window on.
     if (!LayOut(m_services.dpiOf(m_hwnd)))
         return -1;
-    AnnotateControls();
     AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
     return 0;
 }
@@ -350,17 +326,6 @@ bool Form1::LayOut(int dpi)
     return true;
 }
 
-// What assistive technology reads of the fields beyond their windows: the name field's name, which the unseen
-// fields share (what is typed there goes to it) with the state that they lie off the screen. (The style
-// buttons are named where they are made, the frames answer for themselves.)
-void Form1::AnnotateControls()
-{
-    const std::wstring nickname = LoadResString(IDS_NICKNAME_NAME);
-    m_txtNickName.SetAccessibleName(nickname);
-    m_txtHidden.SetAccessibleName(nickname);
-    m_txtHidden2.SetAccessibleName(nickname);
-}
-
 // The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
 // made again at the new DPI from the same tables, and the window takes the place the system suggests at its
 // outer size from the string table; the name field's menu is made again when it next opens. The pictures keep
@@ -370,7 +335,7 @@ LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
     if (dpi <= 0)
         return 0;
     LayOut(dpi);
-    TakeSuggestedPlace(m_hwnd, suggested, OuterSize(m_dpi));
+    TakeSuggestedPlace(m_hwnd, suggested, m_services.OuterSize(m_dpi));
     return 0;
 }
 
@@ -380,18 +345,8 @@ LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
 {
     if (!size || dpi <= 0)
         return FALSE;
-    *size = OuterSize(dpi);
+    *size = m_services.OuterSize(dpi);
     return TRUE;
-}
-
-// The style buttons' tooltip ("Bold  (!FB)") and the tooltip's look, made when the pointer first comes over
-// the window.
-void Form1::AddStyleTips()
-{
-    m_tipLook.Make(m_hwnd);
-    if (m_styleTips.hwnd())
-        return;
-    m_styleTips.AddStyleButtons(m_hwnd, m_controls);
 }
 
 // The wheel over the Emoticons frame moves the grid a row a notch, through the scroll bar as its arrows do:
@@ -407,24 +362,27 @@ LRESULT Form1::OnMouseWheel(int delta, POINT screen)
 // "About Vestrel…" in the system menu opens the about box of the credit line.
 LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
 {
-    if ((command & 0xFFF0) == kAboutCommand)
-    {
-        Label18_Click();
-        return 0;
-    }
-    return ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, command, lParam);
+    if ((command & 0xFFF0) != kAboutCommand)
+        return ::DefWindowProcW(m_hwnd, WM_SYSCOMMAND, command, lParam);
+    Label18_Click();
+    return 0;
 }
 
 // One loop creates every control in tab order, so the order of the windows is the tab order. The text fields
-// are the name field and its scratch fields; the frames get the windowless content they hold.
+// are the name field and its scratch fields, which share its accessible name: what is typed there goes to it.
+// (The style buttons are named where they are made; the frames get the windowless content they hold and
+// answer for themselves.)
 bool Form1::CreateControls(const ControlFonts& fonts)
 {
     if (!m_controls.Create(m_hwnd, fonts, m_dpi))
         return false;
+    const std::wstring nickname = m_services.String(IDS_NICKNAME_NAME);
     m_txtNickName.Attach(Control(kTxtNickNameId));
-    // Text, keys and menus aimed at an unseen scratch field go to the name field.
+    m_txtNickName.SetAccessibleName(nickname);
     m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd());
     m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
+    m_txtHidden.SetAccessibleName(nickname);
+    m_txtHidden2.SetAccessibleName(nickname);
     Frame::SetContent(fColour(), &m_colours);
     Frame::SetContent(fIcons(), &m_icons);
     m_icons.SetFrame(fIcons());

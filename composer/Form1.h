@@ -96,16 +96,10 @@ class Form1
     bool LayOut(int dpi);
     LRESULT OnDpiChanged(int dpi, const RECT* suggested);
     LRESULT OnGetDpiScaledSize(int dpi, SIZE* size) const;
-    // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
-    // DPI.
-    double OuterTwips(int side) const;
-    SIZE OuterSize(int dpi) const;
     LRESULT OnCommand(int id, int code);
     LRESULT OnVScroll(WORD code, HWND control);
     LRESULT OnMouseWheel(int delta, POINT screen);
     LRESULT OnSysCommand(WPARAM command, LPARAM lParam);
-    void AddStyleTips();
-    void AnnotateControls();
     LRESULT OnDestroy();
     // A close asked for (WM_CLOSE, the system menu, Alt+F4, the end of the session): the window goes, or,
     // while Set's call is on the stack, goes as soon as the call has returned.
@@ -114,7 +108,6 @@ class Form1
     bool CreateControls(const ControlFonts& fonts);
     // Shows a modal message box through the window's services; before the window is shown it has no owner.
     int ShowMessage(const std::wstring& text, const std::wstring& title, UINT style);
-    std::wstring LoadResString(UINT id) const;
 
     Form1Services m_services;
     HWND m_hwnd = nullptr;

@@ -1,7 +1,11 @@
 #include "Form1Services.h"
 
 #include "PictureFiles.h"
+#include "resource.h"
 #include "window/MonitorDpi.h"
+#include "window/Twips.h"
+
+#include <cwchar>
 
 namespace vestrel
 {
@@ -35,6 +39,21 @@ std::wstring LoadStringResource(HINSTANCE instance, UINT id)
     const wchar_t* text = nullptr;
     const int length = ::LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
     return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+}
+
+std::wstring Form1Services::String(UINT id) const
+{
+    return LoadStringResource(instance, id);
+}
+
+double Form1Services::OuterTwips(int side) const
+{
+    return std::wcstof(String(side == SB_VERT ? IDS_OUTER_HEIGHT : IDS_OUTER_WIDTH).c_str(), nullptr);
+}
+
+SIZE Form1Services::OuterSize(int dpi) const
+{
+    return SIZE{Twips::ToPixelsX(OuterTwips(SB_HORZ), dpi), Twips::ToPixelsY(OuterTwips(SB_VERT), dpi)};
 }
 
 std::wstring Form1Services::EmoticonsParent() const

@@ -34,6 +34,13 @@ struct Form1Services
     // That folder, or the program's own.
     std::wstring SenderFolder() const;
 
+    // A string of the program's string table; empty when there is none.
+    std::wstring String(UINT id) const;
+    // The outer height (SB_VERT) or width (SB_HORZ) from the string table, in twips, and the outer size at a
+    // DPI.
+    double OuterTwips(int side) const;
+    SIZE OuterSize(int dpi) const;
+
     // The program's own: COM, the system's message box, and the end of the program on closing.
     static Form1Services Shipped(HINSTANCE instance);
     // The services with what was left out filled in: the program's own module, and the DPI of the monitor a

@@ -170,6 +170,8 @@ void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 
 void WindowTips::AddStyleButtons(HWND form, const ControlWindows& controls)
 {
+    if (hwnd())
+        return;
     for (const StyleButton& button : kStyleButtons)
     {
         const StyleCode& style = StyleCodeOf(button.style);

@@ -45,7 +45,7 @@ class WindowTips
   public:
     // Gives window its tip; owner, the window the tools belong to, is the same for every call.
     void Add(HWND owner, HWND window, const std::wstring& text);
-    // Gives each style button of the form its tip: the style's name and code ("Bold  (!FB)").
+    // Gives each style button of the form its tip, the style's name and code ("Bold  (!FB)"), unless done.
     void AddStyleButtons(HWND form, const ControlWindows& controls);
     // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
     // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner.

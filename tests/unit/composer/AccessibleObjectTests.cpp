@@ -346,16 +346,7 @@ TEST_F(ComposerFixture, TheObjectsOfTheFormGiveTheOneAnswerOnceItIsGone)
         ExpectEveryMethodAnswers(object.get(), kWindowGone, what);
 }
 
-class OpenMenuContract : public ComposerFixture
-{
-  protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-};
+using OpenMenuContract = ShownComposerFixture;
 
 TEST_F(OpenMenuContract, TheMenuObjectTakesChildIdsAsTheSystemsObjectsDo)
 {

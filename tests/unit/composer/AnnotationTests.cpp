@@ -121,16 +121,9 @@ MenuRead ReadMenuWindow(HWND menu)
     return read;
 }
 
-class OpenMenuRead : public ComposerFixture
+class OpenMenuRead : public ShownComposerFixture
 {
   protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-
     // Opens the name field's menu from the keyboard and reads its window while it is open.
     MenuRead ReadOpenMenu()
     {

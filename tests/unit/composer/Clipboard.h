@@ -24,4 +24,12 @@ inline void PutOnClipboard(HWND owner, const std::wstring& text)
     ::CloseClipboard();
 }
 
+// Leaves the clipboard empty.
+inline void EmptyTheClipboard(HWND owner)
+{
+    ASSERT_TRUE(::OpenClipboard(owner));
+    ::EmptyClipboard();
+    ::CloseClipboard();
+}
+
 } // namespace vestrel::testing

@@ -227,4 +227,18 @@ class ComposerFixture : public ::testing::Test
     std::unique_ptr<Form1> form;
 };
 
+// The same window shown, with the focus in the name field, as a user finds it after clicking there.
+class ShownComposerFixture : public ComposerFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ComposerFixture::SetUp();
+        form->Show();
+        form->txtNickName().SetFocus();
+    }
+
+    HWND Name() const { return form->txtNickName().hwnd(); }
+};
+
 } // namespace vestrel::testing

@@ -1,6 +1,7 @@
 // The name field's context menu: its items, their order, access keys and enabled states, the Insert
 // submenus made from the code tables, what choosing an item does, and the emoticon columns fitting the
 // screen. Real menus of a real Form1, opened, read and chosen from while they are tracked.
+#include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "Codes.h"
 #include "palettes/ItemTips.h"
@@ -45,32 +46,9 @@ bool IsEnabled(HMENU menu, UINT command)
     return !(::GetMenuState(menu, command, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED));
 }
 
-void SetClipboard(HWND owner, const wchar_t* text)
-{
-    ASSERT_TRUE(::OpenClipboard(owner));
-    ::EmptyClipboard();
-    if (text)
-    {
-        const size_t bytes = (std::wcslen(text) + 1) * sizeof(wchar_t);
-        HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(::GlobalLock(memory), text, bytes);
-        ::GlobalUnlock(memory);
-        ::SetClipboardData(CF_UNICODETEXT, memory);
-    }
-    ::CloseClipboard();
-}
-
-class NameFieldMenuTest : public ComposerFixture
+class NameFieldMenuTest : public ShownComposerFixture
 {
   protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-
-    HWND Name() const { return form->txtNickName().hwnd(); }
     // The menu as it shows when it opens, and a submenu as it shows when it opens.
     HMENU Menu() const { return OpenedMenu(Name()); }
     HMENU Opened(int position) const { return OpenedSubmenu(Name(), position); }
@@ -179,7 +157,10 @@ TEST_P(EditItemStates, FollowTheFieldAsItsOwnMenuDoes)
     if (c.undoable)
         ::SendMessageW(Name(), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(c.text));
     ::SendMessageW(form->txtNickName().hwnd(), EM_SETSEL, c.selStart, (c.selStart) + (c.selLength));
-    SetClipboard(form->hwnd(), c.clipboardText ? L"pasted" : nullptr);
+    if (c.clipboardText)
+        PutOnClipboard(form->hwnd(), L"pasted");
+    else
+        EmptyTheClipboard(form->hwnd());
     HMENU menu = Menu();
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kUndo), c.undo);
     EXPECT_EQ(IsEnabled(menu, NameFieldMenu::kCut), c.cut);

@@ -182,18 +182,9 @@ const Sequence kSequences[] = {
       Ctrl(L'Y', L"Sammy", 5, 5)}},
 };
 
-class UndoRedoSequence : public ComposerFixture, public ::testing::WithParamInterface<Sequence>
+class UndoRedoSequence : public ShownComposerFixture, public ::testing::WithParamInterface<Sequence>
 {
   protected:
-    void SetUp() override
-    {
-        ComposerFixture::SetUp();
-        form->Show();
-        form->txtNickName().SetFocus();
-    }
-
-    HWND Name() const { return form->txtNickName().hwnd(); }
-
     void Do(const Key& key)
     {
         switch (key.act)
