@@ -2,17 +2,21 @@
 // submenu, side by side in the same run: each submenu is made when it first opens, so each round builds a new
 // window and opens one of them once, from the call that opens it until the menu, drawn, waits for input (the
 // first WM_ENTERIDLE its owner receives). The rounds alternate between the two submenus. Prints the medians
-// and their difference; the aim is at most 50 ms more for the emoticons.
+// and their difference; the aim is at most 50 ms more for the emoticons. Then the same rounds again with what
+// reads the open menus to assistive technology living around the opening, as it does when the window opens
+// its menu itself.
 // Usage: MenuOpening [folder holding the emoticons folder] (default: this program's folder).
 #include "BenchClock.h"
 #include "BenchWindow.h"
 #include "Form1.h"
+#include "access/MenuAccessible.h"
 #include "namefield/NameFieldMenu.h"
 
 #include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 using namespace vestrel;
@@ -76,7 +80,7 @@ double Median(std::vector<double> times)
 
 // A new window, its name field focused, and one submenu opened there for the first time: how long it took;
 // a negative time when it never waited for input.
-double FirstOpening(const Form1Services& services, int position)
+double FirstOpening(const Form1Services& services, int position, bool read)
 {
     Form1 form(services);
     if (!form.Create())
@@ -99,9 +103,13 @@ double FirstOpening(const Form1Services& services, int position)
     ::SetWindowSubclass(field, NoteIdle, 1, 0);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
     g_openedAt = 0;
+    std::optional<MenuAccessibility> reader;
+    if (read)
+        reader.emplace();
     const double start = NowMs();
     ::TrackPopupMenuEx(submenu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, place.left, place.bottom, field,
                        nullptr);
+    reader.reset();
     ::KillTimer(nullptr, timer);
     ::RemoveWindowSubclass(field, NoteIdle, 1);
     return g_openedAt > 0 ? g_openedAt - start : -1;
@@ -115,30 +123,34 @@ int wmain(int argc, wchar_t** argv)
     testing::RecordingSender sender;
     const Form1Services services = bench::WindowServices(sender, L"menu bench", argc, argv);
 
-    std::vector<double> colours;
-    std::vector<double> emoticons;
     // One opening of each first, unmeasured: the system's menu code and fonts are loaded by then.
-    FirstOpening(services, NameFieldMenu::kColourPosition);
-    FirstOpening(services, NameFieldMenu::kEmoticonPosition);
-    for (int round = 0; round < kRounds; ++round)
+    FirstOpening(services, NameFieldMenu::kColourPosition, false);
+    FirstOpening(services, NameFieldMenu::kEmoticonPosition, false);
+    for (const bool read : {false, true})
     {
-        const double colour = FirstOpening(services, NameFieldMenu::kColourPosition);
-        const double emoticon = FirstOpening(services, NameFieldMenu::kEmoticonPosition);
-        if (colour < 0 || emoticon < 0)
+        std::vector<double> colours;
+        std::vector<double> emoticons;
+        for (int round = 0; round < kRounds; ++round)
         {
-            std::fprintf(stderr, "menu bench: a submenu never waited for input\n");
-            return 1;
+            const double colour = FirstOpening(services, NameFieldMenu::kColourPosition, read);
+            const double emoticon = FirstOpening(services, NameFieldMenu::kEmoticonPosition, read);
+            if (colour < 0 || emoticon < 0)
+            {
+                std::fprintf(stderr, "menu bench: a submenu never waited for input\n");
+                return 1;
+            }
+            colours.push_back(colour);
+            emoticons.push_back(emoticon);
         }
-        colours.push_back(colour);
-        emoticons.push_back(emoticon);
+        const double colour = Median(colours);
+        const double emoticon = Median(emoticons);
+        if (!read)
+            std::printf("menu: the name field's submenus opened for the first time, medians of %d rounds each\n",
+                        kRounds);
+        std::printf("    %scolour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms "
+                    "more (aim at most %.0f ms: %s)\n",
+                    read ? "with the menu reader: " : "", colour, emoticon, emoticon - colour, kAimMs,
+                    emoticon - colour <= kAimMs ? "met" : "not met");
     }
-    const double colour = Median(colours);
-    const double emoticon = Median(emoticons);
-    std::printf(
-        "menu: the name field's submenus opened for the first time, medians of %d rounds each\n"
-        "    colour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms more "
-        "(aim at most %.0f ms: %s)\n",
-        kRounds, colour, emoticon, emoticon - colour, kAimMs,
-        emoticon - colour <= kAimMs ? "met" : "not met");
     return 0;
 }

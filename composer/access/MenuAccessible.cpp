@@ -357,7 +357,7 @@ MenuAccessibility::MenuAccessibility(std::function<void(HMENU popup)> prepare)
     g_reader = this;
     // Once the system's objects are known to serve, no menu window needs watching.
     if (g_systemReadsItems != 1)
-        m_hook = ::SetWindowsHookExW(WH_CALLWNDPROCRET, WatchCreation, nullptr, ::GetCurrentThreadId());
+        m_hook = ::SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, ::GetCurrentThreadId());
 }
 
 MenuAccessibility::~MenuAccessibility()
@@ -387,15 +387,13 @@ void MenuAccessibility::Prepare(HMENU popup) const
 }
 
 // Each menu window the thread makes is subclassed as soon as it exists, before anything can ask for its
-// object.
+// object. The hook hears of windows being made, not of every message sent while the menu is open: a hook on
+// each message would be called for every item a long owner-drawn menu measures and draws.
 LRESULT CALLBACK MenuAccessibility::WatchCreation(int code, WPARAM wParam, LPARAM lParam)
 {
-    if (code == HC_ACTION)
-    {
-        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (call->message == WM_CREATE && g_systemReadsItems != 1 && IsMenuWindow(call->hwnd))
-            common::Subclass<&MenuWindowMessage>(call->hwnd, kSubclassId, 0);
-    }
+    const auto hwnd = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_CREATEWND && g_systemReadsItems != 1 && IsMenuWindow(hwnd))
+        common::Subclass<&MenuWindowMessage>(hwnd, kSubclassId, 0);
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
