@@ -1,8 +1,7 @@
-// The window procedures and subclass procedures behind C++ code, each an exception boundary.
+// The window procedures behind C++ code, each an exception boundary.
 #pragma once
 
 #include <windows.h>
-#include <commctrl.h>
 
 namespace common
 {
@@ -76,26 +75,6 @@ LRESULT ForwardMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
                                     return -1;
                                 return ::DefWindowProcW(hwnd, message, wParam, lParam);
                             });
-}
-
-// The subclass procedure that hands every message of a subclassed window to Handler, with the data the
-// subclass was installed with, at the exception boundary; what Handler does not answer itself it passes to
-// DefSubclassProc. The subclass removes itself when its window goes (WM_NCDESTROY).
-template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)>
-LRESULT CALLBACK SubclassProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                   DWORD_PTR data)
-{
-    if (message == WM_NCDESTROY)
-        ::RemoveWindowSubclass(hwnd, &SubclassProcedure<Handler>, id);
-    return HandleAtBoundary([&] { return Handler(hwnd, message, wParam, lParam, data); },
-                            [&] { return ::DefSubclassProc(hwnd, message, wParam, lParam); });
-}
-
-// Subclasses a window with Handler (see SubclassProcedure) under an identifier of the caller's.
-template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)>
-bool Subclass(HWND hwnd, UINT_PTR id, DWORD_PTR data)
-{
-    return hwnd && ::SetWindowSubclass(hwnd, &SubclassProcedure<Handler>, id, data);
 }
 
 } // namespace common

@@ -267,11 +267,12 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
-    // The tooltip's look and the style buttons' tips ("Bold  (!FB)"), made when the pointer first comes over
-    // the window.
+    // The tooltip's look, made when the pointer first comes over the window, and the style buttons' tips
+    // ("Bold  (!FB)"), when it first comes over one of them: a window that opens under the pointer is not
+    // held up by tips that nobody has asked for yet.
     case WM_SETCURSOR:
         m_tipLook.Make(m_hwnd);
-        m_styleTips.AddStyleButtons(m_hwnd, m_controls);
+        m_styleTips.AddStyleButtonsUnder(reinterpret_cast<HWND>(wParam), m_hwnd, m_controls);
         break;
     case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case MonitorDpi::kGetDpiScaledSize:

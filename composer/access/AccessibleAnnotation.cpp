@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Unique.h"
 #include "WindowText.h"
+#include "Subclass.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
@@ -126,12 +127,12 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWO
     if (message == WM_NCDESTROY)
     {
         delete annotation;
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     }
     if (message != WM_GETOBJECT)
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     return AnswerAnnotated(hwnd, wParam, lParam, *annotation,
-                           [&] { return ::DefSubclassProc(hwnd, message, wParam, lParam); });
+                           [&] { return common::DefSubclass(hwnd, message, wParam, lParam); });
 }
 
 } // namespace

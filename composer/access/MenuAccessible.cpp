@@ -3,6 +3,7 @@
 #include "access/AccessibleObject.h"
 #include "Errors.h"
 #include "Unique.h"
+#include "Subclass.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
@@ -328,15 +329,15 @@ LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 // Where the system's objects serve, the menu window answers with them, and no longer passes through here.
 LRESULT LeaveToTheSystem(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-    ::RemoveWindowSubclass(hwnd, &common::SubclassProcedure<&MenuWindowMessage>, kSubclassId);
+    const LRESULT result = common::DefSubclass(hwnd, message, wParam, lParam);
+    common::Unsubclass<&MenuWindowMessage>(hwnd, kSubclassId);
     return result;
 }
 
 LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR)
 {
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     if (SystemReadsItems(hwnd))
         return LeaveToTheSystem(hwnd, message, wParam, lParam);
     const common::ComPtr<MenuPopupAccessible> object = MenuPopupAccessible::Create(hwnd);

@@ -1,8 +1,10 @@
 #include "namefield/NameField.h"
 
 #include "Codes.h"
+#include "namefield/FieldInset.h"
 #include "namefield/NameCharacters.h"
 #include "namefield/NameFieldMenu.h"
+#include "Subclass.h"
 #include "WindowThunk.h"
 
 #include <richedit.h>
@@ -135,7 +137,7 @@ NameField::NameField(std::wstring placeholder, NameFieldMenu& menu,
 NameField::~NameField()
 {
     if (hwnd() && ::IsWindow(hwnd()))
-        ::RemoveWindowSubclass(hwnd(), &common::SubclassProcedure<&NameField::Handle>, kSubclassId);
+        common::Unsubclass<&NameField::Handle>(hwnd(), kSubclassId);
 }
 
 bool NameField::Attach(HWND edit)
@@ -143,6 +145,8 @@ bool NameField::Attach(HWND edit)
     if (!common::Subclass<&NameField::Handle>(edit, kSubclassId, reinterpret_cast<DWORD_PTR>(this)))
         return false;
     Take(edit);
+    // The window was made before the subclass that keeps its line in the middle.
+    FieldInset::Refresh(edit);
     m_history.Clear();
     return true;
 }
@@ -209,7 +213,7 @@ template <class PassOn> LRESULT NameField::Edit(EditStep::Kind kind, PassOn&& pa
 
 LRESULT NameField::Pass(UINT message, WPARAM wParam, LPARAM lParam) const
 {
-    return ::DefSubclassProc(hwnd(), message, wParam, lParam);
+    return common::DefSubclass(hwnd(), message, wParam, lParam);
 }
 
 void NameField::Put(int position, size_t length, const std::wstring& text, Selection selection)
@@ -263,7 +267,7 @@ LRESULT NameField::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
         self->m_history.Clear();
     }
     if (!self->hwnd())
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);
 }
 
@@ -272,10 +276,16 @@ LRESULT NameField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     if (m_busy && IsUserEdit(message) && m_busy())
         return 0;
     LRESULT shared = 0;
-    if (AnswerShared(hwnd(), message, wParam, lParam, shared))
+    // The field's border and the bands that keep its line in the middle, at every font it is given.
+    if (FieldInset::Handle(hwnd(), message, wParam, lParam, shared) ||
+        AnswerShared(hwnd(), message, wParam, lParam, shared))
         return shared;
     switch (message)
     {
+    case WM_SETFONT:
+        shared = Pass(message, wParam, lParam);
+        FieldInset::Refresh(hwnd());
+        return shared;
     case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
     // Alt+Backspace is the control's other undo key.
     case WM_SYSKEYDOWN:

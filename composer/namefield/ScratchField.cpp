@@ -2,6 +2,7 @@
 
 #include "namefield/NameCharacters.h"
 #include "namefield/NameField.h"
+#include "Subclass.h"
 #include "WindowThunk.h"
 
 #include <oleacc.h>
@@ -18,7 +19,7 @@ constexpr UINT_PTR kSubclassId = 0x5346; // "SF"
 ScratchField::~ScratchField()
 {
     if (hwnd() && ::IsWindow(hwnd()))
-        ::RemoveWindowSubclass(hwnd(), &common::SubclassProcedure<&ScratchField::Handle>, kSubclassId);
+        common::Unsubclass<&ScratchField::Handle>(hwnd(), kSubclassId);
 }
 
 bool ScratchField::Attach(HWND edit, HWND target)
@@ -42,7 +43,7 @@ LRESULT ScratchField::Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     if (message == WM_NCDESTROY)
         self->Forget();
     if (!self->hwnd())
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     return self->HandleMessage(message, wParam, lParam);
 }
 
@@ -72,9 +73,9 @@ LRESULT ScratchField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GETOBJECT:
         return AnswerAnnotated(hwnd(), wParam, lParam, m_annotation,
-                               [&] { return ::DefSubclassProc(hwnd(), message, wParam, lParam); });
+                               [&] { return common::DefSubclass(hwnd(), message, wParam, lParam); });
     }
-    return ::DefSubclassProc(hwnd(), message, wParam, lParam);
+    return common::DefSubclass(hwnd(), message, wParam, lParam);
 }
 
 LRESULT ScratchField::PassOn(UINT message, WPARAM wParam, LPARAM lParam) const

@@ -18,7 +18,8 @@ namespace vestrel
 // a typed character of a name or an editing command (Backspace, the clipboard's keys, Ctrl+Z), a paste
 // (WM_PASTE) and the context menu from the keyboard (Shift+F10, the Menu key). Tab, Enter and Escape are the
 // dialog manager's, and no other control character is text for a field. Assistive technology reads the field
-// as the name field it stands for, lying off the screen.
+// as the name field it stands for, lying off the screen. Being never seen, it keeps the edit control's own
+// line and draws no border.
 class ScratchField : public TextField
 {
   public:

@@ -1,8 +1,6 @@
 #include "namefield/TextField.h"
 
-#include "namefield/FieldInset.h"
-
-#include <commctrl.h>
+#include "Subclass.h"
 
 namespace vestrel
 {
@@ -34,26 +32,17 @@ void TextField::Take(HWND edit)
     if (!m_hwnd)
         return;
     ::SendMessageW(m_hwnd, EM_SETLIMITTEXT, 0, 0);
-    // The window was made before the subclass that keeps its line in the middle.
-    FieldInset::Refresh(m_hwnd);
 }
 
 bool TextField::AnswerShared(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
-    // The field's border and the bands that keep its line in the middle.
-    if (FieldInset::Handle(hwnd, message, wParam, lParam, result))
-        return true;
     switch (message)
     {
-    case WM_SETFONT:
-        result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-        FieldInset::Refresh(hwnd);
-        return true;
     // A single-line field has nothing to scroll: the wheel goes on to the window it sits in.
     case WM_MOUSEWHEEL: result = ::SendMessageW(::GetParent(hwnd), message, wParam, lParam); return true;
     // The caret stays where the user left it when the field is tabbed into.
     case WM_GETDLGCODE:
-        result = ::DefSubclassProc(hwnd, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
+        result = common::DefSubclass(hwnd, message, wParam, lParam) & ~static_cast<LRESULT>(DLGC_HASSETSEL);
         return true;
     }
     return false;
@@ -65,7 +54,7 @@ LRESULT TextField::AssignText(HWND hwnd, WPARAM wParam, std::wstring text)
     const size_t limit = static_cast<size_t>(::SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0));
     if (text.size() > limit)
         text.resize(limit);
-    return ::DefSubclassProc(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+    return common::DefSubclass(hwnd, WM_SETTEXT, wParam, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // Read straight into the string: the name field reads its text around every edit.

@@ -1,10 +1,12 @@
 #include "palettes/ItemTips.h"
 
+#include "Subclass.h"
 #include "WindowThunk.h"
 #include "window/Layout.h"
 #include "window/MonitorDpi.h"
 #include "window/Twips.h"
 
+#include <commctrl.h>
 #include <windowsx.h>
 
 namespace vestrel
@@ -21,7 +23,7 @@ LRESULT ForgetSharedTooltip(HWND tips, UINT message, WPARAM wParam, LPARAM lPara
 {
     if (message == WM_DESTROY)
         ::RemovePropW(reinterpret_cast<HWND>(root), kSharedTooltip);
-    return ::DefSubclassProc(tips, message, wParam, lParam);
+    return common::DefSubclass(tips, message, wParam, lParam);
 }
 
 // The look the window gives its tooltip: the font, and the width a long tip wraps at.
@@ -168,9 +170,12 @@ void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
     AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
 }
 
-void WindowTips::AddStyleButtons(HWND form, const ControlWindows& controls)
+void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls)
 {
-    if (hwnd())
+    if (hwnd() || !pointed)
+        return;
+    const StyleButton* under = FindStyleButton(::GetDlgCtrlID(pointed));
+    if (!under || controls.Of(under->id) != pointed)
         return;
     for (const StyleButton& button : kStyleButtons)
     {

@@ -45,8 +45,9 @@ class WindowTips
   public:
     // Gives window its tip; owner, the window the tools belong to, is the same for every call.
     void Add(HWND owner, HWND window, const std::wstring& text);
-    // Gives each style button of the form its tip, the style's name and code ("Bold  (!FB)"), unless done.
-    void AddStyleButtons(HWND form, const ControlWindows& controls);
+    // Gives each style button of the form its tip, the style's name and code ("Bold  (!FB)"), once the
+    // pointer is over one of them (pointed, the window under it), unless done.
+    void AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls);
     // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
     // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner.
     void AddAsking(HWND window);

@@ -3,6 +3,7 @@
 #include "ComposerFixture.h"
 #include "access/ContentAccessible.h"
 #include "window/Frame.h"
+#include "Subclass.h"
 #include "WindowThunk.h"
 #include "access/WindowlessContent.h"
 
@@ -112,18 +113,16 @@ LRESULT ThrowOnSetText(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DW
 {
     if (message == WM_SETTEXT)
         throw std::runtime_error("set text");
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return common::DefSubclass(hwnd, message, wParam, lParam);
 }
 
 // Installed after the subclass of ThrowOnSetText, so it sees each message first: reads, once the rest of the
 // window has handled WM_NCDESTROY, whether that subclass is still installed.
 LRESULT ReadSubclassAtTheEnd(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR found)
 {
-    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-    DWORD_PTR data = 0;
+    const LRESULT result = common::DefSubclass(hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY)
-        *reinterpret_cast<bool*>(found) =
-            ::GetWindowSubclass(hwnd, &common::SubclassProcedure<ThrowOnSetText>, 1, &data);
+        *reinterpret_cast<bool*>(found) = common::IsSubclassed<ThrowOnSetText>(hwnd, 1);
     return result;
 }
 

@@ -128,10 +128,17 @@ TEST_F(Form1Using, TypingInTheShownWindowPaintsThePreviewOncePerCharacter)
 
 TEST_F(Form1Using, StyleButtonsTellTheirStyleAndCode)
 {
-    EXPECT_EQ(TipOf(form->hwnd(), reinterpret_cast<UINT_PTR>(form->Control(kCmdBoldId))), L"")
-        << "made when the pointer first comes over the window";
-    ::SendMessageW(form->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->hwnd()),
-                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    const auto pointerOver = [&](HWND window) {
+        ::SendMessageW(form->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    };
+    // Made when the pointer first comes over a style button, not when it only crosses the window.
+    for (HWND elsewhere : {form->hwnd(), form->Control(kFFSId), form->Control(kCmdSetId)})
+    {
+        pointerOver(elsewhere);
+        EXPECT_EQ(TipOf(form->hwnd(), reinterpret_cast<UINT_PTR>(form->Control(kCmdBoldId))), L"");
+    }
+    pointerOver(form->Control(kCmdItalicId));
     const std::map<int, std::wstring> expected = {{kCmdBoldId, L"Bold  (!FB)"},
                                                   {kCmdItalicId, L"Italic  (!FI)"},
                                                   {kCmdUnderlineId, L"Underline  (!FU)"},
