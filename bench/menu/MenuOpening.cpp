@@ -11,6 +11,7 @@
 #include "Form1.h"
 #include "access/MenuAccessible.h"
 #include "namefield/NameFieldMenu.h"
+#include "Subclass.h"
 
 #include <commctrl.h>
 
@@ -34,14 +35,14 @@ using bench::NowMs;
 double g_openedAt = 0;
 
 // The owner of the open menu hears when it waits for input: the menu is drawn; note the time and close it.
-LRESULT CALLBACK NoteIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+LRESULT NoteIdle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR)
 {
     if (message == WM_ENTERIDLE && wParam == MSGF_MENU && g_openedAt == 0)
     {
         g_openedAt = NowMs();
         ::EndMenu();
     }
-    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+    return common::DefSubclass(hwnd, message, wParam, lParam);
 }
 
 void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD)
@@ -100,7 +101,7 @@ double FirstOpening(const Form1Services& services, int position, bool read)
         return -1;
     RECT place{};
     ::GetWindowRect(field, &place);
-    ::SetWindowSubclass(field, NoteIdle, 1, 0);
+    common::Subclass<&NoteIdle>(field, 1, 0);
     const UINT_PTR timer = ::SetTimer(nullptr, 0, kGiveUpMs, GiveUp);
     g_openedAt = 0;
     std::optional<MenuAccessibility> reader;
@@ -111,7 +112,7 @@ double FirstOpening(const Form1Services& services, int position, bool read)
                        nullptr);
     reader.reset();
     ::KillTimer(nullptr, timer);
-    ::RemoveWindowSubclass(field, NoteIdle, 1);
+    common::Unsubclass<&NoteIdle>(field, 1);
     return g_openedAt > 0 ? g_openedAt - start : -1;
 }
 
@@ -145,12 +146,14 @@ int wmain(int argc, wchar_t** argv)
         const double colour = Median(colours);
         const double emoticon = Median(emoticons);
         if (!read)
-            std::printf("menu: the name field's submenus opened for the first time, medians of %d rounds each\n",
-                        kRounds);
-        std::printf("    %scolour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms "
-                    "more (aim at most %.0f ms: %s)\n",
-                    read ? "with the menu reader: " : "", colour, emoticon, emoticon - colour, kAimMs,
-                    emoticon - colour <= kAimMs ? "met" : "not met");
+            std::printf(
+                "menu: the name field's submenus opened for the first time, medians of %d rounds each\n",
+                kRounds);
+        std::printf(
+            "    %scolour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms "
+            "more (aim at most %.0f ms: %s)\n",
+            read ? "with the menu reader: " : "", colour, emoticon, emoticon - colour, kAimMs,
+            emoticon - colour <= kAimMs ? "met" : "not met");
     }
     return 0;
 }
