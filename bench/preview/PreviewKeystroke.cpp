@@ -10,6 +10,7 @@
 #include "BenchClock.h"
 #include "BenchWindow.h"
 #include "Form1.h"
+#include "Subclass.h"
 
 #include <commctrl.h>
 
@@ -33,12 +34,12 @@ using bench::NowMs;
 // and hands it to the preview, the preview's paint included.
 double g_changeMs = 0;
 
-LRESULT CALLBACK TimeChange(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR field)
+LRESULT TimeChange(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR field)
 {
     if (message != WM_COMMAND || HIWORD(wParam) != EN_CHANGE || lParam != static_cast<LPARAM>(field))
-        return ::DefSubclassProc(hwnd, message, wParam, lParam);
+        return common::DefSubclass(hwnd, message, wParam, lParam);
     const double start = NowMs();
-    const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+    const LRESULT result = common::DefSubclass(hwnd, message, wParam, lParam);
     ::GdiFlush();
     g_changeMs += NowMs() - start;
     return result;
@@ -190,7 +191,7 @@ int wmain(int argc, wchar_t** argv)
     ::ShowWindow(plain, SW_SHOW);
     ::UpdateWindow(plain);
 
-    ::SetWindowSubclass(::GetParent(nameField), TimeChange, 1, reinterpret_cast<DWORD_PTR>(nameField));
+    common::Subclass<&TimeChange>(::GetParent(nameField), 1, reinterpret_cast<DWORD_PTR>(nameField));
     Field vestrelField{form.hwnd(), nameField, {}, {}};
     Field plainField{plain, edit, {}, {}};
     // The two fields take turns at every pair of keys, so a change in the machine's load reaches both alike.

@@ -62,6 +62,15 @@ HWND SharedTooltip(HWND inside)
     return tips;
 }
 
+// One mouse message of a tool's window, where the pointer was when it came.
+void RelayTo(HWND tips, const MSG& mouse)
+{
+    MSG relayed = mouse;
+    const DWORD at = ::GetMessagePos();
+    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    ::SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+}
+
 // Gives the shared tooltip its font and wrap width: at once if it is there, and when it is made. A null font
 // removes what was given.
 void SetTooltipLook(HWND root, HFONT font, int wrapWidth)
@@ -118,10 +127,7 @@ void ItemTips::Relay(const MSG& mouse)
         Create(mouse.hwnd);
     if (!m_tips || mouse.message == WM_CAPTURECHANGED)
         return;
-    MSG relayed = mouse;
-    const DWORD at = ::GetMessagePos();
-    relayed.pt = POINT{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
-    ::SendMessageW(m_tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    RelayTo(m_tips, mouse);
 }
 
 void ItemTips::Create(HWND container)
@@ -167,7 +173,7 @@ void ItemTips::Update()
 
 void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
-    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
+    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()), true);
 }
 
 void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls)
@@ -186,10 +192,16 @@ void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWind
 
 void WindowTips::AddAsking(HWND window)
 {
-    AddTool(window, window, LPSTR_TEXTCALLBACKW);
+    AddTool(window, window, LPSTR_TEXTCALLBACKW, false);
 }
 
-void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
+void WindowTips::Relay(const MSG& mouse) const
+{
+    if (m_tips && mouse.message != WM_CAPTURECHANGED)
+        RelayTo(m_tips, mouse);
+}
+
+void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text, bool subclass)
 {
     if (!m_tips)
     {
@@ -201,7 +213,7 @@ void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
     // A click on a shown tip reaches the window beneath.
-    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | TTF_TRANSPARENT;
+    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT | (subclass ? TTF_SUBCLASS : 0);
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     // The tooltip keeps a copy of the text.

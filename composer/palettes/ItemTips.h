@@ -49,8 +49,12 @@ class WindowTips
     // pointer is over one of them (pointed, the window under it), unless done.
     void AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls);
     // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
-    // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner.
+    // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner,
+    // and hands the tooltip its mouse messages itself (Relay): the tooltip's own subclass would cost each of
+    // the window's messages a property read, a repaint at every keystroke among them.
     void AddAsking(HWND window);
+    // Passes one mouse message of an asking window on to the tooltip.
+    void Relay(const MSG& mouse) const;
     void SetText(HWND window, const std::wstring& text);
     // Whether the tip showing is window's.
     bool Showing(HWND window) const;
@@ -60,7 +64,7 @@ class WindowTips
     HWND hwnd() const { return m_tips; }
 
   private:
-    void AddTool(HWND owner, HWND window, wchar_t* text);
+    void AddTool(HWND owner, HWND window, wchar_t* text, bool subclass);
     void UpdateText(HWND window, wchar_t* text);
 
     HWND m_tips = nullptr;

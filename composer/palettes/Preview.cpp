@@ -189,6 +189,15 @@ LRESULT Preview::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT: return OnGetText(static_cast<size_t>(wParam), reinterpret_cast<wchar_t*>(lParam));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(PlainName().size());
     case WM_NOTIFY: return OnNotify(*reinterpret_cast<NMHDR*>(lParam));
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        m_tooltip.Relay(MSG{m_hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
+        break;
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
