@@ -38,6 +38,7 @@ struct Link
 struct Chain
 {
     HWND hwnd = nullptr;
+    DWORD thread = 0; // the window's
     WNDPROC original = nullptr;
     std::vector<Link> links; // the first installed first
     // How far down the chain the message being handled has come: its handler is links[position], and
@@ -73,6 +74,7 @@ class Table
     {
         auto chain = std::make_unique<Chain>();
         chain->hwnd = hwnd;
+        chain->thread = ::GetWindowThreadProcessId(hwnd, nullptr);
         std::lock_guard<std::mutex> hold(m_lock);
         m_chains.push_back(std::move(chain));
         return m_chains.back().get();
@@ -166,6 +168,13 @@ inline bool Install(HWND hwnd, Handler handler, UINT_PTR id, DWORD_PTR data)
     if (!hwnd || !::IsWindow(hwnd))
         return false;
     Chain* chain = Table::Instance().Find(hwnd);
+    // A window whose thread ended goes without its messages: a handle of another thread's window is a new
+    // window's.
+    if (chain && chain->thread != ::GetWindowThreadProcessId(hwnd, nullptr))
+    {
+        Table::Instance().Remove(chain);
+        chain = nullptr;
+    }
     if (!chain)
     {
         chain = Table::Instance().Add(hwnd);

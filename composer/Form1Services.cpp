@@ -1,6 +1,7 @@
 #include "Form1Services.h"
 
 #include "PictureFiles.h"
+#include "StringTable.h"
 #include "resource.h"
 #include "window/MonitorDpi.h"
 #include "window/Twips.h"
@@ -34,16 +35,9 @@ Form1Services Form1Services::Shipped(HINSTANCE instance)
     return services;
 }
 
-std::wstring LoadStringResource(HINSTANCE instance, UINT id)
-{
-    const wchar_t* text = nullptr;
-    const int length = ::LoadStringW(instance, id, reinterpret_cast<wchar_t*>(&text), 0);
-    return length > 0 && text ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
-}
-
 std::wstring Form1Services::String(UINT id) const
 {
-    return LoadStringResource(instance, id);
+    return common::LoadStringResource(instance, id);
 }
 
 double Form1Services::OuterTwips(int side) const

@@ -48,7 +48,4 @@ struct Form1Services
     static Form1Services Completed(Form1Services services);
 };
 
-// A string of a module's string table; empty when there is none.
-std::wstring LoadStringResource(HINSTANCE instance, UINT id);
-
 } // namespace vestrel

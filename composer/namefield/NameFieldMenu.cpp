@@ -2,12 +2,12 @@
 
 #include "Codes.h"
 #include "NameTransforms.h"
-#include "Form1Services.h"
 #include "palettes/ItemTips.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
 #include "namefield/MenuColumns.h"
 #include "window/MonitorDpi.h"
+#include "StringTable.h"
 #include "resource.h"
 
 #include <richedit.h>
@@ -298,7 +298,7 @@ void NameFieldMenu::DropIfStale()
 
 std::wstring NameFieldMenu::Text(UINT id) const
 {
-    return LoadStringResource(m_instance, id);
+    return common::LoadStringResource(m_instance, id);
 }
 
 bool NameFieldMenu::EmoticonsEnabled() const

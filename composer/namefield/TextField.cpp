@@ -13,18 +13,6 @@ constexpr LRESULT kNoLimit = 0x7FFFFFFE;
 
 } // namespace
 
-HWND TextField::Create(HWND parent, int id, const RECT& place, HFONT font)
-{
-    HWND edit =
-        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, place.left,
-                          place.top, place.right - place.left, place.bottom - place.top, parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-    if (edit && font)
-        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return edit;
-}
-
 void TextField::Take(HWND edit)
 {
     m_hwnd = edit;

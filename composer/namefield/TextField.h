@@ -30,10 +30,6 @@ struct Selection
 class TextField
 {
   public:
-    // Creates a field without a border of its own at a pixel rectangle of parent, visible, empty (the name
-    // field draws its one-line border itself).
-    static HWND Create(HWND parent, int id, const RECT& place, HFONT font);
-
     HWND hwnd() const { return m_hwnd; }
 
     std::wstring Text() const;

@@ -3,7 +3,6 @@
 #include "NameRenderer.h"
 #include "access/AccessibleAnnotation.h"
 #include "window/Frame.h"
-#include "namefield/TextField.h"
 #include "window/Twips.h"
 
 #include <oleacc.h>
@@ -82,6 +81,18 @@ RECT ControlPlace(const ControlRow& row, int dpi)
     return Twips::ToPixelsRect(row.left, row.top, row.width, row.height, dpi);
 }
 
+HWND CreateTextFieldWindow(HWND parent, int id, const RECT& place, HFONT font)
+{
+    HWND edit =
+        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, place.left,
+                          place.top, place.right - place.left, place.bottom - place.top, parent,
+                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                          reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (edit && font)
+        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return edit;
+}
+
 HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi)
 {
     const RECT place = ControlPlace(row, dpi);
@@ -98,7 +109,7 @@ HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts
 
     switch (row.kind)
     {
-    case ControlKind::TextField: return TextField::Create(parent, row.id, place, fonts.For(row));
+    case ControlKind::TextField: return CreateTextFieldWindow(parent, row.id, place, fonts.For(row));
     case ControlKind::Frame: return Frame::Create(parent, row.id, place, fonts.For(row), dpi);
     case ControlKind::Button:
         // Set is the window's default push button, drawn as such: Enter outside the other buttons presses it.

@@ -38,6 +38,9 @@ RECT ControlPlace(const ControlRow& row, int dpi);
 // Creates the window of one control of the table inside parent, visible, at its twips place, with its font: a
 // text field, a frame, a push button or the scroll bar (minimum, maximum and value set).
 HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi);
+// Creates the window of a text field at a pixel rectangle of parent, visible, empty, without a border of its
+// own (the name field draws its one-line border itself), the one a NameField or ScratchField takes over.
+HWND CreateTextFieldWindow(HWND parent, int id, const RECT& place, HFONT font);
 
 // Puts a control made by CreateControl where and in the font it would be made at another DPI; its text, caret
 // and selection stay.

@@ -6,6 +6,7 @@
 #include "GdiObjects.h"
 #include "window/MonitorDpi.h"
 #include "RecordingSender.h"
+#include "StringTable.h"
 
 #include <gtest/gtest.h>
 
@@ -161,7 +162,10 @@ class ComposerFixture : public ::testing::Test
     }
 
     // A string of the program's string table.
-    static std::wstring ResString(UINT id) { return LoadStringResource(::GetModuleHandleW(nullptr), id); }
+    static std::wstring ResString(UINT id)
+    {
+        return common::LoadStringResource(::GetModuleHandleW(nullptr), id);
+    }
 
     // Label18 as assistive technology reads it: the first child of the form's client object.
     AccessibleChild Label18() const { return AccessibleReader(form->hwnd()).Child(1); }

@@ -4,6 +4,7 @@
 #include "namefield/NameField.h"
 #include "namefield/NameFieldMenu.h"
 #include "namefield/ScratchField.h"
+#include "window/ControlFactory.h"
 #include "Unique.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ template <class Field> class TextFieldTestOf : public ::testing::Test
         m_parent.reset(::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 300, 100, nullptr, nullptr,
                                          ::GetModuleHandleW(nullptr), nullptr));
         ASSERT_TRUE(m_parent);
-        ASSERT_TRUE(field.Adopt(TextField::Create(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr)));
+        ASSERT_TRUE(field.Adopt(CreateTextFieldWindow(m_parent.get(), 100, RECT{8, 8, 288, 27}, nullptr)));
         InsertedCodes().clear();
     }
 
