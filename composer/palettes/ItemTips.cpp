@@ -136,22 +136,13 @@ void ItemTips::Create(HWND container)
     if (!m_tips)
         return;
     m_container = container;
-    for (size_t k = 0; k < m_rects.size(); ++k)
-    {
-        const std::wstring text = m_text(static_cast<int>(k));
-        TTTOOLINFOW tool{};
-        tool.cbSize = TTTOOLINFOW_V2_SIZE;
-        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the item beneath
-        tool.hwnd = m_container;
-        tool.uId = k;
-        m_rects[k] = m_place(static_cast<int>(k));
-        tool.rect = m_rects[k];
-        // The tooltip keeps a copy of the text.
-        tool.lpszText = const_cast<wchar_t*>(text.c_str());
-        ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-    }
+    for (RECT& place : m_rects)
+        place = RECT{};
+    Update();
 }
 
+// Only the items that show have a tool: each tool the tooltip is given costs it a notification and a copy of
+// the text, and the grid shows nine of its 79 pictures.
 void ItemTips::Update()
 {
     if (!m_tips)
@@ -161,13 +152,30 @@ void ItemTips::Update()
         const RECT place = m_place(static_cast<int>(k));
         if (::EqualRect(&place, &m_rects[k]))
             continue;
+        const bool had = !::IsRectEmpty(&m_rects[k]);
+        const bool has = !::IsRectEmpty(&place);
         m_rects[k] = place;
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
+        tool.uFlags = TTF_TRANSPARENT; // a click on a shown tip reaches the item beneath
         tool.hwnd = m_container;
         tool.uId = k;
         tool.rect = place;
-        ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        if (had && has)
+        {
+            ::SendMessageW(m_tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        else if (has)
+        {
+            // The tooltip keeps a copy of the text.
+            const std::wstring text = m_text(static_cast<int>(k));
+            tool.lpszText = const_cast<wchar_t*>(text.c_str());
+            ::SendMessageW(m_tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
+        else
+        {
+            ::SendMessageW(m_tips, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+        }
     }
 }
 

@@ -13,8 +13,8 @@
 namespace vestrel
 {
 
-// The tips of a family of windowless items: one tool per item, over its place while it shows and nowhere
-// while it is hidden, in the tooltip that the container's top-level window shares among all its tips (made
+// The tips of a family of windowless items: a tool for each item over its place while it shows, none while it
+// is hidden, in the tooltip that the container's top-level window shares among all its tips (made
 // when first needed, and owned by that window). The tools are added at the first mouse move over the
 // container, so start-up does not wait for them.
 class ItemTips
@@ -25,7 +25,8 @@ class ItemTips
 
     // Passes one mouse message of the container on to the tooltip, making the tooltip at the first move.
     void Relay(const MSG& mouse);
-    // Moves the tools of the items that moved, appeared or went.
+    // Moves the tools of the items that moved, gives the items that appeared theirs and takes them from the
+    // items that went.
     void Update();
     HWND hwnd() const { return m_tips; }
 

@@ -368,10 +368,9 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
     EXPECT_EQ(Tips(), nullptr) << "made when the pointer first comes over the grid";
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
     ASSERT_NE(Tips(), nullptr);
-    EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 79);
+    EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 9) << "a tool for each picture that shows";
     EXPECT_STREQ(EmoticonName(0), L"Smile");
-    for (int k : {0, 8, 54, 78})
-    {
+    const auto tipOf = [this](int k) {
         wchar_t text[64] = {};
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
@@ -379,9 +378,22 @@ TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
         tool.uId = static_cast<UINT_PTR>(k);
         tool.lpszText = text;
         ::SendMessageW(Tips(), TTM_GETTEXTW, 64, reinterpret_cast<LPARAM>(&tool));
-        EXPECT_EQ(std::wstring(text), std::wstring(EmoticonName(k)) + L"  " + EmoticonShortcut(k))
-            << "image " << k;
-    }
+        return std::wstring(text);
+    };
+    const auto shows = [this](int k) {
+        const std::vector<int> visible = VisibleImages();
+        return std::find(visible.begin(), visible.end(), k) != visible.end();
+    };
+    // Each picture has its tip once the grid has moved it into view, and none while it is out of it.
+    for (int k : {0, 8})
+        EXPECT_EQ(tipOf(k), std::wstring(EmoticonName(k)) + L"  " + EmoticonShortcut(k)) << "image " << k;
+    EXPECT_EQ(tipOf(9), L"");
+    Arrow(SB_LINEDOWN);
+    ASSERT_TRUE(shows(9) && shows(11) && !shows(0));
+    for (int k : {9, 11})
+        EXPECT_EQ(tipOf(k), std::wstring(EmoticonName(k)) + L"  " + EmoticonShortcut(k)) << "image " << k;
+    EXPECT_EQ(tipOf(0), L"");
+    EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(VisibleImages().size()));
 }
 
 TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
