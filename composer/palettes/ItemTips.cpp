@@ -121,13 +121,39 @@ ItemTips::ItemTips(int count, std::function<std::wstring(int)> text, std::functi
 {
 }
 
+ItemTips::~ItemTips()
+{
+    if (m_waiting)
+        ::KillTimer(m_waiting, reinterpret_cast<UINT_PTR>(this));
+}
+
 void ItemTips::Relay(const MSG& mouse)
 {
-    if (!m_tips && mouse.message == WM_MOUSEMOVE)
-        Create(mouse.hwnd);
-    if (!m_tips || mouse.message == WM_CAPTURECHANGED)
+    if (!m_tips)
+    {
+        // A timer comes only once nothing else waits for the window.
+        if (mouse.message == WM_MOUSEMOVE && !m_waiting &&
+            ::SetTimer(mouse.hwnd, reinterpret_cast<UINT_PTR>(this), USER_TIMER_MINIMUM, MakeWhenIdle))
+            m_waiting = mouse.hwnd;
         return;
-    RelayTo(m_tips, mouse);
+    }
+    if (mouse.message != WM_CAPTURECHANGED)
+        RelayTo(m_tips, mouse);
+}
+
+void CALLBACK ItemTips::MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD)
+{
+    ::KillTimer(container, self);
+    auto* tips = reinterpret_cast<ItemTips*>(self);
+    tips->m_waiting = nullptr;
+    tips->Create(container);
+    // Where the pointer is now, as a move over the container, so the tip shows without another move.
+    POINT at{};
+    RECT client{};
+    if (!tips->m_tips || !::GetCursorPos(&at) || !::ScreenToClient(container, &at) ||
+        !::GetClientRect(container, &client) || !::PtInRect(&client, at))
+        return;
+    tips->Relay(MSG{container, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}});
 }
 
 void ItemTips::Create(HWND container)

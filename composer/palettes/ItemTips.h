@@ -15,15 +15,20 @@ namespace vestrel
 
 // The tips of a family of windowless items: a tool for each item over its place while it shows, none while it
 // is hidden, in the tooltip that the container's top-level window shares among all its tips (made
-// when first needed, and owned by that window). The tools are added at the first mouse move over the
-// container, so start-up does not wait for them.
+// when first needed, and owned by that window). The tooltip is made just after the first mouse move over the
+// container, once the window has handled what was waiting, so that a window which opens under the pointer
+// takes its first input without waiting for tips; the move the pointer makes meanwhile is passed on then.
 class ItemTips
 {
   public:
     // text(k) is the tip of item k; place(k) its pixel rectangle in the container, empty while it is hidden.
     ItemTips(int count, std::function<std::wstring(int)> text, std::function<RECT(int)> place);
+    ~ItemTips();
+    ItemTips(const ItemTips&) = delete;
+    ItemTips& operator=(const ItemTips&) = delete;
 
-    // Passes one mouse message of the container on to the tooltip, making the tooltip at the first move.
+    // Passes one mouse message of the container on to the tooltip, the tooltip made just after the first
+    // move.
     void Relay(const MSG& mouse);
     // Moves the tools of the items that moved, gives the items that appeared theirs and takes them from the
     // items that went.
@@ -31,12 +36,14 @@ class ItemTips
     HWND hwnd() const { return m_tips; }
 
   private:
+    static void CALLBACK MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD);
     void Create(HWND container);
 
     std::function<std::wstring(int)> m_text;
     std::function<RECT(int)> m_place;
     HWND m_tips = nullptr;
     HWND m_container = nullptr;
+    HWND m_waiting = nullptr; // the container whose first move waits for the tooltip
     std::vector<RECT> m_rects;
 };
 

@@ -4,6 +4,7 @@
 #include "AccessibleReader.h"
 #include "Form1.h"
 #include "GdiObjects.h"
+#include "PumpUntil.h"
 #include "window/MonitorDpi.h"
 #include "RecordingSender.h"
 #include "StringTable.h"

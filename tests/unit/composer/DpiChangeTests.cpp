@@ -55,12 +55,13 @@ HWND SharedTooltipOf(HWND form)
 }
 
 // The pointer over the window and one of its palettes: the tooltip takes its look when the pointer first
-// comes over the window, and the palettes' tips come with the first mouse move over a palette.
+// comes over the window, and the palettes' tips come just after the first mouse move over a palette.
 void PointAt(const Form1& form)
 {
     ::SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()),
                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     ::SendMessageW(form.fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(1, 1));
+    PumpUntil([&] { return SharedTooltipOf(form.hwnd()) != nullptr; });
 }
 
 // Everything of a window that its DPI decides: the outer size, each control's place and font, the places of

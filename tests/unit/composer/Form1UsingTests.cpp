@@ -150,6 +150,7 @@ TEST_F(Form1Using, StyleButtonsTellTheirStyleAndCode)
 TEST_F(Form1Using, SwatchesTellTheirColourAndCodeFromTheirTable)
 {
     ::SendMessageW(form->fColour(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    ASSERT_TRUE(PumpUntil([&] { return !TipOf(form->fColour(), 0).empty(); }));
     for (size_t i = 0; i < kSwatches.size(); ++i)
         EXPECT_EQ(TipOf(form->fColour(), i),
                   std::wstring(kColourCodes[i].name) + L"  " + kColourCodes[i].code);

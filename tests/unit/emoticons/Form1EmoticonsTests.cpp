@@ -5,6 +5,7 @@
 #include "palettes/EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
+#include "PumpUntil.h"
 #include "RecordingSender.h"
 #include "window/MonitorDpi.h"
 #include "window/Twips.h"
@@ -271,6 +272,7 @@ TEST_F(EmoticonPalette, InsertsNothingAfterAFailedLoad)
     m_folder.WritePictures(1, 39);
     Open(m_folder);
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
+    vestrel::testing::PumpFor(100);
     EXPECT_EQ(Tips(), nullptr) << "no tips without working pictures";
     EmptyName();
     for (short k = 0; k < 9; ++k)
@@ -365,9 +367,10 @@ TEST_F(EmoticonPalette, IgnoresAnIndexOutsideTheGrid)
 TEST_F(EmoticonPalette, EveryPictureHasATooltipWithItsNameAndShortcut)
 {
     OpenWithAllPictures();
-    EXPECT_EQ(Tips(), nullptr) << "made when the pointer first comes over the grid";
+    EXPECT_EQ(Tips(), nullptr) << "made just after the pointer first comes over the grid";
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    ASSERT_NE(Tips(), nullptr);
+    EXPECT_EQ(Tips(), nullptr) << "not before the window has handled what waits for it";
+    ASSERT_TRUE(vestrel::testing::PumpUntil([&] { return Tips() != nullptr; }));
     EXPECT_EQ(::SendMessageW(Tips(), TTM_GETTOOLCOUNT, 0, 0), 9) << "a tool for each picture that shows";
     EXPECT_STREQ(EmoticonName(0), L"Smile");
     const auto tipOf = [this](int k) {
@@ -400,7 +403,7 @@ TEST_F(EmoticonPalette, TooltipsFollowThePicturesAsTheGridMoves)
 {
     OpenWithAllPictures();
     ::SendMessageW(form->fIcons(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-    ASSERT_NE(Tips(), nullptr);
+    ASSERT_TRUE(vestrel::testing::PumpUntil([&] { return Tips() != nullptr; }));
     const auto toolRect = [this](int k) {
         TTTOOLINFOW tool{};
         tool.cbSize = TTTOOLINFOW_V2_SIZE;
