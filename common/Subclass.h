@@ -156,10 +156,7 @@ inline LRESULT CALLBACK ChainProcedure(HWND hwnd, UINT message, WPARAM wParam, L
         chain->destroyed = true;
     // Links removed inside the message, or the window gone inside one of its own, are dealt with once the
     // outermost message is out of the chain.
-    if (chain->depth == 0 &&
-        (chain->destroyed || std::any_of(chain->links.begin(), chain->links.end(),
-                                         [](const Link& link) { return !link.handler; })))
-        Tidy(chain);
+    Tidy(chain);
     return result;
 }
 

@@ -79,24 +79,31 @@ void EditHistory::Clear()
     m_open = false;
 }
 
+namespace
+{
+
+// Moves the newest step of one list onto the other and returns it there; nullptr when there is none.
+template <class From, class To> const EditStep* MoveNewest(From& from, To& to)
+{
+    if (from.empty())
+        return nullptr;
+    to.push_back(std::move(from.back()));
+    from.pop_back();
+    return &to.back();
+}
+
+} // namespace
+
 const EditStep* EditHistory::Undo()
 {
     m_open = false;
-    if (m_done.empty())
-        return nullptr;
-    m_undone.push_back(std::move(m_done.back()));
-    m_done.pop_back();
-    return &m_undone.back();
+    return MoveNewest(m_done, m_undone);
 }
 
 const EditStep* EditHistory::Redo()
 {
     m_open = false;
-    if (m_undone.empty())
-        return nullptr;
-    m_done.push_back(std::move(m_undone.back()));
-    m_undone.pop_back();
-    return &m_done.back();
+    return MoveNewest(m_undone, m_done);
 }
 
 } // namespace vestrel

@@ -20,6 +20,18 @@ constexpr int kTwipsPerPoint = 20;
 constexpr const wchar_t* kDefaultFontFace = L"MS Shell Dlg";
 constexpr int kDefaultFontHundredthsOfPoint = 800;
 
+// A visible child window of a system class at a pixel rectangle of parent, in font unless that is nullptr.
+HWND CreateChild(const wchar_t* className, DWORD style, HWND parent, int id, const RECT& place, HFONT font)
+{
+    HWND hwnd = ::CreateWindowExW(
+        0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.right - place.left,
+        place.bottom - place.top, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (hwnd && font)
+        ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+}
+
 } // namespace
 
 common::UniqueFont MakeFont(int dpi, const wchar_t* face, int hundredthsOfPoint, int weight, bool italic,
@@ -83,28 +95,14 @@ RECT ControlPlace(const ControlRow& row, int dpi)
 
 HWND CreateTextFieldWindow(HWND parent, int id, const RECT& place, HFONT font)
 {
-    HWND edit =
-        ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, place.left,
-                          place.top, place.right - place.left, place.bottom - place.top, parent,
-                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                          reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
-    if (edit && font)
-        ::SendMessageW(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    return edit;
+    return CreateChild(L"EDIT", WS_TABSTOP | ES_AUTOHSCROLL, parent, id, place, font);
 }
 
 HWND CreateControl(const ControlRow& row, HWND parent, const ControlFonts& fonts, int dpi)
 {
     const RECT place = ControlPlace(row, dpi);
-    const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE));
     auto child = [&](const wchar_t* className, DWORD style, HFONT font) {
-        HWND hwnd =
-            ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                              place.right - place.left, place.bottom - place.top, parent,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(row.id)), instance, nullptr);
-        if (hwnd && font)
-            ::SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        return hwnd;
+        return CreateChild(className, style, parent, row.id, place, font);
     };
 
     switch (row.kind)

@@ -4,7 +4,7 @@
 #include "AccessibleReader.h"
 #include "Form1.h"
 #include "GdiObjects.h"
-#include "PumpUntil.h"
+#include "Pump.h"
 #include "window/MonitorDpi.h"
 #include "RecordingSender.h"
 #include "StringTable.h"
@@ -18,17 +18,6 @@
 
 namespace vestrel::testing
 {
-
-// Runs the messages that wait in the thread's queue.
-inline void Pump()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 // A window's rectangle in the client area of the window it sits in.
 inline RECT RectIn(HWND hwnd, HWND container)

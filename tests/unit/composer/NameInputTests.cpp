@@ -140,17 +140,6 @@ TEST_F(NameFieldTest, WithoutControlCharactersBackspaceAndTheClipboardKeysStillW
 
 // ---- every road text comes in by, then Undo and Redo: never a control character in the field ----
 
-// Runs the messages that wait in the thread's queue, as the program's loop does.
-void PumpMessages()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
-
 // One way a text comes into the field; undoable when one undo takes the whole of it back.
 struct Road
 {
@@ -217,13 +206,13 @@ const Road kRoads[] = {
     {"CharFromAnotherProgram",
      [](HWND field, const std::wstring& text) {
          EachTyped(text, [&](wchar_t c) { ::PostMessageW(field, WM_CHAR, c, 1); });
-         PumpMessages();
+         Pump();
      },
      true},
     {"ImeCharFromAnotherProgram",
      [](HWND field, const std::wstring& text) {
          EachTyped(text, [&](wchar_t c) { ::PostMessageW(field, WM_IME_CHAR, c, 1); });
-         PumpMessages();
+         Pump();
      },
      true},
 };

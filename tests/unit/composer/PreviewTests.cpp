@@ -1,5 +1,6 @@
 // The live preview: a real window beside a real parent, shown on the screen so that it paints.
 #include "PixelBitmap.h"
+#include "Pump.h"
 #include "palettes/Preview.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@ namespace vestrel
 {
 namespace
 {
+
+using testing::Pump;
 
 constexpr int kPreviewId = 4242;
 constexpr RECT kPlace{10, 10, 155, 60};
@@ -87,16 +90,6 @@ class PreviewTest : public ::testing::Test
         Pump();
         g_procedures[preview->hwnd()] = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(preview->hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPaints)));
-    }
-
-    static void Pump()
-    {
-        MSG msg{};
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
     }
 
     int Paints() const { return g_paints[preview->hwnd()]; }

@@ -5,7 +5,7 @@
 #include "palettes/EmoticonGrid.h"
 #include "Form1.h"
 #include "GifFixture.h"
-#include "PumpUntil.h"
+#include "Pump.h"
 #include "RecordingSender.h"
 #include "window/MonitorDpi.h"
 #include "window/Twips.h"
@@ -671,14 +671,11 @@ TEST_F(EmoticonPalette, OneStepRepaintsEachVisiblePictureOnce)
     OpenWithAllPictures();
     form->Show();
     ::UpdateWindow(form->hwnd());
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageW(&msg);
+    vestrel::testing::Pump();
     FramePaints paints;
     ::SetWindowSubclass(form->fIcons(), FramePaints::Count, 1, reinterpret_cast<DWORD_PTR>(&paints));
     Arrow(SB_LINEDOWN);
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        ::DispatchMessageW(&msg);
+    vestrel::testing::Pump();
     ::RemoveWindowSubclass(form->fIcons(), FramePaints::Count, 1);
     ASSERT_EQ(paints.areas.size(), 1u) << "one paint of the frame";
     int repainted = 0;

@@ -1,4 +1,5 @@
-// Running the thread's messages until something a timer or a posted message brings has come.
+// Running the thread's messages, as the program's loop does: those that wait, or until something a timer or
+// a posted message brings has come.
 #pragma once
 
 #include <windows.h>
@@ -6,18 +7,24 @@
 namespace vestrel::testing
 {
 
+// Runs the messages that wait in the thread's queue.
+inline void Pump()
+{
+    MSG msg{};
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+}
+
 // Runs the thread's messages, waiting for more, until done() holds or timeoutMs have passed; whether it held.
 template <class Done> bool PumpUntil(Done done, DWORD timeoutMs = 2000)
 {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
     for (;;)
     {
-        MSG msg{};
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        Pump();
         if (done())
             return true;
         const ULONGLONG now = ::GetTickCount64();
