@@ -19,6 +19,10 @@ constexpr const wchar_t* kHowToFix =
     L"If Kestrow.dll is there, register it from the program's folder: \"regsvr32 /n /i:user Kestrow.dll\" "
     L"for yourself, or \"regsvr32 Kestrow.dll\" for every user (as administrator).";
 
+// What brings back a sound Kestrow.dll beside the program: the setup and the zip both carry it, and the
+// manifest finds it there with nothing registered.
+constexpr const wchar_t* kReinstall = L"To fix this, reinstall Vestrel (or unzip it again).";
+
 struct KnownError
 {
     HRESULT hr;
@@ -99,13 +103,15 @@ std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, S
                L"To fix this, move the folder to a path of at most " +
                std::to_wstring(LongestProgramFolder()) + L" characters.";
     case SenderFile::Missing:
-        return head + kSenderFile + L" is not in Vestrel's folder, " + folder + L"\r\n\r\n" + kHowToFix;
+        // Nothing needs registering for the program to find its sender beside it: only the file helps.
+        return head + kSenderFile + L" is not in Vestrel's folder, " + folder + L"\r\n\r\n" + kReinstall;
     case SenderFile::Damaged:
         // Registering a file that does not load would fail too: only a sound copy helps. The number comes
-        // last, for whoever is asked for help.
+        // last, for whoever is asked for help, without the system's words for it: what it gives a file that
+        // is no library ("Access is denied", among others) points at a cause that is not the one.
         return head + kSenderFile + L" could not be loaded from Vestrel's folder, " + folder + L"\r\n" +
-               L"The file may be damaged. To fix this, reinstall Vestrel (or unzip it again).\r\n\r\n" +
-               L"Error " + common::HresultText(hr, DescribeCreationError(hr));
+               L"The file may be damaged. " + kReinstall + L"\r\n\r\n" + L"Error " +
+               common::HresultNumber(hr);
     case SenderFile::Present: break;
     }
     return head + L"Error " + common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;

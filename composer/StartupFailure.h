@@ -32,8 +32,8 @@ size_t LongestProgramFolder();
 std::wstring DescribeCreationError(HRESULT hr);
 
 // The whole message: that the sender could not be created; its cause (the file missing from the folder,
-// the folder's path too long, the file unloadable, or else the error's number and description); and how to
-// put it right.
+// the folder's path too long, the file unloadable with the error's number, or else the error's number and
+// description); and how to put it right.
 std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, SenderFile file);
 
 } // namespace vestrel

@@ -58,6 +58,10 @@ class Portable(harness.TestCase):
         where = windows_path(self.folder, self.prefix)
         self.assertIn(f"Kestrow.dll is not in Vestrel's folder, {where}\r\n", text)
         self.assertLess(text.index("is not in Vestrel's folder"), text.index("To fix this"))
+        # What brings the file back ends the box; nothing needs registering.
+        self.assertTrue(text.endswith("\r\n\r\nTo fix this, reinstall Vestrel (or unzip it again)."), text)
+        self.assertNotIn("regsvr32", text)
+        self.assertNotIn("register", text.lower())
         # The system's number for it would send the user looking for a permission problem.
         self.assertNotIn("0x", text)
         self.assertNotIn("denied", text.lower())
@@ -73,10 +77,15 @@ class Portable(harness.TestCase):
                 text = self.start_up_failure(self.folder / "Vestrel.exe")
                 self.assertIn(f"Kestrow.dll could not be loaded from Vestrel's folder, {where}\r\n", text)
                 self.assertIn("The file may be damaged.", text)
-                self.assertRegex(text, r"\r\n\r\nError 0x[0-9A-F]{8}(: [^\r\n]+)?$")
+                self.assertIn("To fix this, reinstall Vestrel (or unzip it again).", text)
+                # The number ends the box, without the system's words for it: the explanation says what
+                # happened, and "Access denied" would point at permissions.
+                self.assertRegex(text, r"\r\n\r\nError 0x[0-9A-F]{8}$")
+                self.assertNotIn("denied", text.lower())
                 self.assertLess(text.index("may be damaged"), text.index("reinstall Vestrel"))
                 self.assertLess(text.index("reinstall Vestrel"), text.index("Error 0x"))
                 self.assertNotIn("is not in Vestrel's folder", text)
+                self.assertNotIn("regsvr32", text)
 
     def test_the_zip_unzipped_into_a_too_long_folder_says_the_path_is_too_long(self):
         # 250 characters: the sender's path, 262, passes the system's limit.

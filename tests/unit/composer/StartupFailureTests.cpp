@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 namespace vestrel
 {
 namespace
@@ -52,15 +54,21 @@ INSTANTIATE_TEST_SUITE_P(
                                         L"The specified module could not be found."}));
 
 // The system reports a missing file as access denied: the box names the real cause, and the number that
-// would send the user looking for a permission problem stays out.
+// would send the user looking for a permission problem stays out. The fix is the one that brings the file
+// back; nothing needs registering.
 TEST(SenderCreationFailureText, WithTheFileMissingNamesTheFileAndTheFolderBeforeTheFix)
 {
     const std::wstring text = SenderCreationFailureText(E_ACCESSDENIED, kFolder, SenderFile::Missing);
-    const size_t cause = text.find(L"Kestrow.dll is not in Vestrel's folder, C:\\Tools\\Vestrel");
+    const size_t cause = text.find(L"Kestrow.dll is not in Vestrel's folder, C:\\Tools\\Vestrel\r\n\r\n");
     ASSERT_NE(cause, std::wstring::npos) << text;
-    const size_t fix = text.find(L"To fix this, put Kestrow.dll back beside Vestrel.exe");
-    ASSERT_NE(fix, std::wstring::npos);
+    const size_t fix = text.find(L"To fix this, reinstall Vestrel (or unzip it again).");
+    ASSERT_NE(fix, std::wstring::npos) << text;
     EXPECT_LT(cause, fix);
+    // The fix ends the box.
+    EXPECT_EQ(fix + std::wcslen(L"To fix this, reinstall Vestrel (or unzip it again)."), text.size());
+    EXPECT_EQ(text.find(L"regsvr32"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"register"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"If Kestrow.dll is there"), std::wstring::npos);
     EXPECT_EQ(text.find(L"0x80070005"), std::wstring::npos);
     EXPECT_EQ(text.find(common::DescribeHresult(E_ACCESSDENIED).empty()
                             ? L"Access is denied."
@@ -69,7 +77,8 @@ TEST(SenderCreationFailureText, WithTheFileMissingNamesTheFileAndTheFolderBefore
 }
 
 // A damaged file is named with its folder, and reinstalling comes before the number; registering it again
-// would not help.
+// would not help. The number ends the box without the system's words for it, which for a file that is no
+// library speak of a permission that is not the cause.
 TEST(SenderCreationFailureText, WithTheFileDamagedNamesTheFileAndTheFolderThenTheReinstallThenTheNumber)
 {
     const std::wstring text = SenderCreationFailureText(E_ACCESSDENIED, kFolder, SenderFile::Damaged);
@@ -77,15 +86,21 @@ TEST(SenderCreationFailureText, WithTheFileDamagedNamesTheFileAndTheFolderThenTh
         text.find(L"Kestrow.dll could not be loaded from Vestrel's folder, C:\\Tools\\Vestrel\r\n");
     ASSERT_NE(cause, std::wstring::npos) << text;
     const size_t damaged = text.find(L"The file may be damaged.");
-    const size_t reinstall = text.find(L"To fix this, reinstall Vestrel");
-    const size_t number = text.find(L"Error 0x80070005: ");
+    const size_t reinstall = text.find(L"To fix this, reinstall Vestrel (or unzip it again).");
+    const size_t number = text.find(L"\r\n\r\nError 0x80070005");
     ASSERT_NE(damaged, std::wstring::npos);
     ASSERT_NE(reinstall, std::wstring::npos);
     ASSERT_NE(number, std::wstring::npos);
     EXPECT_LT(cause, damaged);
     EXPECT_LT(damaged, reinstall);
     EXPECT_LT(reinstall, number);
-    EXPECT_NE(text.find(DescribeCreationError(E_ACCESSDENIED), number), std::wstring::npos);
+    EXPECT_EQ(number + std::wcslen(L"\r\n\r\nError 0x80070005"), text.size()) << text;
+    EXPECT_EQ(text.find(L"denied"), std::wstring::npos);
+    const std::wstring system = common::DescribeHresult(E_ACCESSDENIED);
+    if (!system.empty())
+    {
+        EXPECT_EQ(text.find(system), std::wstring::npos);
+    }
     EXPECT_EQ(text.find(L"regsvr32"), std::wstring::npos);
     EXPECT_EQ(text.find(L"is not in Vestrel's folder"), std::wstring::npos);
 }
