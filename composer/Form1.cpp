@@ -371,8 +371,9 @@ LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
 
 // One loop creates every control in tab order, so the order of the windows is the tab order. The text fields
 // are the name field and its scratch fields, which share its accessible name: what is typed there goes to it.
-// (The style buttons are named where they are made; the frames get the windowless content they hold and
-// answer for themselves.)
+// The scroll bar is named by what it moves, and its value is its position: the grid's top row. (The style
+// buttons and Set are named where they are made; the frames get the windowless content they hold and answer
+// for themselves.)
 bool Form1::CreateControls(const ControlFonts& fonts)
 {
     if (!m_controls.Create(m_hwnd, fonts, m_dpi))
@@ -384,6 +385,9 @@ bool Form1::CreateControls(const ControlFonts& fonts)
     m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
     m_txtHidden.SetAccessibleName(nickname);
     m_txtHidden2.SetAccessibleName(nickname);
+    Annotation rows{m_services.String(IDS_EMOTICON_ROWS_NAME), false, ROLE_SYSTEM_SCROLLBAR};
+    rows.valueOf = [](HWND bar) { return std::to_wstring(::GetScrollPos(bar, SB_CTL)); };
+    Annotate(VScroll1(), rows);
     Frame::SetContent(fColour(), &m_colours);
     Frame::SetContent(fIcons(), &m_icons);
     m_icons.SetFrame(fIcons());

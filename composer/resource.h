@@ -37,6 +37,8 @@
 // The name assistive technology reads for the name field, and for the unseen fields that pass their input on
 // to it.
 #define IDS_NICKNAME_NAME 140
+// The name assistive technology reads for the emoticon grid's scroll bar.
+#define IDS_EMOTICON_ROWS_NAME 150
 
 #ifndef RC_INVOKED
 namespace vestrel

@@ -60,6 +60,18 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
             state->lVal = (state->lVal & ~m_annotation.removedState) | m_annotation.addedState;
         return hr;
     }
+    HRESULT Value(LONG child, BSTR* value) const
+    {
+        if (child != CHILDID_SELF || !m_annotation.valueOf)
+            return m_inner->get_accValue(ChildVariant(child), value);
+        return ReturnString(m_annotation.valueOf(m_hwnd), value);
+    }
+    HRESULT Description(LONG child, BSTR* description) const
+    {
+        if (child != CHILDID_SELF || m_annotation.description.empty())
+            return m_inner->get_accDescription(ChildVariant(child), description);
+        return ReturnString(m_annotation.description, description);
+    }
 
     // Everything else as the object has it.
     HRESULT ChildCount(LONG* count) const { return m_inner->get_accChildCount(count); }
@@ -67,11 +79,6 @@ class AnnotatedAccessible final : public AccessibleObject<AnnotatedAccessible>
     HRESULT Child(LONG child, IDispatch** object) const
     {
         return m_inner->get_accChild(ChildVariant(child), object);
-    }
-    HRESULT Value(LONG child, BSTR* value) const { return m_inner->get_accValue(ChildVariant(child), value); }
-    HRESULT Description(LONG child, BSTR* description) const
-    {
-        return m_inner->get_accDescription(ChildVariant(child), description);
     }
     HRESULT Help(LONG child, BSTR* help) const { return m_inner->get_accHelp(ChildVariant(child), help); }
     HRESULT HelpTopic(LONG child, BSTR* file, LONG* topic) const

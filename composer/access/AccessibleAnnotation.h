@@ -9,10 +9,11 @@
 namespace vestrel
 {
 
-// A few properties of a window's client object that replace or add to the system's: its name, its role, and
-// state bits added or taken away. The platform's own annotation of a window's properties does not reach
-// assistive technology under every system this runs on, so the window answers for itself: its client object
-// is the one it had (the system's, or the window's own), with these properties in place of that object's.
+// A few properties of a window's client object that replace or add to the system's: its name, its role,
+// state bits added or taken away, its description and its value. The platform's own annotation of a window's
+// properties does not reach assistive technology under every system this runs on, so the window answers for
+// itself: its client object is the one it had (the system's, or the window's own), with these properties in
+// place of that object's.
 struct Annotation
 {
     std::wstring name;            // empty: the object's own name
@@ -20,6 +21,9 @@ struct Annotation
     LONG role = 0;                // 0: the object's own role
     LONG addedState = 0;          // state bits added to the object's own
     LONG removedState = 0;        // state bits of the object's own that do not hold for the window
+    std::wstring description{};   // empty: the object's own description
+    // The window's value as it is when asked (a scroll bar's position); nullptr: the object's own value.
+    std::wstring (*valueOf)(HWND window) = nullptr;
 };
 
 // Gives window's client object the annotation for the life of the window.

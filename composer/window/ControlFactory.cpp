@@ -151,9 +151,18 @@ bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
         if (!m_windows[i])
             return false;
     }
-    // The style buttons read as their tooltips name them, not by their one-letter captions.
+    // The style buttons read as their tooltips name them, not by their one-letter captions, with the code
+    // each inserts as its description, as the swatches and the pictures have theirs.
     for (const StyleButton& button : kStyleButtons)
-        Annotate(Of(button.id), Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+    {
+        const StyleCode& code = StyleCodeOf(button.style);
+        Annotation annotation{code.name, false, ROLE_SYSTEM_PUSHBUTTON};
+        annotation.description = code.code;
+        Annotate(Of(button.id), annotation);
+    }
+    // The system's object of a button reads as a plain client object on some systems: Set reads as the push
+    // button it is, by its caption.
+    Annotate(Of(kCmdSetId), Annotation{L"", true, ROLE_SYSTEM_PUSHBUTTON});
     return true;
 }
 

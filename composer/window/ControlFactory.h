@@ -51,7 +51,7 @@ void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts
 class ControlWindows
 {
   public:
-    // Makes every control of the table inside the form or its frame, and names the style buttons for
+    // Makes every control of the table inside the form or its frame, and names the style buttons and Set for
     // assistive technology; false when one could not be made.
     bool Create(HWND form, const ControlFonts& fonts, int dpi);
     // Puts every control where and in the font it would be made at dpi; text, caret and selection stay.

@@ -16,7 +16,8 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
 from harness import CONFIG, accessible, close_boxes, probe, xdo  # noqa: E402
 from harness.geometry import hwnd_of  # noqa: E402
-from harness.vestrel import TXT_HIDDEN2, TXT_NICKNAME  # noqa: E402
+from harness.vestrel import (CMD_BOLD, CMD_ITALIC, CMD_SET, CMD_STRIKE, CMD_UNDERLINE, TXT_HIDDEN2,  # noqa: E402
+                             TXT_NICKNAME)
 
 IDOK = 1
 DOT = "\u00b7"
@@ -171,6 +172,30 @@ class ScreenReaderWalk(ReaderCase):
                                   list(range(3, 12)), 5)
         pictures = self.pictures()
         self.assertEqual(pictures[9].rect.top, self.app.cell(2, 0).top)
+
+    def top_row(self):
+        """The grid row at the top of the band, as the pictures read it."""
+        first = next(k for k, picture in enumerate(self.pictures()) if not picture.invisible)
+        return first // 3 + 1
+
+    def test_9_set_the_style_buttons_and_the_scroll_bar_read_as_what_they_are(self):
+        button = accessible.client(self.app.control(CMD_SET))
+        self.assertEqual((button.name, button.role), ("Set", accessible.ROLE_PUSHBUTTON))
+        # Each style button carries the code it inserts as its description, as the swatches and pictures do.
+        for control, style, code in ((CMD_BOLD, "Bold", "(!FB)"), (CMD_ITALIC, "Italic", "(!FI)"),
+                                     (CMD_UNDERLINE, "Underline", "(!FU)"), (CMD_STRIKE, "Strike-through", "(!FS)")):
+            with self.subTest(style=style):
+                button = accessible.client(self.app.control(control))
+                self.assertEqual((button.name, button.role, button.description),
+                                 (style, accessible.ROLE_PUSHBUTTON, code))
+        # The scroll bar is named by what it moves; its value is the grid's top row, as it moves.
+        bar = accessible.client(self.app.scroll)
+        self.assertEqual((bar.name, bar.role), ("Emoticon rows", accessible.ROLE_SCROLLBAR))
+        row = self.top_row()
+        self.assertEqual(bar.value, str(row))
+        self.app.click_down_arrow()
+        harness.assert_eventually(self, self.top_row, row + 1, 5)
+        self.assertEqual(accessible.client(self.app.scroll).value, str(row + 1))
 
 
 class MissingPicturesReadUnavailable(ReaderCase):

@@ -485,8 +485,8 @@ void ClientObject(HWND hwnd, Held<IAccessible>& acc)
         throw UsageError{"no accessible object for the window"};
 }
 
-// One child (or the object itself, id 0): name, description, role, state, default action, screen location;
-// for a child with an object of its own, the window of that object.
+// One child (or the object itself, id 0): name, description, value, role, state, default action, screen
+// location; for a child with an object of its own, the window of that object.
 std::string DescribeAccessible(IAccessible* acc, long id)
 {
     const VARIANT child = ChildId(id);
@@ -499,6 +499,9 @@ std::string DescribeAccessible(IAccessible* acc, long id)
     text = nullptr;
     acc->get_accDescription(child, &text);
     json.Str("description", TakeBstr(text));
+    text = nullptr;
+    acc->get_accValue(child, &text);
+    json.Str("value", TakeBstr(text));
     text = nullptr;
     acc->get_accDefaultAction(child, &text);
     json.Str("action", TakeBstr(text));
@@ -1006,7 +1009,8 @@ const std::vector<Command>& Commands()
                  .Num("dpi", dpi)
                  .Text();
          }},
-        {L"acc", "acc <hwnd>: the window's client object and its children (name, role, state, location)",
+        {L"acc",
+         "acc <hwnd>: the window's client object and its children (name, value, role, state, location)",
          [](const Args& a) { return DescribeChildren(WindowArg(a, 1)); }},
         {L"accwalk", "accwalk <hwnd>: the simple children of every client object from that window down",
          [](const Args& a) {

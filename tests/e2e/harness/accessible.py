@@ -7,6 +7,7 @@ from dataclasses import dataclass
 from .geometry import Rect, hwnd_of
 from .probe import probe
 
+ROLE_SCROLLBAR = 3
 ROLE_CLIENT = 10
 ROLE_MENUPOPUP = 11
 ROLE_MENUITEM = 12
@@ -23,8 +24,8 @@ STATE_HASPOPUP = 0x40000000
 
 @dataclass(frozen=True)
 class Item:
-    """One child of a client object: its id there (0 for the object itself), what a screen reader says of it,
-    and where it lies on the screen. window is the window of a child that has an object of its own; container
+    """One child of a client object: its id there (0 for the object itself), what a screen reader says of it
+    (its name, description and value among it), and where it lies on the screen. window is the window of a child that has an object of its own; container
     the window whose client object holds the child."""
 
     id: int
@@ -38,6 +39,7 @@ class Item:
     window: int = None
     container: int = None
     state: int = 0
+    value: str = ""
 
     @staticmethod
     def of(answer, container=None):
@@ -45,7 +47,7 @@ class Item:
         return Item(answer["id"], answer["name"], answer["description"], answer["action"], answer["role"],
                     answer["invisible"], answer["unavailable"], Rect.of(location) if location else None,
                     hwnd_of(answer.get("window")), hwnd_of(answer.get("container", container)),
-                    answer.get("state", 0))
+                    answer.get("state", 0), answer.get("value", ""))
 
 
 def children(hwnd):

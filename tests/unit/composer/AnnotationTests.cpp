@@ -1,6 +1,7 @@
 // What assistive technology reads of the controls beyond their windows and of the open menus: the name
-// field's name, the unseen fields off the screen, the style buttons named by their styles, the frames as
-// named groupings, and each item of the name field's menu. Real windows of a real Form1, read through
+// field's name, the unseen fields off the screen, the style buttons named by their styles with their codes,
+// Set as a push button, the grid's scroll bar named with its value, the frames as named groupings, and each
+// item of the name field's menu. Real windows of a real Form1, read through
 // AccessibleObjectFromWindow as a screen reader asks.
 #include "ComposerFixture.h"
 #include "access/MenuAccessible.h"
@@ -27,6 +28,7 @@ struct ReadCase
     const wchar_t* name;
     LONG role;
     bool offscreen;
+    const wchar_t* description; // nullptr: the system's, whatever it is
 };
 
 class ControlsRead : public ComposerFixture, public ::testing::WithParamInterface<ReadCase>
@@ -42,6 +44,10 @@ TEST_P(ControlsRead, WithTheirNamesRolesAndPlaces)
     EXPECT_EQ(self.name, c.name);
     EXPECT_EQ(self.role, c.role);
     EXPECT_EQ((self.state & STATE_SYSTEM_OFFSCREEN) != 0, c.offscreen);
+    if (c.description)
+    {
+        EXPECT_EQ(self.description, c.description);
+    }
     // The rest stays the system's: the place is the window's.
     RECT place{};
     ::GetWindowRect(control, &place);
@@ -50,16 +56,18 @@ TEST_P(ControlsRead, WithTheirNamesRolesAndPlaces)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, ControlsRead,
-    ::testing::Values(ReadCase{kTxtNickNameId, L"Nickname", ROLE_SYSTEM_TEXT, false},
-                      ReadCase{kTxtHiddenId, L"Nickname", ROLE_SYSTEM_TEXT, true},
-                      ReadCase{kTxtHidden2Id, L"Nickname", ROLE_SYSTEM_TEXT, true},
-                      ReadCase{kCmdBoldId, L"Bold", ROLE_SYSTEM_PUSHBUTTON, false},
-                      ReadCase{kCmdItalicId, L"Italic", ROLE_SYSTEM_PUSHBUTTON, false},
-                      ReadCase{kCmdUnderlineId, L"Underline", ROLE_SYSTEM_PUSHBUTTON, false},
-                      ReadCase{kCmdStrikeId, L"Strike-through", ROLE_SYSTEM_PUSHBUTTON, false},
-                      ReadCase{kFFSId, L"Font Styles", ROLE_SYSTEM_GROUPING, false},
-                      ReadCase{kFColourId, L"Colours", ROLE_SYSTEM_GROUPING, false},
-                      ReadCase{kFIconsId, L"Emoticons", ROLE_SYSTEM_GROUPING, false}));
+    ::testing::Values(ReadCase{kTxtNickNameId, L"Nickname", ROLE_SYSTEM_TEXT, false, nullptr},
+                      ReadCase{kTxtHiddenId, L"Nickname", ROLE_SYSTEM_TEXT, true, nullptr},
+                      ReadCase{kTxtHidden2Id, L"Nickname", ROLE_SYSTEM_TEXT, true, nullptr},
+                      ReadCase{kCmdBoldId, L"Bold", ROLE_SYSTEM_PUSHBUTTON, false, L"(!FB)"},
+                      ReadCase{kCmdItalicId, L"Italic", ROLE_SYSTEM_PUSHBUTTON, false, L"(!FI)"},
+                      ReadCase{kCmdUnderlineId, L"Underline", ROLE_SYSTEM_PUSHBUTTON, false, L"(!FU)"},
+                      ReadCase{kCmdStrikeId, L"Strike-through", ROLE_SYSTEM_PUSHBUTTON, false, L"(!FS)"},
+                      ReadCase{kCmdSetId, L"Set", ROLE_SYSTEM_PUSHBUTTON, false, nullptr},
+                      ReadCase{kVScroll1Id, L"Emoticon rows", ROLE_SYSTEM_SCROLLBAR, false, nullptr},
+                      ReadCase{kFFSId, L"Font Styles", ROLE_SYSTEM_GROUPING, false, nullptr},
+                      ReadCase{kFColourId, L"Colours", ROLE_SYSTEM_GROUPING, false, nullptr},
+                      ReadCase{kFIconsId, L"Emoticons", ROLE_SYSTEM_GROUPING, false, nullptr}));
 
 TEST_F(ComposerFixture, TheStyleButtonsKeepTheirOneLetterCaptions)
 {
@@ -77,6 +85,34 @@ TEST_F(ComposerFixture, TheNameFieldsValueIsStillItsText)
     common::Bstr value;
     ASSERT_EQ(reader.object()->get_accValue(self, value.put()), S_OK);
     EXPECT_STREQ(value.get(), L"Sam");
+}
+
+std::wstring ValueOf(HWND hwnd)
+{
+    AccessibleReader reader(hwnd);
+    common::Bstr value;
+    if (reader.object()->get_accValue(AccessibleReader::Id(CHILDID_SELF), value.put()) != S_OK ||
+        !value.get())
+        return L"(none)";
+    return std::wstring(value.get(), value.size());
+}
+
+// The scroll bar's value is its position, the grid's top row, as it is when asked.
+TEST_F(ComposerFixture, TheScrollBarsValueIsTheGridsTopRow)
+{
+    EXPECT_EQ(ValueOf(form->VScroll1()), L"1");
+    ::SendMessageW(form->hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                   reinterpret_cast<LPARAM>(form->VScroll1()));
+    ::SendMessageW(form->hwnd(), WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0),
+                   reinterpret_cast<LPARAM>(form->VScroll1()));
+    EXPECT_EQ(ValueOf(form->VScroll1()), L"3");
+}
+
+// Set is named by its caption as it is when asked, as a button is.
+TEST_F(ComposerFixture, SetIsNamedByItsCaptionAsItIsWhenAsked)
+{
+    ::SetWindowTextW(form->Control(kCmdSetId), L"Apply");
+    EXPECT_EQ(Self(form->Control(kCmdSetId)).name, L"Apply");
 }
 
 TEST_F(ComposerFixture, AFrameIsNamedByItsCaptionAsItIsWhenAsked)
