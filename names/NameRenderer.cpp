@@ -83,9 +83,16 @@ class NameRenderer::FontSwitch
     HFONT m_current = nullptr;
 };
 
-NameRenderer::NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures)
-    : m_face(std::move(face)), m_fontHeight(fontHeight), m_pictures(std::move(pictures))
+NameRenderer::NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures,
+                           std::optional<COLORREF> textColour)
+    : m_face(std::move(face)), m_fontHeight(fontHeight), m_pictures(std::move(pictures)),
+      m_textColour(textColour)
 {
+}
+
+COLORREF NameRenderer::TextColour() const
+{
+    return m_textColour ? *m_textColour : ::GetSysColor(COLOR_WINDOWTEXT);
 }
 
 HFONT NameRenderer::FontFor(const NameStyle& style)
@@ -427,8 +434,7 @@ void NameRenderer::DrawPieces(HDC dc, const RECT& box, const std::vector<NameRun
             ::SetTextColor(dc, colour);
             ::ExtTextOutW(dc, atX, atY, ETO_CLIPPED, &box, text, count, nullptr);
         };
-        const COLORREF colour =
-            run.style.colour < 0 ? ::GetSysColor(COLOR_WINDOWTEXT) : ColourOfNumber(run.style.colour);
+        const COLORREF colour = ColourOfNumber(run.style.colour, TextColour());
         // Light colours (the window colour among them) get a thin shadow so they stay readable.
         if (GetRValue(colour) + GetGValue(colour) + GetBValue(colour) > 3 * 200)
         {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,6 +23,11 @@ namespace vestrel
 // run's first glyph lands two pixels further from the run before it than at 9).
 constexpr const wchar_t* kHistoryNameFace = L"Tahoma";
 constexpr int kHistoryNamePoints = 9;
+
+// The colours the messaging client shows a name in where no colour code stands, whatever the system's colour
+// scheme: black text on white.
+constexpr COLORREF kClientTextColour = RGB(0, 0, 0);
+constexpr COLORREF kClientBackground = RGB(255, 255, 255);
 
 // The LOGFONT height of the history's names at a DPI.
 inline int HistoryNameFontHeight(int dpi)
@@ -55,8 +61,11 @@ struct NamePiece
 class NameRenderer
 {
   public:
-    // fontHeight is a LOGFONT height in pixels (negative: the characters' height).
-    NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures);
+    // fontHeight is a LOGFONT height in pixels (negative: the characters' height). textColour is the colour
+    // of text without a colour code (and of a number no swatch has); without one, the system's window-text
+    // colour as it is at each drawing, for a name drawn on the system's window colour.
+    NameRenderer(std::wstring face, int fontHeight, PictureOfEmoticon pictures,
+                 std::optional<COLORREF> textColour = std::nullopt);
     NameRenderer(const NameRenderer&) = delete;
     NameRenderer& operator=(const NameRenderer&) = delete;
 
@@ -112,9 +121,12 @@ class NameRenderer
     bool RestFits(FontSwitch& fonts, const std::vector<NameRun>& runs, Cursor cursor, int room);
     int EllipsisWidth(FontSwitch& fonts);
 
+    COLORREF TextColour() const;
+
     std::wstring m_face;
     int m_fontHeight;
     PictureOfEmoticon m_pictures;
+    std::optional<COLORREF> m_textColour;
     // One font per weight and slant, made when first needed, with its lines. Underline and strike-through
     // are drawn as lines of their own: a font that draws them costs the text's drawing twice over.
     std::array<common::UniqueFont, 4> m_fonts;

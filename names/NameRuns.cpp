@@ -129,10 +129,10 @@ Token TokenAt(const std::wstring& name, size_t at, NameStyle& style)
 
 } // namespace
 
-COLORREF ColourOfNumber(int number)
+COLORREF ColourOfNumber(int number, COLORREF otherwise)
 {
     const ColourCode* colour = ColourCodeOfNumber(number);
-    return colour ? colour->Colour() : ::GetSysColor(COLOR_WINDOWTEXT);
+    return colour ? colour->Colour() : otherwise;
 }
 
 std::vector<NameRun> ParseName(const std::wstring& name)

@@ -35,8 +35,9 @@ struct NameRun
 };
 
 // The colour a colour number stands for, as the swatch of that number shows it; the number 0 follows the
-// system window colour. A number no swatch has gives the window text colour.
-COLORREF ColourOfNumber(int number);
+// system window colour. A number no swatch has gives `otherwise`: the colour of text without a colour code
+// where the name is drawn.
+COLORREF ColourOfNumber(int number, COLORREF otherwise);
 
 // Splits a display name into runs: style codes and colour codes change the style from where they stand,
 // emoticon shortcuts (the longest that starts at a place) become pictures, and everything else is text.

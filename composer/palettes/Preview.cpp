@@ -25,7 +25,7 @@ Preview::Preview(HWND parent, int id, const RECT& place, const std::wstring& fac
                  PictureOfEmoticon pictures)
     : m_parent(parent), m_id(id), m_place(place), m_face(face), m_pictures(std::move(pictures))
 {
-    m_renderer.emplace(m_face, fontHeight, m_pictures);
+    m_renderer.emplace(m_face, fontHeight, m_pictures, kClientTextColour);
 }
 
 Preview::~Preview()
@@ -43,7 +43,7 @@ void Preview::SetPlace(const RECT& place, int fontHeight)
     // it anew.
     m_memory.reset();
     m_buffer.reset();
-    m_renderer.emplace(m_face, fontHeight, m_pictures);
+    m_renderer.emplace(m_face, fontHeight, m_pictures, kClientTextColour);
     if (!m_hwnd)
         return;
     ::SetWindowPos(m_hwnd, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
@@ -225,12 +225,16 @@ LRESULT Preview::OnPaint()
     return 0;
 }
 
-// The preview stands on the form's white, like the credit line beside it.
+// The preview shows the name as the client will, and the client draws names in its own colours: the
+// background and the text without a colour code are the client's whatever the system's colour scheme, so a
+// dark scheme's light window text never stands on the preview's white.
 void Preview::Paint(HDC dc)
 {
     RECT client{};
     ::GetClientRect(m_hwnd, &client);
-    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    const COLORREF oldBrush = ::SetDCBrushColor(dc, kClientBackground);
+    ::FillRect(dc, &client, static_cast<HBRUSH>(::GetStockObject(DC_BRUSH)));
+    ::SetDCBrushColor(dc, oldBrush);
     m_renderer->DrawPieces(dc, client, m_runs, m_pieces, m_tallestAfter);
 }
 

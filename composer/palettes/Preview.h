@@ -13,11 +13,12 @@ namespace vestrel
 {
 
 // A small window that draws the composed name with its codes rendered, the emoticons as pictures, on up to
-// two lines, the second ending with an ellipsis when the name does not fit. Its tooltip, its text and its
-// accessible name (role static text) hold the plain name. It draws through a buffer of its own size, once for
-// each change of the name that changes what it shows, so typing never makes it flicker. The window is made
-// when there is first something to show: an empty preview costs nothing at start-up. A change costs what the
-// two lines show, however long the name: only as much of it is read and laid out as decides them, and the
+// two lines, the second ending with an ellipsis when the name does not fit; in the client's colours, black
+// text on white where no colour code stands, whatever the system's colour scheme. Its tooltip, its text and
+// its accessible name (role static text) hold the plain name. It draws through a buffer of its own size, once
+// for each change of the name that changes what it shows, so typing never makes it flicker. The window is
+// made when there is first something to show: an empty preview costs nothing at start-up. A change costs what
+// the two lines show, however long the name: only as much of it is read and laid out as decides them, and the
 // plain name is made when something asks for it.
 class Preview
 {

@@ -1,13 +1,14 @@
 """Vestrel as its users meet it: text typed where the window sent the focus, a picture clicked before the
 field, the wheel over the grid, Enter in the field, About in the system menu, the live preview as a screen
-reader reads it, and Set with text already waiting in the conversation's input line. The real Vestrel.exe,
-the demo messenger, real input through the X server.
+reader reads it, Set with text already waiting in the conversation's input line, and the preview under a dark
+colour scheme. The real Vestrel.exe, the demo messenger, real input through the X server.
 
 Each class launches Vestrel once and walks through its steps in order. Run by CTest (vestrel_add_e2e_test)
 with --dist, --bin, --probe and --build.
 """
 
 import sys
+import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
@@ -181,6 +182,53 @@ class TextWaitingInTheInputLine(UsingCase):
         self.app.click(CMD_SET)
         self.messenger.wait_line("MSG hello there/nick Sam")
         self.assertEqual(self.messenger.nicks(), [])
+
+
+class UnderADarkScheme(unittest.TestCase):
+    """A dark colour scheme, as a user sets one: the system colours Window black, WindowText white and ButtonFace
+    black in HKCU\\Control Panel\\Colors, in a prefix of its own (its programs read the colours when they
+    start). The preview shows the name as the client will, in the client's black on white; the palette keeps
+    the system's colours."""
+
+    DARK = (("Window", "0 0 0"), ("WindowText", "255 255 255"), ("ButtonFace", "0 0 0"))
+
+    @classmethod
+    def setUpClass(cls):
+        cls.prefix = harness.FreshPrefix().__enter__()
+        try:
+            for name, rgb in cls.DARK:
+                done = harness.run("reg", "add", r"HKCU\Control Panel\Colors", "/v", name, "/t", "REG_SZ", "/d",
+                                   rgb, "/f")
+                assert done.returncode == 0, done
+            # Nothing registered in this prefix: Vestrel finds its sender beside itself.
+            cls.app = harness.Vestrel()
+        except BaseException:
+            cls.prefix.__exit__(None, None, None)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        harness.close_boxes()
+        cls.app.stop()
+        cls.prefix.__exit__(None, None, None)
+
+    def test_1_the_preview_draws_the_names_default_colour_in_black_on_white(self):
+        # The scheme holds: the swatch of ·$0 shows the system's window colour, black here.
+        white_swatch = accessible.children(self.app.frames[1])[0]
+        self.assertEqual(probe().pixel(*white_swatch.rect.center), (0, 0, 0))
+        self.app.click(TXT_NICKNAME)
+        harness.assert_eventually(self, self.app.focus_id, TXT_NICKNAME, 5)
+        xdo.type("Sam")
+        harness.assert_eventually(self, self.app.text, "Sam", 5)
+        preview = harness.wait_until(lambda: probe().child(self.app.hwnd, PREVIEW), timeout=5)
+        harness.assert_eventually(self, lambda: accessible.client(preview).name, "Sam", 5)
+        place = probe().rect(preview)
+        self.assertEqual(probe().pixel(place.left, place.top), (255, 255, 255), "the preview's background")
+        # The letters' ink, unlike the background: the client's black among it, not the scheme's white text
+        # with only its shadow showing.
+        ink = harness.wait_until(lambda: {c for column in probe().colours(place) for c in column} or None,
+                                 timeout=5, message="the preview shows no ink")
+        self.assertIn(0x000000, ink, sorted(hex(c) for c in ink))
 
 
 if __name__ == "__main__":

@@ -231,6 +231,30 @@ TEST_F(NameRendererTest, DrawsTheTextInItsColourAndThePictureInside)
     EXPECT_EQ(Inked(RECT{10, 10 + pitch, 290, 70}), 0);
 }
 
+// Text without a colour code, and a number no swatch has, take the colour the renderer was given; without
+// one, the system's window-text colour.
+TEST_F(NameRendererTest, DrawsTextWithoutAColourCodeInTheColourItWasGiven)
+{
+    constexpr COLORREF kGreen = RGB(0, 128, 0);
+    NameRenderer green(L"Tahoma", -11, nullptr, kGreen);
+    const RECT box{10, 10, 290, 70};
+    // No colour number, and one that no swatch has (the parser gives none, the runs may hold one).
+    for (const int number : {-1, 50})
+    {
+        runs = ParseName(L"MMMM");
+        runs[0].style.colour = number;
+        Clear();
+        green.Draw(dc.get(), box, runs, 2);
+        EXPECT_GT(Count(box, 0x008000), 10) << number;
+        EXPECT_EQ(Count(box, 0x008000), Inked(box)) << number;
+    }
+    runs = ParseName(L"MMMM");
+    Clear();
+    renderer.Draw(dc.get(), box, runs, 2);
+    const COLORREF system = ::GetSysColor(COLOR_WINDOWTEXT);
+    EXPECT_GT(Count(box, (GetRValue(system) << 16) | (GetGValue(system) << 8) | GetBValue(system)), 10);
+}
+
 TEST_F(NameRendererTest, DrawsUnderlineAndStrikeThroughAsLinesInTheTextsColour)
 {
     runs = ParseName(L"\u00B7$4(!FU)(!FS)     ");

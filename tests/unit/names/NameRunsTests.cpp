@@ -193,16 +193,25 @@ TEST(PlainName, DropsTheCodesAndKeepsTheShortcutsAsText)
     EXPECT_EQ(PlainName(ParseName(L"a\U0001F600(!FU)b")), L"a\U0001F600b");
 }
 
+constexpr COLORREF kOtherwise = RGB(1, 2, 3);
+
 TEST(ColourOfNumber, GivesTheColoursTheSwatchesShow)
 {
-    EXPECT_EQ(ColourOfNumber(1), RGB(0, 0, 0));
-    EXPECT_EQ(ColourOfNumber(4), RGB(255, 0, 0));
-    EXPECT_EQ(ColourOfNumber(5), RGB(128, 64, 0));
-    EXPECT_EQ(ColourOfNumber(12), RGB(0, 0, 255));
-    EXPECT_EQ(ColourOfNumber(19), RGB(255, 192, 192));
-    EXPECT_EQ(ColourOfNumber(20), RGB(255, 192, 255));
+    EXPECT_EQ(ColourOfNumber(1, kOtherwise), RGB(0, 0, 0));
+    EXPECT_EQ(ColourOfNumber(4, kOtherwise), RGB(255, 0, 0));
+    EXPECT_EQ(ColourOfNumber(5, kOtherwise), RGB(128, 64, 0));
+    EXPECT_EQ(ColourOfNumber(12, kOtherwise), RGB(0, 0, 255));
+    EXPECT_EQ(ColourOfNumber(19, kOtherwise), RGB(255, 192, 192));
+    EXPECT_EQ(ColourOfNumber(20, kOtherwise), RGB(255, 192, 255));
     // 0 follows the colour scheme's window colour.
-    EXPECT_EQ(ColourOfNumber(0), ::GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(ColourOfNumber(0, kOtherwise), ::GetSysColor(COLOR_WINDOW));
+}
+
+// A number no swatch has is drawn as text without a colour code is, in the colour the drawing gives it.
+TEST(ColourOfNumber, GivesANumberNoSwatchHasTheDrawingsOwnColour)
+{
+    EXPECT_EQ(ColourOfNumber(50, kOtherwise), kOtherwise);
+    EXPECT_EQ(ColourOfNumber(-1, kOtherwise), kOtherwise);
 }
 
 } // namespace
