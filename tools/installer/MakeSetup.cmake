@@ -37,8 +37,11 @@ if(NOT EXISTS ${remover})
     message(FATAL_ERROR "makensis made no uninstaller")
 endif()
 
+# The project's own prefix unless the caller runs in another one, as scripts/env.sh has it.
 if("$ENV{WINEPREFIX}" STREQUAL "")
-    message(FATAL_ERROR "WINEPREFIX is not set: run through scripts/package")
+    get_filename_component(root ${SOURCE}/../.. ABSOLUTE)
+    set(ENV{WINEPREFIX} ${root}/.wine)
+    set(ENV{WINEARCH} win32)
 endif()
 wine_path(${LAUNCHER} launcher)
 wine_path(${remover} remover_windows)

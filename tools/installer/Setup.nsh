@@ -27,6 +27,7 @@ conversation window.$\r$\n$\r$\nClick Next to continue."
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
+
 ; Once the details are complete the title takes the subcaption of that state, " " by MUI: none, through an
 ; empty variable (an empty text would mean the default).
 Var NoSubCaption

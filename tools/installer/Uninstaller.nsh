@@ -21,6 +21,7 @@ Var FinishNote
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "English"
+
 ; Once the details are complete the title takes the subcaption of that state, " " by MUI: none, through an
 ; empty variable (an empty text would mean the default).
 Var NoSubCaption
