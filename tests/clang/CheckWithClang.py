@@ -16,9 +16,10 @@ import shlex
 import subprocess
 import sys
 
-# The folders whose C++ is the products' own: the program, the sender, the shared library and wrappers, and
-# the demo messenger built from them.
-PRODUCT_FOLDERS = ("common", "composer", "sender", "names", os.path.join("tools", "messenger"))
+# The folders whose C++ is the products' own: the program, the sender, the shared library and wrappers,
+# the demo messenger built from them, and the uninstaller that the setup installs.
+PRODUCT_FOLDERS = ("common", "composer", "sender", "names", os.path.join("tools", "messenger"),
+                   os.path.join("tools", "installer"))
 CLANG_FLAGS = ["--target=i686-w64-mingw32", "-fsyntax-only", "-Wall", "-Wextra", "-Werror", "-nostdlibinc"]
 
 

@@ -72,8 +72,9 @@ HRESULT ExtractUninstaller(const std::wstring& path)
     const DWORD size = ::SizeofResource(nullptr, found);
     if (!data || size == 0)
         return HRESULT_FROM_WIN32(ERROR_RESOURCE_DATA_NOT_FOUND);
-    common::UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    // A new file only: whatever is already at the path stays as it is, and the call fails.
+    common::UniqueFile file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return LastError();
     DWORD written = 0;

@@ -1,12 +1,12 @@
-# Build-time step of the setup_package target: lays out the product's files, writes the setup program's
-# generated definitions, runs makensis, and zips the product and the demo messenger.
-#   cmake -DMAKENSIS=<makensis> -DDIST=<dist> -DOUT=<package folder> -DSOURCE=<tools/installer> -DIDL=<idl>
-#         -DVESTREL_VERSION_TEXT=<1.00> -DVESTREL_VERSION_FIXED_DOTS=<1.0.0.0> -DVESTREL_COMPANY=<maker>
-#         -DVESTREL_COPYRIGHT=<copyright> -DICON=<program icon> -DLAUNCHER=<Uninstall.exe as built>
-#         -DUNINSTALL_KEY=<entry key> -DUNINSTALLER=<Uninstall.exe> -DREMOVER=<uninstaller file>
-#         -DLAUNCHED_SWITCH=<switch> -DEMBED_SWITCH=<switch> -DKEEP_SELF_SWITCH=<switch>
-#         -DMESSENGER_README=<the demo messenger's read-me> -P Package.cmake
+# Build-time step of the setup_package target: lays out the product's files (from dist/, which has them without
+# their symbols), signs them when a certificate is given (Sign.cmake), writes the setup program's generated
+# definitions, makes the setup (MakeSetup.cmake), and zips the product and the demo messenger.
+#   cmake -DSETTINGS=<PackageSettings.cmake, which tools/installer/CMakeLists.txt writes> -DOUT=<package folder>
+#         -P Package.cmake
+# With VESTREL_SIGN_PFX and VESTREL_SIGN_PASSWORD in the environment, every binary shipped is signed.
+include(${SETTINGS})
 include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/TalbrookIds.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Sign.cmake)
 talbrook_ids(${IDL})
 if(NOT MAKENSIS)
     message(FATAL_ERROR "makensis is missing: bash scripts/setup installs it (Debian package nsis)")
@@ -48,6 +48,17 @@ set(product_files Vestrel.exe Kestrow.dll ReadMe.txt ${pictures})
 stage_folder(DemoMessenger DemoMessenger.exe ${pictures})
 stage_read_me(${MESSENGER_README} DemoMessenger)
 
+# Signed before anything takes them in: the zips and the setup ship these very files.
+signing_configured(signing)
+if(signing)
+    message(STATUS "package: signing with $ENV{VESTREL_SIGN_PFX}")
+else()
+    message(STATUS "package: no certificate given (VESTREL_SIGN_PFX): nothing is signed")
+endif()
+foreach(binary Vestrel/Vestrel.exe Vestrel/Kestrow.dll DemoMessenger/DemoMessenger.exe)
+    sign_binary(${stage}/${binary})
+endforeach()
+
 # The setup's definitions and its file lists: every file installed is named once here, for the install and for
 # the uninstall.
 set(nsh "; Written by Package.cmake at build time.\n")
@@ -55,7 +66,7 @@ string(APPEND nsh "!define VERSION \"${version}\"\n!define VERSION_FIXED_DOTS \"
 string(APPEND nsh "!define CLSID \"${TALBROOK_CLSID}\"\n!define IID \"${TALBROOK_IID}\"\n")
 string(APPEND nsh "!define LIBID \"${TALBROOK_LIBID}\"\n!define LIBRARY_VERSION \"${TALBROOK_LIBRARY_VERSION}\"\n")
 string(APPEND nsh "!define COMPANY \"${VESTREL_COMPANY}\"\n!define COPYRIGHT \"${VESTREL_COPYRIGHT}\"\n")
-string(APPEND nsh "!define ICON \"${ICON}\"\n!define LAUNCHER \"${LAUNCHER}\"\n")
+string(APPEND nsh "!define ICON \"${ICON}\"\n!define SWEEP_SWITCH \"${SWEEP_SWITCH}\"\n")
 string(APPEND nsh "!define UNINSTALL_KEY \"${UNINSTALL_KEY}\"\n!define UNINSTALLER \"${UNINSTALLER}\"\n")
 string(APPEND nsh "!define REMOVER \"${REMOVER}\"\n!define LAUNCHED_SWITCH \"${LAUNCHED_SWITCH}\"\n")
 string(APPEND nsh "!define EMBED_SWITCH \"${EMBED_SWITCH}\"\n!define KEEP_SELF_SWITCH \"${KEEP_SELF_SWITCH}\"\n")
@@ -100,13 +111,22 @@ endforeach()
 string(APPEND remove "!macroend\n")
 file(WRITE ${OUT}/Generated.nsh "${nsh}${install}${delete}${remove}")
 
-set(setup ${OUT}/Vestrel-${version}-setup.exe)
-file(REMOVE ${setup})
-execute_process(COMMAND ${MAKENSIS} -V2 -WX -DGENERATED=${OUT}/Generated.nsh -DOUTFILE=${setup}
-                        ${SOURCE}/Vestrel.nsi
+# Uninstall.exe ships without its symbols too; the setup puts the uninstaller inside it.
+set(work ${OUT}/work)
+execute_process(COMMAND ${CMAKE_COMMAND} -DOBJCOPY=${OBJCOPY} -DSTRIP=${STRIP} -DIN=${LAUNCHER}
+                        -DOUT=${work}/UninstallLauncher.exe -DSYMBOLS=${SYMBOLS}
+                        -P ${CMAKE_CURRENT_LIST_DIR}/../../cmake/StripShipped.cmake
                 RESULT_VARIABLE failed)
 if(failed)
-    message(FATAL_ERROR "makensis failed")
+    message(FATAL_ERROR "stripping Uninstall.exe failed")
+endif()
+set(setup ${OUT}/Vestrel-${version}-setup.exe)
+execute_process(COMMAND ${CMAKE_COMMAND} -DMAKENSIS=${MAKENSIS} -DWINE=${WINE} -DSOURCE=${SOURCE}
+                        -DGENERATED=${OUT}/Generated.nsh -DLAUNCHER=${work}/UninstallLauncher.exe -DWORK=${work}
+                        -DOUTFILE=${setup} -P ${SOURCE}/MakeSetup.cmake
+                RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "making the setup program failed")
 endif()
 
 # The zips hold the files at their top level: unzipped anywhere, Vestrel.exe starts from that folder.

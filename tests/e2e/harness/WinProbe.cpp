@@ -1103,6 +1103,23 @@ const std::vector<Command>& Commands()
              ::DeleteObject(font);
              return Json().Str("face", face).Text();
          }},
+        {L"textwidth",
+         "textwidth <hwnd> <code units>: the width in pixels of a text in the window's font (WM_GETFONT), "
+         "each UTF-16 code unit in hex, separated by commas",
+         [](const Args& a) {
+             const HWND hwnd = WindowArg(a, 1);
+             const std::wstring text = CodeUnits(Arg(a, 2));
+             DWORD_PTR font = 0;
+             ::SendMessageTimeoutW(hwnd, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 5000, &font);
+             const HDC dc = ::GetDC(hwnd);
+             const HGDIOBJ old = font ? ::SelectObject(dc, reinterpret_cast<HFONT>(font)) : nullptr;
+             SIZE size{};
+             ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+             if (old)
+                 ::SelectObject(dc, old);
+             ::ReleaseDC(hwnd, dc);
+             return Json().Num("width", size.cx).Text();
+         }},
         // Named events let a test start programs' steps at the same moment: each program opens the event by
         // name (whoever comes first creates it) and waits for it or sets it.
         {L"setevent", "setevent <name>: sets a named manual-reset event (made if it does not exist yet)",

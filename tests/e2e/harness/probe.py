@@ -178,6 +178,12 @@ class Probe:
         units = text.encode("utf-16-le")
         return self.call("clipboard", ",".join(f"{units[i] | units[i + 1] << 8:x}" for i in range(0, len(units), 2)))
 
+    def text_width(self, hwnd, text):
+        """The width in pixels of a text in a window's font."""
+        units = text.encode("utf-16-le")
+        codes = ",".join(f"{units[i] | units[i + 1] << 8:x}" for i in range(0, len(units), 2))
+        return self.call("textwidth", hwnd, codes)["width"]
+
     def sendreg(self, hwnd, name, wparam=0, lparam=0):
         return self.call("sendreg", hwnd, name, wparam, lparam)["result"]
 

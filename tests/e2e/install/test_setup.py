@@ -32,6 +32,17 @@ IDRETRY = 4
 IDYES = 6
 IDNO = 7
 WS_HSCROLL = 0x00100000
+LVM_GETCOLUMNWIDTH = 0x101D
+# The exit code of Uninstall.exe when it cannot write its copy of the uninstaller.
+EXIT_NO_COPY = 3
+# The folder of one uninstall run in the temporary folder: a name no one can know beforehand.
+RUN_FOLDER = re.compile(r"Vestrel-[0-9a-f]{16}")
+# Process numbers that Wine hands out to the first programs of a prefix, and the bytes planted at each name.
+PLANTED_PIDS = range(4, 0x1000, 4)
+PLANTED = b"planted\n"
+PENDING_KEY = r"HKLM\System\CurrentControlSet\Control\Session Manager"
+# What a list view keeps beside a label's text in its column, on either side.
+LIST_LABEL_MARGIN = 12
 
 
 def uninstall_values():
@@ -45,8 +56,9 @@ def uninstall_values():
 
 
 def older_setup(folder):
-    """A setup of an earlier version, 0.99, whose install has one file more (OldPart.txt): the same script
-    with its generated definitions changed, made with the same makensis."""
+    """A setup of an earlier version, 0.99, whose install has one file more (OldPart.txt): the same scripts
+    with their generated definitions changed, made as the package step makes the setup (its uninstaller inside
+    the package's Uninstall.exe)."""
     generated = (package_dir() / "Generated.nsh").read_text()
     generated = re.sub(r'!define VERSION "[^"]*"', '!define VERSION "0.99"', generated)
     readme = re.search(r'File "([^"]*ReadMe.txt)"', generated).group(1)
@@ -57,10 +69,22 @@ def older_setup(folder):
     definitions = Path(folder) / "Generated.nsh"
     definitions.write_text(generated)
     setup = Path(folder) / "Vestrel-0.99-setup.exe"
-    subprocess.run(["makensis", "-V1", f"-DGENERATED={definitions}", f"-DOUTFILE={setup}",
-                    str(REPO / "tools" / "installer" / "Vestrel.nsi")], check=True, stdin=subprocess.DEVNULL,
+    installer = REPO / "tools" / "installer"
+    subprocess.run(["cmake", "-DMAKENSIS=makensis", "-DWINE=wine", f"-DSOURCE={installer}",
+                    f"-DGENERATED={definitions}", f"-DLAUNCHER={package_dir() / 'work' / 'UninstallLauncher.exe'}",
+                    f"-DWORK={Path(folder) / 'work'}", f"-DOUTFILE={setup}", "-P",
+                    str(installer / "MakeSetup.cmake")], check=True, stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL)
     return setup
+
+
+def pending_deletions():
+    """What the system is to delete or rename at the next restart (PendingFileRenameOperations), as text."""
+    exported = registry.export(PENDING_KEY)
+    found = re.search(r'"PendingFileRenameOperations"=hex\(7\):([0-9a-f,\\\s]*)', exported)
+    if not found:
+        return ""
+    return bytes(int(pair, 16) for pair in re.findall(r"[0-9a-f]{2}", found.group(1))).decode("utf-16-le")
 
 
 @contextmanager
@@ -234,24 +258,35 @@ class Setup(harness.TestCase):
     def test_the_uninstallers_pages_and_its_log_of_the_files_of_the_users_own_that_it_keeps(self):
         self.assertEqual(self.run_setup("/S"), 0)
         (self.install / "notes.txt").write_text("the user's own\n")
+        where = windows_path(self.install, self.prefix)
         uninstaller = harness.start(self.install / "Uninstall.exe")
-        # Its window's title names the product and the task: "Vestrel <version> Uninstall".
-        dialog = wizard(f"Vestrel {version()} Uninstall")
+        # Its window's title names the product and the task, and nothing after: "Vestrel <version> Uninstall".
+        title = f"Vestrel {version()} Uninstall"
+        dialog = wizard(title)
         wait_page(dialog, f"Uninstall Vestrel {version()}")
-        self.assertIn(windows_path(self.install, self.prefix), [probe().text(harness.hwnd_of(c["hwnd"]))
-                                                                for c in probe().children(dialog, "Edit")])
+        self.assertEqual(probe().text(dialog), title)
+        self.assertIn(where, [probe().text(harness.hwnd_of(c["hwnd"])) for c in probe().children(dialog, "Edit")])
         xdo.key("Return")
         wait_page(dialog, "Uninstallation Complete")
+        self.assertEqual(probe().text(dialog), title)
         log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
-        kept = f"Kept {windows_path(self.install, self.prefix)}\\notes.txt: the setup did not install it."
         lines = probe().items(log)
-        self.assertIn(kept, lines)
+        self.assertIn("Kept notes.txt (not installed by the setup).", lines)
+        # Every line reads whole: none is wider than the list's column (less the room the list keeps beside
+        # a label).
+        column = probe().call("send", log, LVM_GETCOLUMNWIDTH, 0, 0)["result"]
+        wide = [(line, probe().text_width(log, line)) for line in lines
+                if probe().text_width(log, line) > column - LIST_LABEL_MARGIN]
+        self.assertEqual(wide, [], f"wider than the column of {column} pixels")
         # The details say what happened in words, never a command line.
         self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in line.lower()],
                          lines)
         xdo.key("Return")
-        # The last page speaks of the uninstaller, not of a setup.
+        # The last page speaks of the uninstaller, not of a setup, and says why the folder stays.
         texts = wait_page(dialog, f"Completing Vestrel {version()} Uninstall")
+        self.assertEqual(probe().text(dialog), title)
+        self.assertTrue(any(f"Your own files in {where} were kept, so the folder stays." in text
+                            for text in texts), texts)
         self.assertTrue(any("Click Finish to close the uninstaller." in text for text in texts), texts)
         self.assertFalse([text for text in texts if "Setup" in text], texts)
         xdo.key("Return")
@@ -260,6 +295,23 @@ class Setup(harness.TestCase):
                            message="the uninstaller did not remove its entry")
         self.assertEqual(files_in(self.install), ["notes.txt"])
         self.assertFalse(self.shortcut.exists())
+
+    def test_the_uninstallers_finish_page_says_nothing_of_a_folder_that_goes(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        uninstaller = harness.start(self.install / "Uninstall.exe")
+        dialog = wizard(f"Vestrel {version()} Uninstall")
+        wait_page(dialog, f"Uninstall Vestrel {version()}")
+        xdo.key("Return")
+        wait_page(dialog, "Uninstallation Complete")
+        self.assertFalse([line for line in probe().items(harness.hwnd_of(
+            probe().children(dialog, "SysListView32")[0]["hwnd"])) if line.startswith("Kept")])
+        xdo.key("Return")
+        texts = wait_page(dialog, f"Completing Vestrel {version()} Uninstall")
+        self.assertFalse([text for text in texts if "kept" in text], texts)
+        xdo.key("Return")
+        self.assertEqual(uninstaller.wait(60), 0)
+        harness.wait_until(lambda: not self.install.exists() and not registry.exists(UNINSTALL_KEY), timeout=60,
+                           interval=0.5, message="the uninstall did not finish")
 
     def test_the_setup_walked_with_enter_installs_runs_vestrel_and_shows_the_folder_without_a_backslash(self):
         where = windows_path(self.install, self.prefix)
@@ -285,9 +337,13 @@ class Setup(harness.TestCase):
                 self.assertIn(where, folders, "the folder shown, on an upgrade too, has no trailing backslash")
                 xdo.key("Return")
                 wait_page(dialog, "Installation Complete")
+                self.assertEqual(probe().text(dialog), f"Vestrel {version()} Setup")
                 log = harness.hwnd_of(probe().children(dialog, "SysListView32")[0]["hwnd"])
                 lines = probe().items(log)
                 self.assertIn("Added Vestrel to your installed programs.", lines)
+                # Each line is a sentence, the first one too.
+                self.assertEqual([line for line in lines if not line.endswith(".") and line != "Completed"], [],
+                                 lines)
                 self.assertFalse([line for line in lines if "regsvr32" in line.lower() or "execute:" in
                                   line.lower() or "extract:" in line.lower()], lines)
                 # Nothing of the setup's own check that the folder takes files.
@@ -348,11 +404,142 @@ class Setup(harness.TestCase):
         self.assertEqual(box["text"], f"Are you sure you want to quit Vestrel {version()} {title}?")
         probe().press(box["hwnd"], IDYES)
 
-    def temp_files(self):
-        """The files in the prefix's temporary folder (%TEMP%), as relative paths."""
+    def temp_folder(self):
+        """The prefix's temporary folder (%TEMP%)."""
         temp = harness.run("cmd", "/c", "echo %TEMP%", timeout=60).stdout.strip()
         self.assertTrue(temp.upper().startswith("C:\\"), temp)
-        return files_in(self.prefix.drive_c.joinpath(*temp[3:].split("\\")))
+        return self.prefix.drive_c.joinpath(*temp[3:].split("\\"))
+
+    def temp_files(self):
+        """The files in the prefix's temporary folder (%TEMP%), as relative paths."""
+        return files_in(self.temp_folder())
+
+    def temp_entries(self):
+        """Everything in the temporary folder, files and folders, as relative paths."""
+        temp = self.temp_folder()
+        return sorted(str(path.relative_to(temp)) for path in temp.rglob("*"))
+
+    def run_folders(self):
+        """The folders of uninstall runs in the temporary folder, with what each holds."""
+        return {path.name: sorted(child.name for child in path.iterdir())
+                for path in self.temp_folder().iterdir() if RUN_FOLDER.fullmatch(path.name) and path.is_dir()}
+
+    def uninstall_gone(self, folder=None):
+        """Waits until the uninstall's copy has removed Uninstall.exe, the folder and the entry."""
+        folder = folder or self.install
+        harness.wait_until(lambda: not folder.exists() and not registry.exists(UNINSTALL_KEY), timeout=60,
+                           interval=0.5, message=f"the uninstall did not finish: {files_in(folder)}")
+
+    def plant(self, kind):
+        """Puts a folder or a read-only file at every name an uninstall could have used in the temporary folder
+        by its process number alone; the names planted."""
+        temp = self.temp_folder()
+        names = [f"Vestrel-{stem}-{pid}.exe" for stem in ("remove", "uninstall") for pid in PLANTED_PIDS]
+        for name in names:
+            if kind == "folder":
+                (temp / name).mkdir()
+            else:
+                (temp / name).write_bytes(PLANTED)
+                # Without write permission, Wine shows the file read-only.
+                (temp / name).chmod(0o444)
+        return names
+
+    def unplant(self, names):
+        temp = self.temp_folder()
+        for name in names:
+            path = temp / name
+            if path.is_dir():
+                self.assertEqual(list(path.iterdir()), [], f"something was written into {name}")
+                path.rmdir()
+            else:
+                self.assertEqual(path.read_bytes(), PLANTED, f"{name} was changed")
+                path.chmod(0o644)
+                path.unlink()
+
+    def test_names_taken_in_the_temporary_folder_neither_stop_nor_redirect_the_uninstall(self):
+        temp_before = self.temp_entries()
+        for kind in ("folder", "read-only file"):
+            with self.subTest(kind):
+                self.assertEqual(self.run_setup("/S"), 0)
+                # What an earlier uninstall left (the empty folder of its finishing copy) went with this setup.
+                self.assertEqual(self.temp_entries(), temp_before)
+                planted = self.plant(kind)
+                self.assertEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode, 0)
+                self.uninstall_gone()
+                # The finishing copy's folder, empty once it has ended, is all the run adds.
+                harness.wait_until(lambda: all(held == [] for held in self.run_folders().values()), timeout=60,
+                                   interval=0.5, message=f"the uninstall left files: {self.run_folders()}")
+                self.assertLessEqual(len(self.run_folders()), 1, self.run_folders())
+                self.unplant(planted)
+                left = [entry for entry in self.temp_entries() if entry not in temp_before]
+                self.assertEqual([entry for entry in left if not RUN_FOLDER.fullmatch(entry)], [])
+        self.assertEqual(self.run_setup("/S"), 0)
+        self.assertEqual(self.temp_entries(), temp_before)
+
+    def remover_processes(self):
+        """The programs of this prefix that run an uninstaller's copy (Remove.exe)."""
+        wanted = b"WINEPREFIX=" + str(self.prefix.path).encode()
+        found = []
+        for entry in Path("/proc").iterdir():
+            try:
+                line = (entry / "cmdline").read_bytes().lower()
+                environment = (entry / "environ").read_bytes().split(b"\0")
+            except OSError:
+                continue
+            if b"remove.exe" in line and wanted in environment:
+                found.append(int(entry.name))
+        return found
+
+    def test_an_uninstall_killed_midway_leaves_nothing_once_run_again(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        files_before = self.temp_files()
+        uninstaller = harness.start(self.install / "Uninstall.exe", "/S")
+        # Killed as soon as its copy of the uninstaller is written.
+        copy = harness.wait_until(lambda: next((name for name, held in self.run_folders().items()
+                                                if "Remove.exe" in held), None), timeout=60, interval=0.05,
+                                  message="no copy of the uninstaller appeared")
+        uninstaller.kill()
+        uninstaller.wait(30)
+        harness.wait_until(lambda: not self.remover_processes(), timeout=60, interval=0.5,
+                           message="the uninstaller's copy did not end")
+        # What the killed run left goes at the next restart, where the system lets it (Wine lets anyone).
+        self.assertIn(copy, pending_deletions(), "the killed run's folder is not deleted at the next restart")
+        # Vestrel stays listed with its uninstaller, so it can be uninstalled again; that run removes the rest,
+        # and what the killed one left.
+        self.assertTrue((self.install / "Uninstall.exe").is_file())
+        self.assertTrue(registry.exists(UNINSTALL_KEY))
+        self.assertEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode, 0)
+        self.uninstall_gone()
+        self.assertFalse(self.shortcut.exists())
+        harness.wait_until(lambda: copy not in self.run_folders(), timeout=60, interval=0.5,
+                           message=f"the killed run's folder stayed: {self.run_folders()}")
+        harness.wait_until(lambda: self.temp_files() == files_before, timeout=60, interval=0.5,
+                           message=f"files left in the temporary folder: {self.temp_files()}")
+        self.assertLessEqual(len(self.run_folders()), 1, self.run_folders())
+
+    def test_an_uninstaller_that_cannot_write_its_copy_says_so_and_removes_nothing(self):
+        self.assertEqual(self.run_setup("/S"), 0)
+        temp_before = self.temp_entries()
+        with unwritable(self.temp_folder()):
+            # Quiet: its own exit code, and nothing removed.
+            self.assertEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode,
+                             EXIT_NO_COPY)
+            self.assertEqual(files_in(self.install), INSTALLED)
+            self.assertTrue(registry.exists(UNINSTALL_KEY))
+            # With its windows: a box says so first.
+            uninstaller = harness.start(self.install / "Uninstall.exe")
+            box = probe().wait_msgbox(60000)
+            self.assertIsNotNone(box, "no word that the uninstaller could not make its copy")
+            self.assertIn("could not write and start its working copy in the temporary folder", box["text"])
+            self.assertIn("Nothing was removed.", box["text"])
+            self.assertEqual(box["title"], f"Vestrel {version()} Uninstall")
+            probe().press(box["hwnd"], IDOK)
+            self.assertEqual(uninstaller.wait(60), EXIT_NO_COPY)
+        self.assertEqual(files_in(self.install), INSTALLED)
+        self.assertTrue(registry.exists(UNINSTALL_KEY))
+        self.assertEqual(self.temp_entries(), temp_before)
+        self.assertEqual(harness.run(self.install / "Uninstall.exe", "/S", timeout=120).returncode, 0)
+        self.uninstall_gone()
 
     def test_the_setups_cancel_asks_first_and_no_stays_and_yes_quits_with_nothing_installed(self):
         setup = harness.start(self.setup_exe)
