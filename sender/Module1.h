@@ -23,7 +23,7 @@ struct Module1
 };
 
 // The calling apartment's set. Objects are apartment-threaded, so each apartment is one thread and two
-// objects of one apartment share its set.
+// objects of one apartment share its set. It lives from the thread's first call to the thread's end.
 Module1& ApartmentModule();
 
 // One call of SendText on its apartment's thread, which has at most one running: a call entered again from a

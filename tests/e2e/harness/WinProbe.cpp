@@ -909,6 +909,13 @@ const std::vector<Command>& Commands()
          [](const Args& a) {
              return Json().Bool("ok", ::PostMessageW(WindowArg(a, 1), WM_CLOSE, 0, 0) != FALSE).Text();
          }},
+        {L"setprop", "setprop <hwnd> <name> <value>: SetPropW, as any program may on any window",
+         [](const Args& a) {
+             const auto value = static_cast<ULONG_PTR>(std::wcstoull(Arg(a, 3).c_str(), nullptr, 0));
+             const bool set =
+                 ::SetPropW(WindowArg(a, 1), Arg(a, 2).c_str(), reinterpret_cast<HANDLE>(value)) != FALSE;
+             return Json().Bool("ok", set).Text();
+         }},
         {L"post", "post <hwnd> <message> <wParam> <lParam>: PostMessageW",
          [](const Args& a) {
              const BOOL ok = ::PostMessageW(WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
@@ -931,6 +938,18 @@ const std::vector<Command>& Commands()
                  WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
                  static_cast<WPARAM>(ParseNumber(Arg(a, 3))), static_cast<LPARAM>(ParseNumber(Arg(a, 4))),
                  SMTO_ABORTIFHUNG, 5000, &result);
+             return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
+         }},
+        {L"sendstr",
+         "sendstr <hwnd> <message> <wParam> <text>: SendMessageTimeoutW with the text as lParam (WM_SETTEXT, "
+         "EM_REPLACESEL: the system carries the text to the other process), the result",
+         [](const Args& a) {
+             const std::wstring text = Arg(a, 4);
+             DWORD_PTR result = 0;
+             const LRESULT ok = ::SendMessageTimeoutW(WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
+                                                      static_cast<WPARAM>(ParseNumber(Arg(a, 3))),
+                                                      reinterpret_cast<LPARAM>(text.c_str()), SMTO_ABORTIFHUNG,
+                                                      5000, &result);
              return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
          }},
         {L"sendreg", "sendreg <hwnd> <registered-message-name> [wParam] [lParam]: sends a registered message",
@@ -1015,14 +1034,32 @@ const std::vector<Command>& Commands()
              Walk(WindowArg(a, 1), 0, items, windows);
              return Json().Raw("items", "[" + items + "]").Raw("windows", "[" + windows + "]").Text();
          }},
-        {L"accdo", "accdo <hwnd> <child-id>: accDoDefaultAction on a child of the window's client object",
+        // These two time what they do, from the request for the client object to the answer, as a screen
+        // reader waiting for the answer would.
+        {L"accdo",
+         "accdo <hwnd> <child-id>: accDoDefaultAction on a child of the window's client object (ms: how long)",
          [](const Args& a) {
+             const ULONGLONG start = ::GetTickCount64();
              Held<IAccessible> acc;
              ClientObject(WindowArg(a, 1), acc);
              const HRESULT hr = acc.p->accDoDefaultAction(ChildId(ParseNumber(Arg(a, 2))));
              return Json()
                  .Bool("ok", hr == S_OK)
                  .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Num("ms", static_cast<long long>(::GetTickCount64() - start))
+                 .Text();
+         }},
+        {L"accname", "accname <hwnd> <child-id>: get_accName of a child of the window's client object (ms: how long)",
+         [](const Args& a) {
+             const ULONGLONG start = ::GetTickCount64();
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             BSTR name = nullptr;
+             const HRESULT hr = acc.p->get_accName(ChildId(ParseNumber(Arg(a, 2))), &name);
+             return Json()
+                 .Str("name", TakeBstr(name))
+                 .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Num("ms", static_cast<long long>(::GetTickCount64() - start))
                  .Text();
          }},
         {L"accchild",
