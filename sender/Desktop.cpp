@@ -99,9 +99,16 @@ HANDLE SystemDesktop::OpenSendLock(DWORD& error)
     return m_sendLock.get();
 }
 
+// The system searches the top-level windows from the top of the Z order. A hidden window of the class (one a
+// client keeps unshown, or one another program made) would take the keys where nobody sees them, so the
+// search goes on past it.
 HWND SystemDesktop::FindTopLevel(const char* className)
 {
-    return ::FindWindowA(className, nullptr);
+    HWND found = nullptr;
+    do
+        found = ::FindWindowExA(nullptr, found, className, nullptr);
+    while (found && !::IsWindowVisible(found));
+    return found;
 }
 
 HWND SystemDesktop::FindChild(HWND parent, const char* className)

@@ -74,7 +74,8 @@ class Desktop
   public:
     virtual ~Desktop() = default;
 
-    // The first top-level window of a class (FindWindowA with no window name); null when there is none.
+    // The topmost visible top-level window of a class (a minimised window is visible, a hidden one is not);
+    // null when there is none. Class names match without regard to letter case.
     virtual HWND FindTopLevel(const char* className) = 0;
     // The first direct child of a class (FindWindowExA with no child to start after and no window name).
     virtual HWND FindChild(HWND parent, const char* className) = 0;

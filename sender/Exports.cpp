@@ -4,9 +4,9 @@
 //
 // Once COM has asked it for a class object, the library stays in the process until the process ends, as many
 // in-process servers do: the statically linked C++ runtime, and the emulated thread-locals with it, give back
-// neither their heap nor their per-thread blocks when the library unloads, so a host that loads and unloads it
-// again and again (a thread with its own apartment for each call) would lose about 5 KiB each time. Kept, the
-// library costs its image once, and nothing a round.
+// neither their heap nor their per-thread blocks when the library unloads, so a host that loads and unloads
+// it again and again (a thread with its own apartment for each call) would lose about 5 KiB each time. Kept,
+// the library costs its image once, and nothing a round.
 
 #include "Class1Factory.h"
 #include "Errors.h"

@@ -10,8 +10,8 @@ namespace
 // the compiler this library is built with emulates: there is no set-up code of ours, but the run-time makes a
 // thread's block of them on the thread's first SendText (from the heap, under a system TLS slot it allocates
 // once with TlsAlloc, and reads and writes with TlsGetValue and TlsSetValue), starting from the zeroed values
-// given here, and frees the block when the thread ends. The run-time's slot and heap are never given back when
-// the library unloads, which is why the library stays loaded once used (see Exports.cpp).
+// given here, and frees the block when the thread ends. The run-time's slot and heap are never given back
+// when the library unloads, which is why the library stays loaded once used (see Exports.cpp).
 //
 // Whether a call of SendText runs on this thread.
 thread_local bool t_callRunning = false;

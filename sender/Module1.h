@@ -18,7 +18,7 @@ struct Module1
     HWND hPrevious = nullptr;
     // Position (from 1) of the character being posted.
     std::int16_t charIndex = 0;
-    // The conversation window: the first top-level window of class "imwindowclass".
+    // The conversation window: the topmost visible top-level window of class "imwindowclass".
     HWND hConversation = nullptr;
 };
 

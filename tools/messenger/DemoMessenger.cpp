@@ -93,8 +93,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     Options options;
     if (!ParseOptions(options))
     {
-        ::MessageBoxW(nullptr, L"Usage: DemoMessenger [--log FILE] [--windows N] [--no-pane] [--class NAME] [--hidden N]",
-                      L"Demo messenger", MB_OK | MB_ICONINFORMATION);
+        ::MessageBoxW(
+            nullptr,
+            L"Usage: DemoMessenger [--log FILE] [--windows N] [--no-pane] [--class NAME] [--hidden N]",
+            L"Demo messenger", MB_OK | MB_ICONINFORMATION);
         return 2;
     }
     messenger::EventLog log;

@@ -2,10 +2,10 @@
 // threads does, and what that costs the host's memory.
 //
 // Usage: LoadRounds [--rounds N]
-//   Each round is a thread with an apartment of its own: it makes Class1 through COM, calls SendText with "a",
-//   no Enter and the conversation window kept in front, releases the object, and ends its apartment, which
-//   lets COM unload Kestrow.dll; then the thread ends. One round runs first, so that what the first load sets
-//   up once is counted before; then N rounds (1,000 by default) run and are measured.
+//   Each round is a thread with an apartment of its own: it makes Class1 through COM, calls SendText with
+//   "a", no Enter and the conversation window kept in front, releases the object, and ends its apartment,
+//   which lets COM unload Kestrow.dll; then the thread ends. One round runs first, so that what the first
+//   load sets up once is counted before; then N rounds (1,000 by default) run and are measured.
 // Prints one JSON line:
 // {"rounds":N,"failures":F,"first_hr":"0x...","before_kib":B,"after_kib":A,"per_round_kib":P,"loaded":L}
 //   failures: the rounds whose creation or call did not succeed (first_hr: the first such result);
@@ -37,7 +37,8 @@ HRESULT Round()
         }
         {
             common::ComPtr<_Class1> sender;
-            hr = ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1, sender.put_void());
+            hr = ::CoCreateInstance(CLSID_Class1, nullptr, CLSCTX_INPROC_SERVER, IID__Class1,
+                                    sender.put_void());
             if (SUCCEEDED(hr))
             {
                 common::Bstr text(std::wstring(L"a"));
@@ -61,8 +62,8 @@ double PrivateKib()
     counters.cb = sizeof counters;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
                            sizeof counters);
-    const SIZE_T bytes = counters.PrivateUsage > counters.PagefileUsage ? counters.PrivateUsage
-                                                                         : counters.PagefileUsage;
+    const SIZE_T bytes =
+        counters.PrivateUsage > counters.PagefileUsage ? counters.PrivateUsage : counters.PagefileUsage;
     return static_cast<double>(bytes) / 1024.0;
 }
 
@@ -97,10 +98,11 @@ int wmain(int argc, wchar_t** argv)
     const double after = PrivateKib();
     const bool loaded = ::GetModuleHandleW(L"Kestrow.dll") != nullptr;
 
-    std::printf("{\"rounds\":%ld,\"failures\":%ld,\"first_hr\":\"0x%08lX\",\"before_kib\":%.1f,\"after_kib\":%.1f,"
-                "\"per_round_kib\":%.3f,\"loaded\":%s}\n",
-                rounds, failures, static_cast<unsigned long>(firstFailure), before, after,
-                rounds > 0 ? (after - before) / static_cast<double>(rounds) : 0.0, loaded ? "true" : "false");
+    std::printf(
+        "{\"rounds\":%ld,\"failures\":%ld,\"first_hr\":\"0x%08lX\",\"before_kib\":%.1f,\"after_kib\":%.1f,"
+        "\"per_round_kib\":%.3f,\"loaded\":%s}\n",
+        rounds, failures, static_cast<unsigned long>(firstFailure), before, after,
+        rounds > 0 ? (after - before) / static_cast<double>(rounds) : 0.0, loaded ? "true" : "false");
     std::fflush(stdout);
     return 0;
 }

@@ -40,8 +40,7 @@ class HiddenConversationWindows(harness.TestCase):
             self.assertIsNotNone(box, "no message box")
             self.assertEqual(box["text"], NO_CONVERSATION)
             probe().press(box["hwnd"], IDOK)
-            out, _ = caller.communicate(timeout=30)
-            self.assertEqual(parse_client(out)["hr"], 0)
+            self.assertEqual(parse_client(harness.finish(caller, 30).stdout)["hr"], 0)
             self.assertEqual(m.settle(), [])
 
 

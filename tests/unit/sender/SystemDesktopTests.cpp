@@ -251,6 +251,38 @@ TEST(ConversationMarkOnTheSystem, TakenAwayLeavesNothingOnTheWindow)
     }
 }
 
+// ---- the conversation window ----
+
+// The topmost visible window of the class, whatever lies above it hidden; a minimised window is visible, and
+// a class with hidden windows only has none to type into. The class name matches without regard to letter
+// case.
+TEST(FindTopLevelOnTheSystem, FindsTheTopmostVisibleWindowOfTheClassOnly)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KestrowTestsConversation";
+    ::RegisterClassW(&wc);
+    const auto make = [&](DWORD style) {
+        return common::UniqueWindow(::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                                      WS_OVERLAPPEDWINDOW | style, 0, 0, 100, 100, nullptr,
+                                                      nullptr, wc.hInstance, nullptr));
+    };
+    SystemDesktop desktop(TestLockName().c_str());
+
+    common::UniqueWindow hiddenBelow = make(0);
+    EXPECT_EQ(nullptr, desktop.FindTopLevel("kestrowtestsconversation"));
+
+    common::UniqueWindow shown = make(WS_VISIBLE);
+    common::UniqueWindow hiddenAbove = make(0);
+    ASSERT_EQ(hiddenAbove.get(), ::FindWindowA("kestrowtestsconversation", nullptr));
+    EXPECT_EQ(shown.get(), desktop.FindTopLevel("kestrowtestsconversation"));
+
+    common::UniqueWindow minimised = make(WS_VISIBLE | WS_MINIMIZE);
+    ::SetWindowPos(hiddenAbove.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(minimised.get(), desktop.FindTopLevel("KESTROWTESTSCONVERSATION"));
+}
+
 LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_APP)
