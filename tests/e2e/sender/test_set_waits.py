@@ -82,8 +82,10 @@ class WhileSetWaits(harness.TestCase):
             typed_meanwhile = m.nicks()
             probe().call("setevent", release)
             m.wait_line("NICK Sam", timeout=HOLD_MS / 1000 + 20)
-            harness.stop(holder)
+            harness.finish(holder, 30)
 
+            print(f"while Set waits: get_accName {named['ms']} ms, accDoDefaultAction {swatch['ms']} ms (swatch) and "
+                  f"{picture['ms']} ms (picture)", flush=True)
             self.assertEqual(typed_meanwhile, [], "Set had returned before the screen reader asked")
             self.assertEqual((named["hr"], named["name"]), (0, red_name))
             self.assertLess(named["ms"], AT_ONCE_MS)
@@ -109,7 +111,7 @@ class WhileSetWaits(harness.TestCase):
             text_meanwhile = app.text()
             probe().call("setevent", release)
             m.wait_line("NICK Sam", timeout=HOLD_MS / 1000 + 20)
-            harness.stop(holder)
+            harness.finish(holder, 30)
 
             self.assertEqual(text_meanwhile, "Sam")
             self.click_swatch_after_the_call(app, BLACK, "Sam" + DOT + "$1")
