@@ -1,6 +1,6 @@
 #include "NickCommand.h"
 
-#include "BusyCall.h"
+#include "WaitCursor.h"
 #include "Unique.h"
 
 namespace vestrel
@@ -21,7 +21,7 @@ HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running
         return E_OUTOFMEMORY;
     VARIANT_BOOL bSend = VARIANT_TRUE;
     VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    BusyCall busy;
+    WaitCursor waitCursor;
     running = true;
     const HRESULT hr = sender.SendText(&commandText, &bSend, &bKeepFocus);
     running = false;
