@@ -9,7 +9,10 @@
 #include <oleacc.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vestrel::testing
 {
@@ -205,6 +208,44 @@ TEST_F(WhileSetRuns, AssistiveTechnologyReadsButCannotActWhileTheCallRuns)
     EXPECT_EQ(RPC_E_SERVERCALL_RETRYLATER, selection);
     EXPECT_EQ(L"Sam", form->txtNickName().Text());
     EXPECT_EQ(1u, sender.calls.size());
+}
+
+// The apartment's message filter while the call runs takes the accessible objects' calls (IAccessible, and
+// the remote IUnknown COM reaches them through) and rejects every other; the one from before comes back.
+TEST_F(WhileSetRuns, OnlyTheAccessibleObjectsCallsComeInDuringTheCall)
+{
+    constexpr IID kRemUnknown = {
+        0x00000131, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+    constexpr IID kRemUnknown2 = {
+        0x00000143, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+    const std::pair<const IID*, DWORD> calls[] = {
+        {&IID_IAccessible, SERVERCALL_ISHANDLED}, {&kRemUnknown, SERVERCALL_ISHANDLED},
+        {&kRemUnknown2, SERVERCALL_ISHANDLED},    {&IID_IDispatch, SERVERCALL_REJECTED},
+        {&IID__Class1, SERVERCALL_REJECTED},      {&IID_IMessageFilter, SERVERCALL_REJECTED},
+    };
+    std::vector<DWORD> answers;
+    bool filtered = false;
+    SetWith([&] {
+        common::ComPtr<IMessageFilter> filter;
+        ASSERT_EQ(S_OK, ::CoRegisterMessageFilter(nullptr, filter.put()));
+        filtered = filter.get() != nullptr;
+        if (!filter)
+            return;
+        for (const auto& call : calls)
+        {
+            INTERFACEINFO info{nullptr, *call.first, 10};
+            answers.push_back(filter->HandleInComingCall(CALLTYPE_TOPLEVEL, nullptr, 0, &info));
+        }
+        common::ComPtr<IMessageFilter> none;
+        ::CoRegisterMessageFilter(filter.get(), none.put());
+    });
+    ASSERT_TRUE(filtered);
+    ASSERT_EQ(std::size(calls), answers.size());
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(calls[i].second, answers[i]) << i;
+    common::ComPtr<IMessageFilter> after;
+    EXPECT_EQ(S_OK, ::CoRegisterMessageFilter(nullptr, after.put()));
+    EXPECT_EQ(nullptr, after.get());
 }
 
 // Once the call has returned, the window answers again.
