@@ -132,6 +132,11 @@ void Form1::cmdSet_Click()
     if (!m_sender)
         return;
     const HRESULT hr = SendNickCommand(*m_sender.get(), text, m_setRunning);
+    // A press of Set posted while the call ran (BM_CLICK to the button, WM_COMMAND to the form) comes out of
+    // the queue only now, and would type the name again; it was made while Set could not answer, as the
+    // input the sender drops was. Everything posted during the call lies in the queue before this message:
+    // until it comes back, presses of Set are dropped.
+    m_queuedPressesDropped = ::PostMessageW(m_hwnd, kSetCallReturned, 0, 0) != FALSE;
     // Nothing is destroyed while the call is on the stack: a close asked for meanwhile takes effect now.
     if (m_closeAsked)
     {
@@ -277,6 +282,7 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DPICHANGED: return OnDpiChanged(HIWORD(wParam), reinterpret_cast<const RECT*>(lParam));
     case MonitorDpi::kGetDpiScaledSize:
         return OnGetDpiScaledSize(static_cast<int>(wParam), reinterpret_cast<SIZE*>(lParam));
+    case kSetCallReturned: m_queuedPressesDropped = false; return 0;
     case WM_CLOSE: return OnClose();
     // The end of the session closes the window only where it would otherwise end inside Set's call.
     case WM_ENDSESSION: return wParam && m_setRunning ? OnClose() : 0;
@@ -401,7 +407,7 @@ LRESULT Form1::OnCommand(int id, int code)
         txtNickName_GotFocus();
     else if (id == kTxtNickNameId && code == EN_CHANGE)
         txtNickName_Change();
-    else if (code == BN_CLICKED && m_setRunning)
+    else if (code == BN_CLICKED && (m_setRunning || (id == kCmdSetId && m_queuedPressesDropped)))
         return 0;
     else if (id == kCmdSetId && code == BN_CLICKED)
         cmdSet_Click();

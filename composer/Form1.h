@@ -115,6 +115,10 @@ class Form1
     // Set's call to the sender is on the stack. Its waits handle what other threads send to this thread, so
     // the window's procedures run meanwhile: while it is, the window starts no command of its own.
     bool m_setRunning = false;
+    // Set's call has returned, and the presses of Set posted while it ran are still in the queue: until the
+    // window's own kSetCallReturned, posted after the call, comes back, a press of Set is dropped.
+    bool m_queuedPressesDropped = false;
+    static constexpr UINT kSetCallReturned = WM_APP + 0x43;
     bool m_closeAsked = false;
     // The DPI every place, size and font is made at: the monitor's.
     int m_dpi = 0;

@@ -1,6 +1,8 @@
 #include "NickCommand.h"
 
-#include "BusyCall.h"
+#include "IncomingCallFilter.h"
+#include "access/ActionRefusal.h"
+#include "WaitCursor.h"
 #include "Unique.h"
 
 namespace vestrel
@@ -21,7 +23,10 @@ HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running
         return E_OUTOFMEMORY;
     VARIANT_BOOL bSend = VARIANT_TRUE;
     VARIANT_BOOL bKeepFocus = VARIANT_TRUE;
-    BusyCall busy;
+    WaitCursor waitCursor;
+    // While the sender waits, a screen reader is answered, but nothing it asks for is done.
+    const SetCallFilter filter;
+    const ActionRefusal refusal;
     running = true;
     const HRESULT hr = sender.SendText(&commandText, &bSend, &bKeepFocus);
     running = false;

@@ -12,7 +12,9 @@ namespace kestrow
 // anything typed now would follow it. Every caller that had begun by the time the first of them was told
 // fails with TALBROOK_E_SENDER_ENDED_MID_TEXT, whether it was waiting when the sender ended or (when none
 // was) came first afterwards; a caller that begins after that has its user told already to clear the line,
-// takes the mark away and types.
+// takes the mark away and types. A mark no sender writes (a state it does not know, a report at a time still
+// to come) counts as a cut-off found now: it refuses the callers that had begun by now, once, and is cleared
+// by the first caller after them.
 HRESULT CheckForCutOff(Desktop& desktop, HWND conversation, ULONGLONG callBegan);
 
 // Marks the conversation window from the first post of a call to its last. A call that ends in between in any

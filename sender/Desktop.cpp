@@ -1,5 +1,7 @@
 #include "Desktop.h"
 
+#include <objbase.h>
+
 #include <cstdint>
 #include <string>
 
@@ -49,6 +51,39 @@ void AnswerAndPaint()
         ::DispatchMessageW(&message);
 }
 
+// Whether the calling thread is in a single-threaded apartment, whose waits must let COM's calls in.
+bool InSingleThreadedApartment()
+{
+    APTTYPE type = APTTYPE_CURRENT;
+    APTTYPEQUALIFIER qualifier = APTTYPEQUALIFIER_NONE;
+    if (FAILED(::CoGetApartmentType(&type, &qualifier)))
+        return false;
+    return type == APTTYPE_STA || type == APTTYPE_MAINSTA;
+}
+
+// Waits until the handle (when there is one) is signalled or the time has passed, answering meanwhile the
+// messages other threads send to this one: WAIT_OBJECT_0, WAIT_ABANDONED_0, WAIT_TIMEOUT, WAIT_FAILED (with
+// the thread's error), or, outside an apartment, WAIT_OBJECT_0 + 1 when the wake mask woke it. In a
+// single-threaded apartment the wait is COM's (CoWaitForMultipleHandles): calls into the apartment's objects
+// from other apartments and processes come in too, as an apartment that waits must let them (a screen reader
+// asking the caller's window what it shows would otherwise be held for the whole wait), and the apartment's
+// message filter decides which of them run. Either way posted messages and input stay queued.
+DWORD WaitAnswering(HANDLE handle, DWORD milliseconds, DWORD wakeMask)
+{
+    if (!handle || !InSingleThreadedApartment())
+        return ::MsgWaitForMultipleObjectsEx(handle ? 1 : 0, &handle, milliseconds, wakeMask, 0);
+    DWORD index = 0;
+    const HRESULT hr = ::CoWaitForMultipleHandles(0, milliseconds, 1, &handle, &index);
+    if (hr == RPC_S_CALLPENDING)
+        return WAIT_TIMEOUT;
+    if (FAILED(hr))
+    {
+        ::SetLastError(static_cast<DWORD>(hr));
+        return WAIT_FAILED;
+    }
+    return index;
+}
+
 } // namespace
 
 // The platform's standard conversion of the one code unit, then a conversion back to see whether the code
@@ -81,7 +116,8 @@ AnsiCode AnsiCodeOf(UINT codePage, wchar_t unit)
 SystemDesktop::SystemDesktop(const wchar_t* sendLockName)
     : m_sendLockName(sendLockName), m_markName(m_sendLockName + L".Mark"),
       m_reportedLowName(m_sendLockName + L".Reported.Low"),
-      m_reportedHighName(m_sendLockName + L".Reported.High")
+      m_reportedHighName(m_sendLockName + L".Reported.High"),
+      m_neverSignalled(::CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
@@ -99,9 +135,16 @@ HANDLE SystemDesktop::OpenSendLock(DWORD& error)
     return m_sendLock.get();
 }
 
+// The system searches the top-level windows from the top of the Z order. A hidden window of the class (one a
+// client keeps unshown, or one another program made) would take the keys where nobody sees them, so the
+// search goes on past it.
 HWND SystemDesktop::FindTopLevel(const char* className)
 {
-    return ::FindWindowA(className, nullptr);
+    HWND found = nullptr;
+    do
+        found = ::FindWindowExA(nullptr, found, className, nullptr);
+    while (found && !::IsWindowVisible(found));
+    return found;
 }
 
 HWND SystemDesktop::FindChild(HWND parent, const char* className)
@@ -158,8 +201,9 @@ ULONGLONG SystemDesktop::Milliseconds()
 
 // Waits on the thread's own queue instead of sleeping: while the foreground moves, the system sends this
 // thread the activation changes of the caller's window, and they have to be handled before the move
-// settles. Sent messages are handled here; posted ones and input stay queued for the caller's own loop, so
-// no click or key reaches the caller's handlers inside the call.
+// settles. Sent messages are handled here (and, in an apartment, the calls COM lets in: see WaitAnswering);
+// posted ones and input stay queued for the caller's own loop, so no click or key reaches the caller's
+// handlers inside the call. The event is never signalled: only the time ends the wait.
 void SystemDesktop::Wait(DWORD milliseconds)
 {
     const ULONGLONG end = ::GetTickCount64() + milliseconds;
@@ -170,7 +214,7 @@ void SystemDesktop::Wait(DWORD milliseconds)
         const ULONGLONG now = ::GetTickCount64();
         if (now >= end)
             return;
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(end - now), QS_ALLINPUT, 0);
+        WaitAnswering(m_neverSignalled.get(), static_cast<DWORD>(end - now), QS_ALLINPUT);
     }
 }
 
@@ -194,7 +238,7 @@ LockWait SystemDesktop::WaitForSendLock(DWORD milliseconds)
         return {error == ERROR_INVALID_HANDLE ? LockWait::NameTaken : LockWait::Failed, error};
     AnswerAndPaint();
     const DWORD slice = milliseconds < kLookAtQueueMs ? milliseconds : kLookAtQueueMs;
-    switch (::MsgWaitForMultipleObjectsEx(1, &lock, slice, QS_SENDMESSAGE | QS_PAINT, 0))
+    switch (WaitAnswering(lock, slice, QS_SENDMESSAGE | QS_PAINT))
     {
     case WAIT_OBJECT_0: return {LockWait::Acquired};
     case WAIT_ABANDONED_0: return {LockWait::TakenOver};

@@ -74,7 +74,8 @@ class Desktop
   public:
     virtual ~Desktop() = default;
 
-    // The first top-level window of a class (FindWindowA with no window name); null when there is none.
+    // The topmost visible top-level window of a class (a minimised window is visible, a hidden one is not);
+    // null when there is none. Class names match without regard to letter case.
     virtual HWND FindTopLevel(const char* className) = 0;
     // The first direct child of a class (FindWindowExA with no child to start after and no window name).
     virtual HWND FindChild(HWND parent, const char* className) = 0;
@@ -98,7 +99,8 @@ class Desktop
     virtual ULONGLONG Instant() = 0;
     // The lock that lets one send at a time run on this desktop session, across processes and threads. A wait
     // for it lasts at most the time given, handling meanwhile the messages other threads send to this one and
-    // the paint messages of this thread's windows, and nothing else.
+    // the paint messages of this thread's windows and, on a thread in a single-threaded apartment, the calls
+    // COM lets into the apartment (its message filter decides which), and nothing else.
     virtual LockWait WaitForSendLock(DWORD milliseconds) = 0;
     // Lets the lock go; only the thread that holds it calls this.
     virtual void ReleaseSendLock() = 0;
@@ -155,6 +157,8 @@ class SystemDesktop final : public Desktop
     const std::wstring m_reportedHighName;
     std::mutex m_opening;
     common::UniqueHandle m_sendLock;
+    // What a wait for time alone waits on, in an apartment whose waits need a handle.
+    const common::UniqueHandle m_neverSignalled;
 };
 
 // The name of the send lock: one per desktop session.

@@ -1,6 +1,12 @@
-// The entry points of Kestrow.dll. It has no DllMain of its own: the module variables are thread-local data
-// that need no set-up, and the kept type information goes when the module's count reaches zero, never under
-// the loader lock.
+// The entry points of Kestrow.dll. It has no DllMain of its own: the kept type information goes when the
+// module's count reaches zero, never under the loader lock, and the per-thread state is set up by the runtime
+// on a thread's first call (see Module1.cpp).
+//
+// Once COM has asked it for a class object, the library stays in the process until the process ends, as many
+// in-process servers do: the statically linked C++ runtime, and the emulated thread-locals with it, give back
+// neither their heap nor their per-thread blocks when the library unloads, so a host that loads and unloads
+// it again and again (a thread with its own apartment for each call) would lose about 5 KiB each time. Kept,
+// the library costs its image once, and nothing a round.
 
 #include "Class1Factory.h"
 #include "Errors.h"
@@ -9,6 +15,20 @@
 #include "Talbrook.h"
 
 using namespace kestrow;
+
+namespace
+{
+
+// Pins the library: later FreeLibrary calls (COM's, at the end of an apartment or in CoFreeUnusedLibraries)
+// leave it loaded. Done once; should it fail, the library unloads as before, which is no reason to refuse.
+bool PinThisModule()
+{
+    HMODULE module = nullptr;
+    return ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                reinterpret_cast<LPCWSTR>(&PinThisModule), &module) != FALSE;
+}
+
+} // namespace
 
 // A library that may unload keeps nothing: the type information is dropped here too, should it have been
 // loaded while no object lived.
@@ -29,6 +49,8 @@ STDAPI DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
         return CLASS_E_CLASSNOTAVAILABLE;
     try
     {
+        static const bool pinned = PinThisModule();
+        static_cast<void>(pinned);
         return Class1Factory::Create(riid, ppv);
     }
     CATCH_RETURN()

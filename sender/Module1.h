@@ -18,12 +18,12 @@ struct Module1
     HWND hPrevious = nullptr;
     // Position (from 1) of the character being posted.
     std::int16_t charIndex = 0;
-    // The conversation window: the first top-level window of class "imwindowclass".
+    // The conversation window: the topmost visible top-level window of class "imwindowclass".
     HWND hConversation = nullptr;
 };
 
 // The calling apartment's set. Objects are apartment-threaded, so each apartment is one thread and two
-// objects of one apartment share its set.
+// objects of one apartment share its set. It lives from the thread's first call to the thread's end.
 Module1& ApartmentModule();
 
 // One call of SendText on its apartment's thread, which has at most one running: a call entered again from a

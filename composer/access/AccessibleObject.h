@@ -3,6 +3,7 @@
 
 #include "ComObject.h"
 #include "Errors.h"
+#include "access/ActionRefusal.h"
 
 #include <oleacc.h>
 
@@ -118,6 +119,9 @@ inline void Drop(LONG* out)
 //     0) after any failure;
 //   - once the window is gone (Derived::Connected() false) every method answers kWindowGone;
 //   - a child id is read by ReadChildId and must be CHILDID_SELF or 1..ChildCount(), else E_INVALIDARG;
+//   - while an ActionRefusal is open on the thread, an action (accDoDefaultAction, accSelect) on a valid
+//   child
+//     is kActionRefusedBusy and does nothing;
 //   - nothing thrown leaves the method.
 // Derived then answers with a checked child id through the functions below, which it hides by its own of the
 // same names where it has more to tell (it befriends this class: `friend AccessibleObject;`). No name or
@@ -227,7 +231,9 @@ class AccessibleObject
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flagsSelect, VARIANT varChild) final
     {
-        return ForChild(varChild, [&](LONG child) { return Self().Select(flagsSelect, child); });
+        return ForChild(varChild, [&](LONG child) {
+            return ActionRefusal::Active() ? kActionRefusedBusy : Self().Select(flagsSelect, child);
+        });
     }
     HRESULT STDMETHODCALLTYPE accLocation(LONG* pxLeft, LONG* pyTop, LONG* pcxWidth, LONG* pcyHeight,
                                           VARIANT varChild) final
@@ -258,7 +264,9 @@ class AccessibleObject
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT varChild) final
     {
-        return ForChild(varChild, [&](LONG child) { return Self().DoDefaultAction(child); });
+        return ForChild(varChild, [&](LONG child) {
+            return ActionRefusal::Active() ? kActionRefusedBusy : Self().DoDefaultAction(child);
+        });
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT varChild, BSTR) final
     {

@@ -87,11 +87,15 @@ bool IsCaretKey(WPARAM key)
     return false;
 }
 
-// What edits the field or opens its menu on the user's behalf, which a busy field does not take.
+// What edits the field or opens its menu on the user's behalf, or on another program's (an assigned text, a
+// replaced selection), which a busy field does not take. The program's own changes go past the field's
+// handler to the control.
 bool IsUserEdit(UINT message)
 {
     switch (message)
     {
+    case WM_SETTEXT:
+    case EM_REPLACESEL:
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
     case WM_CHAR:

@@ -29,7 +29,8 @@ class NameFieldMenu;
 //   WM_UNDO, EM_CANUNDO, EM_EMPTYUNDOBUFFER and the rich edit control's EM_REDO and EM_CANREDO all act on it.
 //   Assigning a text (WM_SETTEXT, EM_REPLACESEL that may not be undone) starts the history afresh, as the
 //   control's own undo does; so nothing brings back the placeholder once its rule took it away.
-// While busy() holds (the name is being set), the field takes no key, character, paste, undo or menu.
+// While busy() holds (the name is being set), the field takes no key, character, paste, assigned text
+// (WM_SETTEXT, EM_REPLACESEL sent by another program), undo or menu.
 class NameField : public TextField
 {
   public:

@@ -1,6 +1,6 @@
 // The demo messenger: a stand-in for the messaging client, with conversation windows that take typed keys.
 //
-// Usage: DemoMessenger.exe [--log FILE] [--windows N] [--no-pane] [--class NAME]
+// Usage: DemoMessenger.exe [--log FILE] [--windows N] [--no-pane] [--class NAME] [--hidden N]
 //   --log FILE   one line per WM_CHAR, WM_KEYDOWN and WM_KEYUP the input pane receives, as received:
 //                "WM_CHAR 183 0" (decimal wParam and lParam); "NICK <name>" when a /nick line is taken and
 //                "MSG <text>" for any other line (UTF-8). At start, "WINDOW <n> <hwnd> <pane>" for each
@@ -11,10 +11,13 @@
 //                with the window number and a space ("2 WM_CHAR 47 0").
 //   --no-pane    conversation windows without an input pane.
 //   --class NAME the class name of the conversation windows (default "IMWindowClass").
+//   --hidden N   window N is made like the others (with its pane, logged alike) but never shown, as a client
+//                may keep a conversation window it does not show; may be given for several windows.
 #include "ConversationWindow.h"
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <memory>
@@ -30,6 +33,8 @@ struct Options
     int windows = 1;
     bool withPane = true;
     std::wstring className = L"IMWindowClass";
+    // The numbers of the windows that stay hidden.
+    std::vector<int> hidden;
 };
 
 bool ParseOptions(Options& options)
@@ -54,6 +59,8 @@ bool ParseOptions(Options& options)
             options.withPane = false;
         else if (arg == L"--class" && hasValue)
             options.className = args[++i];
+        else if (arg == L"--hidden" && hasValue)
+            options.hidden.push_back(static_cast<int>(std::wcstol(args[++i], nullptr, 10)));
         else
             ok = false;
     }
@@ -86,8 +93,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     Options options;
     if (!ParseOptions(options))
     {
-        ::MessageBoxW(nullptr, L"Usage: DemoMessenger [--log FILE] [--windows N] [--no-pane] [--class NAME]",
-                      L"Demo messenger", MB_OK | MB_ICONINFORMATION);
+        ::MessageBoxW(
+            nullptr,
+            L"Usage: DemoMessenger [--log FILE] [--windows N] [--no-pane] [--class NAME] [--hidden N]",
+            L"Demo messenger", MB_OK | MB_ICONINFORMATION);
         return 2;
     }
     messenger::EventLog log;
@@ -118,10 +127,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     // Each window is created above the ones before it; only the last is activated. Activating every window in
     // turn would leave, under Wine, focus changes of the X server for the earlier ones that the messenger
     // handles only after it has said READY, and while it handles them an earlier window stands on top.
-    for (const auto& window : windows)
+    for (size_t i = 0; i < windows.size(); ++i)
     {
-        ::ShowWindow(window->hwnd(), window == windows.back() ? SW_SHOW : SW_SHOWNOACTIVATE);
-        ::UpdateWindow(window->hwnd());
+        const HWND hwnd = windows[i]->hwnd();
+        if (std::find(options.hidden.begin(), options.hidden.end(), static_cast<int>(i + 1)) !=
+            options.hidden.end())
+            continue;
+        ::ShowWindow(hwnd, i + 1 == windows.size() ? SW_SHOW : SW_SHOWNOACTIVATE);
+        ::UpdateWindow(hwnd);
     }
     for (size_t i = 0; i < windows.size(); ++i)
         log.Line("WINDOW " + std::to_string(i + 1) + " " + Hex(windows[i]->hwnd()) + " " +

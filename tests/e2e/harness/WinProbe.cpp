@@ -340,9 +340,10 @@ std::wstring IconOnScreen(HWND iconStatic)
     return best;
 }
 
-// A message box is a top-level dialog whose text is the static control the system gives the number 0xFFFF, and
-// which holds no dialog of its own. A wizard is a dialog too, and between two pages it holds no page: a test
-// that waits for a box of the wizard's names the wizard as the box's owner, so the wizard is never taken for it.
+// A message box is a top-level dialog whose text is the static control the system gives the number 0xFFFF,
+// and which holds no dialog of its own. A wizard is a dialog too, and between two pages it holds no page: a
+// test that waits for a box of the wizard's names the wizard as the box's owner, so the wizard is never taken
+// for it.
 bool IsMessageBox(HWND hwnd, HWND owner)
 {
     if (!::IsWindowVisible(hwnd) || ClassOf(hwnd) != L"#32770")
@@ -886,7 +887,9 @@ const std::vector<Command>& Commands()
          }},
         {L"msgbox",
          "msgbox [owner]: the topmost visible message box (of that owner): title, text, icon, buttons",
-         [](const Args& a) { return DescribeMessageBox(FindMessageBox(a.size() > 1 ? WindowArg(a, 1) : nullptr)); }},
+         [](const Args& a) {
+             return DescribeMessageBox(FindMessageBox(a.size() > 1 ? WindowArg(a, 1) : nullptr));
+         }},
         {L"waitmsgbox", "waitmsgbox <timeout-ms> [owner]: msgbox, waiting until one appears",
          [](const Args& a) {
              const DWORD timeout = static_cast<DWORD>(ParseNumber(Arg(a, 1)));
@@ -912,6 +915,13 @@ const std::vector<Command>& Commands()
          [](const Args& a) {
              return Json().Bool("ok", ::PostMessageW(WindowArg(a, 1), WM_CLOSE, 0, 0) != FALSE).Text();
          }},
+        {L"setprop", "setprop <hwnd> <name> <value>: SetPropW, as any program may on any window",
+         [](const Args& a) {
+             const auto value = static_cast<ULONG_PTR>(std::wcstoull(Arg(a, 3).c_str(), nullptr, 0));
+             const bool set =
+                 ::SetPropW(WindowArg(a, 1), Arg(a, 2).c_str(), reinterpret_cast<HANDLE>(value)) != FALSE;
+             return Json().Bool("ok", set).Text();
+         }},
         {L"post", "post <hwnd> <message> <wParam> <lParam>: PostMessageW",
          [](const Args& a) {
              const BOOL ok = ::PostMessageW(WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
@@ -933,6 +943,18 @@ const std::vector<Command>& Commands()
              const LRESULT ok = ::SendMessageTimeoutW(
                  WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
                  static_cast<WPARAM>(ParseNumber(Arg(a, 3))), static_cast<LPARAM>(ParseNumber(Arg(a, 4))),
+                 SMTO_ABORTIFHUNG, 5000, &result);
+             return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
+         }},
+        {L"sendstr",
+         "sendstr <hwnd> <message> <wParam> <text>: SendMessageTimeoutW with the text as lParam (WM_SETTEXT, "
+         "EM_REPLACESEL: the system carries the text to the other process), the result",
+         [](const Args& a) {
+             const std::wstring text = Arg(a, 4);
+             DWORD_PTR result = 0;
+             const LRESULT ok = ::SendMessageTimeoutW(
+                 WindowArg(a, 1), static_cast<UINT>(ParseNumber(Arg(a, 2))),
+                 static_cast<WPARAM>(ParseNumber(Arg(a, 3))), reinterpret_cast<LPARAM>(text.c_str()),
                  SMTO_ABORTIFHUNG, 5000, &result);
              return Json().Bool("ok", ok != 0).Num("result", static_cast<long long>(result)).Text();
          }},
@@ -986,7 +1008,8 @@ const std::vector<Command>& Commands()
                            ParseNumber(Arg(a, 4)));
          }},
         {L"colours",
-         "colours <x> <y> <width> <height>: for each column of that rectangle from the left, the colours unlike "
+         "colours <x> <y> <width> <height>: for each column of that rectangle from the left, the colours "
+         "unlike "
          "its top-left pixel (the background), as 0xRRGGBB numbers",
          [](const Args& a) {
              return Colours(ParseNumber(Arg(a, 1)), ParseNumber(Arg(a, 2)), ParseNumber(Arg(a, 3)),
@@ -1019,18 +1042,39 @@ const std::vector<Command>& Commands()
              Walk(WindowArg(a, 1), 0, items, windows);
              return Json().Raw("items", "[" + items + "]").Raw("windows", "[" + windows + "]").Text();
          }},
-        {L"accdo", "accdo <hwnd> <child-id>: accDoDefaultAction on a child of the window's client object",
+        // These two time what they do, from the request for the client object to the answer, as a screen
+        // reader waiting for the answer would.
+        {L"accdo",
+         "accdo <hwnd> <child-id>: accDoDefaultAction on a child of the window's client object (ms: how "
+         "long)",
          [](const Args& a) {
+             const ULONGLONG start = ::GetTickCount64();
              Held<IAccessible> acc;
              ClientObject(WindowArg(a, 1), acc);
              const HRESULT hr = acc.p->accDoDefaultAction(ChildId(ParseNumber(Arg(a, 2))));
              return Json()
                  .Bool("ok", hr == S_OK)
                  .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Num("ms", static_cast<long long>(::GetTickCount64() - start))
+                 .Text();
+         }},
+        {L"accname",
+         "accname <hwnd> <child-id>: get_accName of a child of the window's client object (ms: how long)",
+         [](const Args& a) {
+             const ULONGLONG start = ::GetTickCount64();
+             Held<IAccessible> acc;
+             ClientObject(WindowArg(a, 1), acc);
+             BSTR name = nullptr;
+             const HRESULT hr = acc.p->get_accName(ChildId(ParseNumber(Arg(a, 2))), &name);
+             return Json()
+                 .Str("name", TakeBstr(name))
+                 .Num("hr", static_cast<long long>(static_cast<unsigned long>(hr)))
+                 .Num("ms", static_cast<long long>(::GetTickCount64() - start))
                  .Text();
          }},
         {L"accchild",
-         "accchild <hwnd> <child-id>: the object get_accChild gives for a child of the window's client object, "
+         "accchild <hwnd> <child-id>: the object get_accChild gives for a child of the window's client "
+         "object, "
          "and that object's children",
          [](const Args& a) {
              Held<IAccessible> acc;
@@ -1040,7 +1084,8 @@ const std::vector<Command>& Commands()
              if (hr != S_OK || !dispatch)
                  return Json().Num("hr", static_cast<long long>(static_cast<unsigned long>(hr))).Text();
              Held<IAccessible> own;
-             const HRESULT asked = dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p));
+             const HRESULT asked =
+                 dispatch->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&own.p));
              dispatch->Release();
              if (FAILED(asked) || !own.p)
                  throw UsageError{"the child object is no IAccessible"};

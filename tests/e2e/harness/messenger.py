@@ -30,8 +30,10 @@ MARK_MESSAGE = "DemoMessenger.Mark"
 class Messenger:
     """The demo messenger from the dist folder, started with a fresh log file."""
 
-    def __init__(self, windows=1, pane=True, class_name=None, extra_args=()):
+    def __init__(self, windows=1, pane=True, class_name=None, extra_args=(), hidden=()):
+        """hidden: the numbers of windows that are made but never shown."""
         self.count = windows
+        self.hidden = list(hidden)
         self.pane = pane
         self.class_name = class_name
         self.extra_args = list(extra_args)
@@ -56,6 +58,8 @@ class Messenger:
             args.append("--no-pane")
         if self.class_name:
             args += ["--class", self.class_name]
+        for number in self.hidden:
+            args += ["--hidden", number]
         self.proc = start(CONFIG.dist / "DemoMessenger.exe", *args, *self.extra_args)
         wait_until(lambda: "READY" in self.lines() or self.proc.poll() is not None, timeout,
                    message="the demo messenger did not open its windows")

@@ -7,8 +7,8 @@
 //                   [--go-event NAME] [--calling-event NAME] [--window-at X Y] [--nested UTF8 [--nested-event
 //                   NAME]]
 //        SlotClient --hold-window [--ready-event NAME] [--window-at X Y] [--no-activate]
-//        SlotClient --hold-lock --ready-event NAME [--go-event NAME] [--as-event] [text [--send N] [--keep
-//        N]]
+//        SlotClient --hold-lock --ready-event NAME [--go-event NAME] [--hold-ms N] [--as-event] [text
+//        [--send N] [--keep N]]
 //   text: --text UTF8 | --text-file FILE (UTF-8, taken whole) | --repeat CODE COUNT | --null (a null BSTR)
 //   --send N, --keep N   the two flags as 16-bit values (default -1, true)
 //   --own-window         first opens a window of its own and makes it the foreground window, as a program
@@ -29,6 +29,7 @@
 //                        text, it first types it through SendText, as the lock's holder, so that the callers
 //                        waiting behind it find what a sender leaves; with --as-event it holds the lock's
 //                        name with an event instead, as a program that took the name for something else
+//   --hold-ms N          with --hold-lock: lets the lock go after N ms at the latest, go event or not
 // Prints one JSON line:
 // {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...,
 //  "foreground_each":[...],"acp":N,...,"source":"...","description":"...","nested_hr":...}; hr is the first
@@ -244,19 +245,19 @@ std::string NestedResult()
 }
 
 // Sets the ready event, then waits for the go event (or for ever, until ended).
-void HoldUntilGo(HANDLE ready, const std::wstring& goName)
+void HoldUntilGo(HANDLE ready, const std::wstring& goName, DWORD holdMs)
 {
     if (ready)
         ::SetEvent(ready);
     const common::UniqueHandle go = NamedEvent(goName);
     if (go)
-        ::WaitForSingleObject(go.get(), INFINITE);
+        ::WaitForSingleObject(go.get(), holdMs);
     else
-        ::Sleep(INFINITE);
+        ::Sleep(holdMs);
 }
 
 // --hold-lock --as-event: the lock's name held by an event until the go event is set.
-int HoldNameAsEvent(HANDLE ready, const std::wstring& goName)
+int HoldNameAsEvent(HANDLE ready, const std::wstring& goName, DWORD holdMs)
 {
     const common::UniqueHandle name(::CreateEventW(nullptr, TRUE, FALSE, kestrow::kSendLockName));
     if (!name || ::GetLastError() == ERROR_ALREADY_EXISTS)
@@ -264,15 +265,15 @@ int HoldNameAsEvent(HANDLE ready, const std::wstring& goName)
         Print("{\"error\":\"cannot take the lock's name\"}");
         return 5;
     }
-    HoldUntilGo(ready, goName);
+    HoldUntilGo(ready, goName, holdMs);
     Print("{\"released\":true}");
     return 0;
 }
 
 // --hold-lock: the lock held until the go event is set; then the text, when given, typed through SendText by
 // the lock's holder itself (the system's mutex lets its owner take it again), and the lock let go.
-int HoldLock(HANDLE ready, const std::wstring& goName, const std::wstring* text, VARIANT_BOOL send,
-             VARIANT_BOOL keep)
+int HoldLock(HANDLE ready, const std::wstring& goName, DWORD holdMs, const std::wstring* text,
+             VARIANT_BOOL send, VARIANT_BOOL keep)
 {
     const common::UniqueHandle lock(::CreateMutexW(nullptr, FALSE, kestrow::kSendLockName));
     const DWORD taken = lock ? ::WaitForSingleObject(lock.get(), 60000) : WAIT_FAILED;
@@ -281,7 +282,7 @@ int HoldLock(HANDLE ready, const std::wstring& goName, const std::wstring* text,
         Print("{\"error\":\"cannot take the send lock\"}");
         return 5;
     }
-    HoldUntilGo(ready, goName);
+    HoldUntilGo(ready, goName, holdMs);
     HRESULT hr = S_OK;
     if (text)
     {
@@ -318,6 +319,7 @@ int wmain(int argc, wchar_t** argv)
     std::wstring nestedName;
     POINT windowAt{700, 560};
     long calls = 1;
+    DWORD holdMs = INFINITE;
     std::wstring readyName;
     std::wstring goName;
     for (int i = 1; i < argc; ++i)
@@ -376,6 +378,8 @@ int wmain(int argc, wchar_t** argv)
         }
         else if (arg == L"--calls" && i + 1 < argc)
             calls = std::wcstol(argv[++i], nullptr, 0);
+        else if (arg == L"--hold-ms" && i + 1 < argc)
+            holdMs = static_cast<DWORD>(std::wcstoul(argv[++i], nullptr, 0));
         else if (arg == L"--ready-event" && i + 1 < argc)
             readyName = argv[++i];
         else if (arg == L"--go-event" && i + 1 < argc)
@@ -391,8 +395,8 @@ int wmain(int argc, wchar_t** argv)
     if (holdLock)
     {
         if (asEvent)
-            return HoldNameAsEvent(ready.get(), goName);
-        return HoldLock(ready.get(), goName, haveText ? &text : nullptr, send, keep);
+            return HoldNameAsEvent(ready.get(), goName, holdMs);
+        return HoldLock(ready.get(), goName, holdMs, haveText ? &text : nullptr, send, keep);
     }
     if (holdWindow)
     {

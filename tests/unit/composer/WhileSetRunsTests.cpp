@@ -4,9 +4,15 @@
 // inside its call, as another program's messages arrive there.
 #include "ComposerFixture.h"
 #include "TrackedMenu.h"
+#include "Unique.h"
+
+#include <oleacc.h>
 
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vestrel::testing
 {
@@ -117,6 +123,129 @@ TEST_F(WhileSetRuns, ACloseAskedForDuringTheCallClosesTheWindowAfterIt)
         EXPECT_FALSE(::IsWindow(hwnd));
         EXPECT_TRUE(messages.empty());
     }
+}
+
+// What another program sends to the name field to change it, or posts to press Set: refused while Set runs,
+// and a press queued meanwhile is dropped once the call returns, so the name is set once and stays as it was.
+TEST_F(WhileSetRuns, NothingChangesTheNameOrPressesSetAgainFromTheQueue)
+{
+    const InsideCase cases[] = {
+        {"WM_SETTEXT sent to the field",
+         [](Form1&, int, HWND field) {
+             ::SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Other"));
+         }},
+        {"EM_REPLACESEL sent to the field",
+         [](Form1&, int, HWND field) {
+             ::SendMessageW(field, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Extra"));
+         }},
+        {"a press of Set posted to the button",
+         [](Form1& f, int, HWND) { ::PostMessageW(f.Control(kCmdSetId), BM_CLICK, 0, 0); }},
+        {"a press of Set posted to the form",
+         [](Form1& f, int, HWND) {
+             ::PostMessageW(f.hwnd(), WM_COMMAND, MAKEWPARAM(kCmdSetId, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(f.Control(kCmdSetId)));
+         }},
+    };
+    for (const InsideCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sender.calls.clear();
+        messages.clear();
+        SetWith([&] { c.send(*form, dpi, Field()); });
+        Pump();
+        EXPECT_EQ(1u, sender.calls.size());
+        EXPECT_EQ(L"Sam", textDuring);
+        EXPECT_EQ(L"Sam", form->txtNickName().Text());
+        EXPECT_TRUE(messages.empty());
+        // A press made after the call is the user's own, and sets the name again.
+        ::SendMessageW(form->Control(kCmdSetId), BM_CLICK, 0, 0);
+        EXPECT_EQ(2u, sender.calls.size());
+        Pump();
+    }
+}
+
+// A screen reader is answered from inside the call, and its actions are refused as busy and never run.
+TEST_F(WhileSetRuns, AssistiveTechnologyReadsButCannotActWhileTheCallRuns)
+{
+    const auto clientOf = [](HWND hwnd) {
+        common::ComPtr<IAccessible> object;
+        ::AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                     object.put_void());
+        return object;
+    };
+    const auto nameOf = [](IAccessible* object, VARIANT child, std::wstring& name) {
+        BSTR text = nullptr;
+        const HRESULT hr = object->get_accName(child, &text);
+        name = text ? text : L"";
+        ::SysFreeString(text);
+        return hr;
+    };
+    VARIANT child;
+    ::VariantInit(&child);
+    child.vt = VT_I4;
+    child.lVal = 4;
+    std::wstring before;
+    ASSERT_EQ(S_OK, nameOf(clientOf(form->fColour()).get(), child, before));
+    HRESULT swatchAction = S_OK, pictureAction = S_OK, selection = S_OK, named = E_FAIL;
+    std::wstring name;
+    SetWith([&] {
+        const common::ComPtr<IAccessible> swatches = clientOf(form->fColour());
+        const common::ComPtr<IAccessible> pictures = clientOf(form->fIcons());
+        ASSERT_TRUE(swatches && pictures);
+        child.lVal = 4;
+        named = nameOf(swatches.get(), child, name);
+        swatchAction = swatches->accDoDefaultAction(child);
+        selection = swatches->accSelect(SELFLAG_TAKEFOCUS, child);
+        child.lVal = 1;
+        pictureAction = pictures->accDoDefaultAction(child);
+    });
+    Pump();
+    EXPECT_EQ(S_OK, named);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(before, name);
+    EXPECT_EQ(RPC_E_SERVERCALL_RETRYLATER, swatchAction);
+    EXPECT_EQ(RPC_E_SERVERCALL_RETRYLATER, pictureAction);
+    EXPECT_EQ(RPC_E_SERVERCALL_RETRYLATER, selection);
+    EXPECT_EQ(L"Sam", form->txtNickName().Text());
+    EXPECT_EQ(1u, sender.calls.size());
+}
+
+// The apartment's message filter while the call runs takes the accessible objects' calls (IAccessible, and
+// the remote IUnknown COM reaches them through) and rejects every other; the one from before comes back.
+TEST_F(WhileSetRuns, OnlyTheAccessibleObjectsCallsComeInDuringTheCall)
+{
+    constexpr IID kRemUnknown = {
+        0x00000131, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+    constexpr IID kRemUnknown2 = {
+        0x00000143, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+    const std::pair<const IID*, DWORD> calls[] = {
+        {&IID_IAccessible, SERVERCALL_ISHANDLED}, {&kRemUnknown, SERVERCALL_ISHANDLED},
+        {&kRemUnknown2, SERVERCALL_ISHANDLED},    {&IID_IDispatch, SERVERCALL_REJECTED},
+        {&IID__Class1, SERVERCALL_REJECTED},      {&IID_IMessageFilter, SERVERCALL_REJECTED},
+    };
+    std::vector<DWORD> answers;
+    bool filtered = false;
+    SetWith([&] {
+        common::ComPtr<IMessageFilter> filter;
+        ASSERT_EQ(S_OK, ::CoRegisterMessageFilter(nullptr, filter.put()));
+        filtered = filter.get() != nullptr;
+        if (!filter)
+            return;
+        for (const auto& call : calls)
+        {
+            INTERFACEINFO info{nullptr, *call.first, 10};
+            answers.push_back(filter->HandleInComingCall(CALLTYPE_TOPLEVEL, nullptr, 0, &info));
+        }
+        common::ComPtr<IMessageFilter> none;
+        ::CoRegisterMessageFilter(filter.get(), none.put());
+    });
+    ASSERT_TRUE(filtered);
+    ASSERT_EQ(std::size(calls), answers.size());
+    for (size_t i = 0; i < answers.size(); ++i)
+        EXPECT_EQ(calls[i].second, answers[i]) << i;
+    common::ComPtr<IMessageFilter> after;
+    EXPECT_EQ(S_OK, ::CoRegisterMessageFilter(nullptr, after.put()));
+    EXPECT_EQ(nullptr, after.get());
 }
 
 // Once the call has returned, the window answers again.

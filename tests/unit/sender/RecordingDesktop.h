@@ -78,15 +78,16 @@ enum class ForegroundRule
 class RecordingDesktop final : public Desktop
 {
   public:
-    // Adds a top-level window below those added before (the first added is nearest the top).
-    HWND AddTopLevel(const std::string& className)
+    // Adds a top-level window below those added before (the first added is nearest the top); a hidden one is
+    // passed over by FindTopLevel.
+    HWND AddTopLevel(const std::string& className, bool visible = true)
     {
-        m_windows.push_back({NewHandle(), nullptr, className});
+        m_windows.push_back({NewHandle(), nullptr, className, visible});
         return m_windows.back().hwnd;
     }
     HWND AddChild(HWND parent, const std::string& className)
     {
-        m_windows.push_back({NewHandle(), parent, className});
+        m_windows.push_back({NewHandle(), parent, className, true});
         return m_windows.back().hwnd;
     }
     // Closes a window with its children; its handle is never given to another.
@@ -261,6 +262,7 @@ class RecordingDesktop final : public Desktop
         HWND hwnd;
         HWND parent;
         std::string className;
+        bool visible;
     };
 
     HWND NewHandle()
@@ -276,11 +278,13 @@ class RecordingDesktop final : public Desktop
         return nullptr;
     }
 
-    // Class names match without regard to letter case, as the system matches them.
+    // Class names match without regard to letter case, as the system matches them. A top-level window is
+    // found only when it is visible.
     HWND Find(HWND parent, const char* className) const
     {
         for (const Window& window : m_windows)
-            if (window.parent == parent && ::lstrcmpiA(window.className.c_str(), className) == 0)
+            if (window.parent == parent && (parent || window.visible) &&
+                ::lstrcmpiA(window.className.c_str(), className) == 0)
                 return window.hwnd;
         return nullptr;
     }

@@ -222,6 +222,23 @@ TEST_F(SendText, WithoutAConversationWindowShowsOneMessageAndPostsNothing)
     EXPECT_EQ(mainWindow, desktop.foreground);
 }
 
+// A hidden window of the client's class above the real one is passed over; with only a hidden one there is no
+// conversation window to type into.
+TEST_F(SendText, AHiddenConversationWindowIsPassedOverAndAloneCountsAsNone)
+{
+    const HWND hidden = desktop.AddTopLevel("IMWindowClass", false);
+    desktop.AddChild(hidden, "DirectUIHWND");
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    ASSERT_EQ(1u, desktop.shown.size());
+    EXPECT_EQ(L"A conversation window needs to be open before setting text.", desktop.shown[0].text);
+    EXPECT_TRUE(desktop.posted.empty());
+
+    OpenConversation();
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_EQ(1u, desktop.shown.size());
+}
+
 TEST_F(SendText, WithoutAnInputPaneSaysSoAndPostsNothing)
 {
     OpenConversation(false);
@@ -590,6 +607,9 @@ TEST_P(SendTextAfterACutOff, TypesOnlyWhenNoCallerWaitingAtTheCutOffIsLeftToTell
     OpenConversation();
     if (c.state != ConversationMark::None)
         desktop.marks[conversation] = {c.state, c.reportedAt};
+    // The caller waits for the lock meanwhile: by the time it looks at the window, every report of the cases
+    // lies in the past.
+    desktop.duringLockWait = [this] { desktop.instant = 5000; };
 
     EXPECT_EQ(c.result, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
 
@@ -617,6 +637,24 @@ const CutOffCase kCutOffCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SendTextAfterACutOff, ::testing::ValuesIn(kCutOffCases),
                          [](const ::testing::TestParamInfo<CutOffCase>& info) { return info.param.name; });
+
+// A mark no sender can have left, such as a report at a time still to come, which any program may set on the
+// window: it counts as a cut-off found now, so it refuses the caller that finds it (and any caller that
+// began before), and the caller after types.
+TEST_F(SendText, AReportOfACutOffAtATimeStillToComeRefusesOnceAtMostThenTheNextCallerTypes)
+{
+    OpenConversation();
+    desktop.marks[conversation] = {ConversationMark::CutOffReported, ~0ull};
+
+    EXPECT_EQ(TALBROOK_E_SENDER_ENDED_MID_TEXT, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_TRUE(desktop.posted.empty());
+    ASSERT_EQ(ConversationMark::CutOffReported, desktop.ReadMark(conversation).state);
+    EXPECT_LE(desktop.ReadMark(conversation).reportedAt, desktop.instant);
+
+    EXPECT_EQ(S_OK, Send(L"Sam", VARIANT_TRUE, VARIANT_TRUE));
+    EXPECT_EQ(Expected(CodesOf(L"Sam"), true), desktop.posted);
+    EXPECT_TRUE(desktop.marks.empty());
+}
 
 TEST_F(SendText, TheWindowIsMarkedFromTheFirstPostToTheLastOnly)
 {

@@ -251,6 +251,140 @@ TEST(ConversationMarkOnTheSystem, TakenAwayLeavesNothingOnTheWindow)
     }
 }
 
+// ---- the conversation window ----
+
+// The topmost visible window of the class, whatever lies above it hidden; a minimised window is visible, and
+// a class with hidden windows only has none to type into. The class name matches without regard to letter
+// case.
+TEST(FindTopLevelOnTheSystem, FindsTheTopmostVisibleWindowOfTheClassOnly)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"KestrowTestsConversation";
+    ::RegisterClassW(&wc);
+    const auto make = [&](DWORD style) {
+        return common::UniqueWindow(::CreateWindowExW(WS_EX_NOACTIVATE, wc.lpszClassName, L"",
+                                                      WS_OVERLAPPEDWINDOW | style, 0, 0, 100, 100, nullptr,
+                                                      nullptr, wc.hInstance, nullptr));
+    };
+    SystemDesktop desktop(TestLockName().c_str());
+
+    common::UniqueWindow hiddenBelow = make(0);
+    EXPECT_EQ(nullptr, desktop.FindTopLevel("kestrowtestsconversation"));
+
+    common::UniqueWindow shown = make(WS_VISIBLE);
+    common::UniqueWindow hiddenAbove = make(0);
+    ASSERT_EQ(hiddenAbove.get(), ::FindWindowA("kestrowtestsconversation", nullptr));
+    EXPECT_EQ(shown.get(), desktop.FindTopLevel("kestrowtestsconversation"));
+
+    common::UniqueWindow minimised = make(WS_VISIBLE | WS_MINIMIZE);
+    ::SetWindowPos(hiddenAbove.get(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(minimised.get(), desktop.FindTopLevel("KESTROWTESTSCONVERSATION"));
+}
+
+// ---- calls into the waiting apartment ----
+
+// An object of the waiting thread's apartment that another apartment calls through COM's proxy: it tells
+// which thread answered.
+class AnsweringObject final : public IDispatch
+{
+  public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (!ppv)
+            return E_POINTER;
+        *ppv = riid == IID_IUnknown || riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr;
+        if (!*ppv)
+            return E_NOINTERFACE;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        answeredOn = ::GetCurrentThreadId();
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                                     UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    std::atomic<DWORD> answeredOn{0};
+
+  private:
+    std::atomic<ULONG> m_refs{1};
+};
+
+// A thread of a single-threaded apartment waits for the lock as an apartment must: a call from another
+// apartment into one of its objects (a screen reader's into the caller's window) is answered inside the wait,
+// not once the wait is over. The holder lets go only after the call has returned, or after ten seconds.
+TEST(SendLockOnTheSystem, AWaiterInAnApartmentAnswersCallsIntoItsObjects)
+{
+    const std::wstring name = TestLockName();
+    const common::UniqueHandle held = NewEvent();
+    const common::UniqueHandle called = NewEvent();
+    const common::UniqueHandle marshalled = NewEvent();
+    std::thread holder([&] {
+        SystemDesktop desktop(name.c_str());
+        if (desktop.WaitForSendLock(5000).outcome != LockWait::Acquired)
+            return;
+        ::SetEvent(held.get());
+        ::WaitForSingleObject(called.get(), 10000);
+        desktop.ReleaseSendLock();
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.get(), 30000));
+
+    AnsweringObject object;
+    IStream* stream = nullptr;
+    DWORD waiterId = 0;
+    std::atomic<bool> acquired{false};
+    std::thread waiter([&] {
+        const common::ComApartment apartment(COINIT_APARTMENTTHREADED);
+        waiterId = ::GetCurrentThreadId();
+        ::CoMarshalInterThreadInterfaceInStream(IID_IDispatch, &object, &stream);
+        ::SetEvent(marshalled.get());
+        SystemDesktop desktop(name.c_str());
+        SendLock lock(desktop);
+        acquired = SUCCEEDED(lock.Acquire());
+        // A call held until now is answered here, so that the caller ends either way.
+        DWORD index = 0;
+        HANDLE done = called.get();
+        ::CoWaitForMultipleHandles(0, 10000, 1, &done, &index);
+    });
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(marshalled.get(), 30000));
+    ASSERT_TRUE(stream);
+
+    bool answeredWhileWaiting = false;
+    std::thread caller([&] {
+        const common::ComApartment apartment(COINIT_MULTITHREADED);
+        IDispatch* proxy = nullptr;
+        if (FAILED(::CoGetInterfaceAndReleaseStream(stream, IID_IDispatch, reinterpret_cast<void**>(&proxy))))
+            return;
+        UINT count = 1;
+        const HRESULT hr = proxy->GetTypeInfoCount(&count);
+        answeredWhileWaiting = SUCCEEDED(hr) && !acquired;
+        ::SetEvent(called.get());
+        proxy->Release();
+    });
+    caller.join();
+    holder.join();
+    waiter.join();
+
+    EXPECT_TRUE(answeredWhileWaiting);
+    EXPECT_EQ(waiterId, object.answeredOn.load());
+    EXPECT_TRUE(acquired);
+}
+
 LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_APP)

@@ -1,12 +1,12 @@
-#include "BusyCall.h"
+#include "WaitCursor.h"
 
 namespace vestrel
 {
 
-BusyCall::BusyCall() : m_previous(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
+WaitCursor::WaitCursor() : m_previous(::SetCursor(::LoadCursorW(nullptr, IDC_WAIT))) {}
 
 // The next mouse move over a window sets its own cursor again; until then the one from before the call shows.
-BusyCall::~BusyCall()
+WaitCursor::~WaitCursor()
 {
     ::SetCursor(m_previous);
 }
