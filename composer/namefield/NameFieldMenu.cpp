@@ -5,12 +5,14 @@
 #include "palettes/ItemTips.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
+#include "namefield/FieldCommands.h"
 #include "namefield/MenuColumns.h"
+#include "namefield/MenuDrawing.h"
+#include "namefield/MenuItems.h"
 #include "window/MonitorDpi.h"
 #include "StringTable.h"
 #include "resource.h"
 
-#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -46,27 +48,11 @@ constexpr EditItem kStretchItems[] = {
     {NameFieldMenu::kRemoveCodes, IDS_MENU_REMOVE_CODES},
 };
 
-std::pair<DWORD, DWORD> Selection(HWND field)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
-
-std::wstring FieldText(HWND field)
-{
-    const int length = ::GetWindowTextLengthW(field);
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-    text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextW(field, text.data(), length + 1))));
-    return text;
-}
-
 // What a change to a stretch makes of the field's name: to the selection, or to the whole name when nothing
 // is selected.
 NameChange StretchChange(UINT command, const std::wstring& name, HWND field)
 {
-    auto [start, end] = Selection(field);
+    auto [start, end] = FieldSelection(field);
     if (start == end)
     {
         start = 0;
@@ -76,56 +62,16 @@ NameChange StretchChange(UINT command, const std::wstring& name, HWND field)
                                                      : RemoveCodes(name, start, end);
 }
 
-// A menu string shows "&" as an access key: a code's own "&" (the dog's "(&)") is written doubled.
-std::wstring MenuString(const std::wstring& text)
-{
-    std::wstring escaped;
-    for (wchar_t c : text)
-    {
-        if (c == L'&')
-            escaped += L'&';
-        escaped += c;
-    }
-    return escaped;
-}
-
-// One item: its text, and a picture that the owner draws (HBMMENU_CALLBACK) beside it.
-bool AppendItem(HMENU popup, UINT command, const std::wstring& text, bool drawn, UINT breakType = 0)
-{
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | MIIM_DATA | (drawn ? MIIM_BITMAP : 0);
-    item.fType = MFT_STRING | breakType;
-    item.wID = command;
-    item.dwItemData = command;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    item.hbmpItem = drawn ? HBMMENU_CALLBACK : nullptr;
-    return ::InsertMenuItemW(popup, ::GetMenuItemCount(popup), TRUE, &item) != FALSE;
-}
-
-// As the edit control's own menu has it: Undo while there is something to undo, Redo while there is something
-// to redo (the field answers the rich edit control's question for it), Cut, Copy and Delete while
-// something is selected, Paste while the clipboard holds text, Select All unless all of it is selected.
+// The editing items as the edit control's own menu has them; the changes to a stretch while they would change
+// something.
 bool Enabled(UINT command, HWND field)
 {
-    const auto [start, end] = Selection(field);
-    switch (command)
+    if (command == NameFieldMenu::kRainbowLetters || command == NameFieldMenu::kRemoveCodes)
     {
-    case NameFieldMenu::kUndo: return ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
-    case NameFieldMenu::kRedo: return ::SendMessageW(field, EM_CANREDO, 0, 0) != 0;
-    case NameFieldMenu::kCut:
-    case NameFieldMenu::kCopy:
-    case NameFieldMenu::kDelete: return start != end;
-    case NameFieldMenu::kPaste: return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-    case NameFieldMenu::kSelectAll:
-        return start != 0 || end != static_cast<DWORD>(::GetWindowTextLengthW(field));
-    case NameFieldMenu::kRainbowLetters:
-    case NameFieldMenu::kRemoveCodes: {
         const std::wstring name = FieldText(field);
         return StretchChange(command, name, field).name != name;
     }
-    }
-    return true;
+    return CanEdit(command, field);
 }
 
 // Keyboard-opened menus appear at the caret, just below its line; the field's own place stands in when the
@@ -141,42 +87,6 @@ POINT CaretPoint(HWND field)
     caret.y = client.bottom;
     ::ClientToScreen(field, &caret);
     return caret;
-}
-
-// The screen's work area where the field is, which the emoticon submenu must fit.
-RECT WorkArea(HWND field)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoW(::MonitorFromWindow(field, MONITOR_DEFAULTTONEAREST), &monitor))
-        return monitor.rcWork;
-    RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    return screen;
-}
-
-// The height of a line of the menu's font at a DPI.
-int MenuTextHeight(HWND field, int dpi)
-{
-    const LOGFONTW menuFont = MonitorDpi::MenuFont(dpi);
-    common::UniqueFont font(::CreateFontIndirectW(&menuFont));
-    common::WindowDc dc(field);
-    common::SelectScope keep(dc.get(), font.get());
-    TEXTMETRICW text{};
-    ::GetTextMetricsW(dc.get(), &text);
-    return text.tmHeight;
-}
-
-// A swatch is a square as high as a menu's check mark at a DPI.
-int SwatchSide(int dpi)
-{
-    return MonitorDpi::Metric(SM_CYMENUCHECK, dpi) + 2;
-}
-
-// The space between a swatch or a picture and its item's text, at a DPI: the picture's measured width takes
-// it, so the text starts that far after it.
-int TextGap(int dpi)
-{
-    return ::MulDiv(6, dpi, 96);
 }
 
 const wchar_t* StyleAt(size_t index)
@@ -221,11 +131,6 @@ void EnableItems(HMENU popup, const EditItem* items, size_t count, HWND field)
 }
 
 } // namespace
-
-int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight)
-{
-    return std::max({pictureHeight + 2, textHeight, systemItemHeight - 1});
-}
 
 // One Insert submenu: its caption, its items' commands, how they are made and drawn, and what they insert.
 struct NameFieldMenu::Submenu
@@ -442,15 +347,10 @@ void NameFieldMenu::FillEmoticons(HMENU popup, HWND field) const
 
 void NameFieldMenu::Run(UINT command, HWND field)
 {
+    if (RunEdit(command, field))
+        return;
     switch (command)
     {
-    case kUndo: ::SendMessageW(field, WM_UNDO, 0, 0); return;
-    case kRedo: ::SendMessageW(field, EM_REDO, 0, 0); return;
-    case kCut: ::SendMessageW(field, WM_CUT, 0, 0); return;
-    case kCopy: ::SendMessageW(field, WM_COPY, 0, 0); return;
-    case kPaste: ::SendMessageW(field, WM_PASTE, 0, 0); return;
-    case kDelete: ::SendMessageW(field, WM_CLEAR, 0, 0); return;
-    case kSelectAll: ::SendMessageW(field, EM_SETSEL, 0, -1); return;
     case kRainbowLetters:
     case kRemoveCodes: {
         const std::wstring name = FieldText(field);
@@ -458,7 +358,8 @@ void NameFieldMenu::Run(UINT command, HWND field)
         if (change.name == name || !m_replace)
             return;
         // A selection stays on the stretch it became; a whole name changed leaves the caret at its end.
-        const bool selected = Selection(field).first != Selection(field).second;
+        const auto [start, end] = FieldSelection(field);
+        const bool selected = start != end;
         m_replace(change.name, static_cast<DWORD>(selected ? change.start : change.name.size()),
                   static_cast<DWORD>(selected ? change.end : change.name.size()));
         return;
@@ -489,39 +390,23 @@ bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
 
 void NameFieldMenu::MeasureSwatch(size_t, MEASUREITEMSTRUCT& item) const
 {
-    const int side = SwatchSide(m_menuDpi);
-    item.itemWidth = static_cast<UINT>(side + TextGap(m_menuDpi));
-    item.itemHeight = static_cast<UINT>(side);
+    vestrel::MeasureSwatch(m_menuDpi, item);
 }
 
 void NameFieldMenu::MeasurePicture(size_t index, MEASUREITEMSTRUCT& item) const
 {
-    const SIZE size = PictureSheet::SizeOf(m_picture ? m_picture(static_cast<int>(index)) : nullptr);
-    item.itemWidth = static_cast<UINT>(size.cx + TextGap(m_menuDpi));
-    item.itemHeight = static_cast<UINT>(size.cy);
+    vestrel::MeasurePicture(m_picture ? m_picture(static_cast<int>(index)) : nullptr, m_menuDpi, item);
 }
 
-// The swatch as the palette draws it: its colour inside a one-pixel line.
 void NameFieldMenu::DrawSwatch(size_t index, const DRAWITEMSTRUCT& item)
 {
-    const RECT& area = item.rcItem;
-    const int side = SwatchSide(m_menuDpi);
-    RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
-    swatch.right = swatch.left + side;
-    swatch.bottom = swatch.top + side;
-    ::FrameRect(item.hDC, &swatch, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-    ::InflateRect(&swatch, -1, -1);
-    common::UniqueBrush fill(::CreateSolidBrush(ColourAt(index).Colour()));
-    ::FillRect(item.hDC, &swatch, fill.get());
+    vestrel::DrawSwatch(item.hDC, item.rcItem, ColourAt(index).Colour(), m_menuDpi);
 }
 
 void NameFieldMenu::DrawPicture(size_t index, const DRAWITEMSTRUCT& item)
 {
-    const RECT& area = item.rcItem;
-    HBITMAP picture = m_picture ? m_picture(static_cast<int>(index)) : nullptr;
-    const SIZE size = PictureSheet::SizeOf(picture);
-    if (picture)
-        m_sheet.Draw(item.hDC, area.left, area.top + (area.bottom - area.top - size.cy) / 2, picture);
+    vestrel::DrawPicture(m_sheet, item.hDC, item.rcItem,
+                         m_picture ? m_picture(static_cast<int>(index)) : nullptr);
 }
 
 } // namespace vestrel

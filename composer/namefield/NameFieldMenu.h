@@ -2,6 +2,7 @@
 #pragma once
 
 #include "PictureSheet.h"
+#include "namefield/MenuDrawing.h"
 #include "Unique.h"
 
 #include <windows.h>
@@ -112,9 +113,5 @@ class NameFieldMenu
     bool m_open = false;
     PictureSheet m_sheet;
 };
-
-// The height of one emoticon item, as the system makes it: its picture with a pixel above and below, the
-// menu's text line, or the system's height of a menu item less its line, whichever is tallest.
-int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight);
 
 } // namespace vestrel
