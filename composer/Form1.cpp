@@ -32,7 +32,8 @@ Form1::Form1(Form1Services services)
               txtNickName_ReplaceName(name, start, end);
           },
           [this](int k) { return m_icons.Picture(k); },
-          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
+          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; },
+          [this](const std::wstring& text) { ShowMessage(text, kErrorTitle, MB_OK | MB_ICONSTOP); }),
       m_txtNickName(
           kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this] { return m_setRunning; })

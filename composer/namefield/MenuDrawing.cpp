@@ -1,5 +1,6 @@
 #include "namefield/MenuDrawing.h"
 
+#include "palettes/SwatchPalette.h"
 #include "window/MonitorDpi.h"
 #include "Unique.h"
 
@@ -62,10 +63,8 @@ void DrawSwatch(HDC dc, const RECT& area, COLORREF colour, int dpi)
     RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
     swatch.right = swatch.left + side;
     swatch.bottom = swatch.top + side;
-    ::FrameRect(dc, &swatch, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-    ::InflateRect(&swatch, -1, -1);
     common::UniqueBrush fill(::CreateSolidBrush(colour));
-    ::FillRect(dc, &swatch, fill.get());
+    PaintSwatch(dc, swatch, fill.get());
 }
 
 void MeasurePicture(HBITMAP picture, int dpi, MEASUREITEMSTRUCT& item)

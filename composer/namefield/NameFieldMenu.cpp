@@ -1,7 +1,6 @@
 #include "namefield/NameFieldMenu.h"
 
 #include "Codes.h"
-#include "NameTransforms.h"
 #include "palettes/ItemTips.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
@@ -9,6 +8,7 @@
 #include "namefield/MenuColumns.h"
 #include "namefield/MenuDrawing.h"
 #include "namefield/MenuItems.h"
+#include "namefield/StretchChanges.h"
 #include "window/MonitorDpi.h"
 #include "StringTable.h"
 #include "resource.h"
@@ -41,39 +41,6 @@ constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kSelectAll, IDS_MENU_SELECT_ALL},
     {0, 0},
 };
-// Below the Insert submenus: the changes to a stretch of the name.
-constexpr EditItem kStretchItems[] = {
-    {0, 0},
-    {NameFieldMenu::kRainbowLetters, IDS_MENU_RAINBOW},
-    {NameFieldMenu::kRemoveCodes, IDS_MENU_REMOVE_CODES},
-};
-
-// What a change to a stretch makes of the field's name: to the selection, or to the whole name when nothing
-// is selected.
-NameChange StretchChange(UINT command, const std::wstring& name, HWND field)
-{
-    auto [start, end] = FieldSelection(field);
-    if (start == end)
-    {
-        start = 0;
-        end = static_cast<DWORD>(name.size());
-    }
-    return command == NameFieldMenu::kRainbowLetters ? RainbowLetters(name, start, end)
-                                                     : RemoveCodes(name, start, end);
-}
-
-// The editing items as the edit control's own menu has them; the changes to a stretch while they would change
-// something.
-bool Enabled(UINT command, HWND field)
-{
-    if (command == NameFieldMenu::kRainbowLetters || command == NameFieldMenu::kRemoveCodes)
-    {
-        const std::wstring name = FieldText(field);
-        return StretchChange(command, name, field).name != name;
-    }
-    return CanEdit(command, field);
-}
-
 // Keyboard-opened menus appear at the caret, just below its line; the field's own place stands in when the
 // field shows no caret.
 POINT CaretPoint(HWND field)
@@ -127,7 +94,19 @@ void EnableItems(HMENU popup, const EditItem* items, size_t count, HWND field)
     for (size_t i = 0; i < count; ++i)
         if (items[i].command)
             ::EnableMenuItem(popup, items[i].command,
-                             MF_BYCOMMAND | (Enabled(items[i].command, field) ? MF_ENABLED : MF_GRAYED));
+                             MF_BYCOMMAND | (CanEdit(items[i].command, field) ? MF_ENABLED : MF_GRAYED));
+}
+
+// A submenu, empty until it first opens, with its caption.
+bool AppendSubmenu(HMENU menu, const std::wstring& caption)
+{
+    HMENU submenu = ::CreatePopupMenu();
+    if (submenu &&
+        ::AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), caption.c_str()))
+        return true;
+    if (submenu)
+        ::DestroyMenu(submenu);
+    return false;
 }
 
 } // namespace
@@ -170,6 +149,12 @@ const int NameFieldMenu::kStylePosition = NameFieldMenu::PositionOf(NameFieldMen
 const int NameFieldMenu::kColourPosition = NameFieldMenu::PositionOf(NameFieldMenu::kColours);
 const int NameFieldMenu::kEmoticonPosition = NameFieldMenu::PositionOf(NameFieldMenu::kEmoticons);
 
+// Below the Insert submenus and a separator.
+int NameFieldMenu::StretchPosition(size_t row)
+{
+    return PositionOf(kFamilyCount) + 1 + static_cast<int>(row);
+}
+
 const NameFieldMenu::Submenu* NameFieldMenu::SubmenuOf(UINT command)
 {
     for (const Submenu& submenu : kSubmenus)
@@ -180,10 +165,11 @@ const NameFieldMenu::Submenu* NameFieldMenu::SubmenuOf(UINT command)
 
 NameFieldMenu::NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
                              std::function<void(const std::wstring& name, DWORD start, DWORD end)> replace,
-                             std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled)
+                             std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled,
+                             std::function<void(const std::wstring& text)> showError)
     : m_instance(instance), m_insert(std::move(insert)), m_replace(std::move(replace)),
       m_picture(std::move(picture)), m_emoticonsEnabled(std::move(emoticonsEnabled)),
-      m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi)
+      m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi), m_showError(std::move(showError))
 {
 }
 
@@ -198,7 +184,10 @@ void NameFieldMenu::SetDpi(int dpi)
 void NameFieldMenu::DropIfStale()
 {
     if (m_menu && m_menuDpi != m_dpi)
+    {
         m_menu.reset();
+        m_renderer.reset();
+    }
 }
 
 std::wstring NameFieldMenu::Text(UINT id) const
@@ -227,17 +216,13 @@ HMENU NameFieldMenu::Menu()
     AppendItems(menu.get(), kEditItems, std::size(kEditItems), text);
     // The submenus stay empty until they first open.
     for (const Submenu& row : kSubmenus)
-    {
-        HMENU submenu = ::CreatePopupMenu();
-        if (!submenu || !::AppendMenuW(menu.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                                       Text(row.captionId).c_str()))
-        {
-            if (submenu)
-                ::DestroyMenu(submenu);
+        if (!AppendSubmenu(menu.get(), Text(row.captionId)))
             return nullptr;
-        }
-    }
-    AppendItems(menu.get(), kStretchItems, std::size(kStretchItems), text);
+    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    for (const StretchRow& row : kStretchRows)
+        if (row.count ? !AppendSubmenu(menu.get(), Text(row.captionId))
+                      : !::AppendMenuW(menu.get(), MF_STRING, row.firstCommand, Text(row.captionId).c_str()))
+            return nullptr;
     m_menu = std::move(menu);
     m_menuDpi = m_dpi;
     return m_menu.get();
@@ -256,7 +241,8 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
         point = CaretPoint(field);
     // Assistive technology reads the items of the menus while they are open, a submenu's before it first
     // opens too, and chooses them.
-    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); });
+    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); },
+                             [this](UINT command) { return Describe(command); });
     m_open = true;
     const UINT tracked = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
@@ -278,12 +264,19 @@ void NameFieldMenu::Prepare(HMENU popup, HWND field)
     if (popup == m_menu.get())
     {
         EnableItems(popup, kEditItems, std::size(kEditItems), field);
-        EnableItems(popup, kStretchItems, std::size(kStretchItems), field);
         for (const Submenu& row : kSubmenus)
             ::EnableMenuItem(popup, static_cast<UINT>(PositionOf(row.family)),
                              MF_BYPOSITION | (Available(row) ? MF_ENABLED : MF_GRAYED));
+        const std::wstring name = FieldText(field);
+        for (size_t row = 0; row < kStretchRows.size(); ++row)
+            ::EnableMenuItem(popup, static_cast<UINT>(StretchPosition(row)),
+                             MF_BYPOSITION | (StretchEnabled(row, name, field) ? MF_ENABLED : MF_GRAYED));
         return;
     }
+    // A change's submenu shows what its items would make of the stretch as it is now, each time it opens.
+    for (size_t row = 0; row < kStretchRows.size(); ++row)
+        if (popup == ::GetSubMenu(m_menu.get(), StretchPosition(row)))
+            return PrepareStretch(popup, row, field);
     if (::GetMenuItemCount(popup) > 0)
         return;
     for (const Submenu& row : kSubmenus)
@@ -349,29 +342,20 @@ void NameFieldMenu::Run(UINT command, HWND field)
 {
     if (RunEdit(command, field))
         return;
-    switch (command)
-    {
-    case kRainbowLetters:
-    case kRemoveCodes: {
-        const std::wstring name = FieldText(field);
-        const NameChange change = StretchChange(command, name, field);
-        if (change.name == name || !m_replace)
-            return;
-        // A selection stays on the stretch it became; a whole name changed leaves the caret at its end.
-        const auto [start, end] = FieldSelection(field);
-        const bool selected = start != end;
-        m_replace(change.name, static_cast<DWORD>(selected ? change.start : change.name.size()),
-                  static_cast<DWORD>(selected ? change.end : change.name.size()));
-        return;
-    }
-    }
+    if (StretchRowOf(command))
+        return RunStretch(command, field);
     const Submenu* submenu = SubmenuOf(command);
     if (submenu && m_insert && Available(*submenu))
         m_insert(submenu->code(command - submenu->firstCommand));
 }
 
-bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
+bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_MENU && m_results.count(item.itemID))
+    {
+        MeasureResult(item);
+        return true;
+    }
     const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
     if (!submenu || !submenu->measure)
         return false;
@@ -381,6 +365,11 @@ bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
 
 bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_MENU && m_results.count(item.itemID))
+    {
+        DrawResult(item);
+        return true;
+    }
     const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
     if (!submenu || !submenu->draw)
         return false;

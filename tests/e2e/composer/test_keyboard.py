@@ -23,7 +23,8 @@ MENU_CLASS = "#32768"
 PREVIEW = 120
 # The name field's menu as a screen reader names its items ("" for a separator).
 MENU_ITEMS = ["Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style",
-              "Insert colour", "Insert emoticon", "", "Rainbow letters", "Remove codes"]
+              "Insert colour", "Insert emoticon", "", "Rainbow letters", "Colour gradient", "Frame", "Letters",
+              "Remove codes"]
 RAINBOW_LETTERS = MENU_ITEMS.index("Rainbow letters")
 REMOVE_CODES = MENU_ITEMS.index("Remove codes")
 # Label1 ... Label16: the colour's name and its number.

@@ -83,7 +83,7 @@ struct TopItem
     UINT command;        // 0 for a submenu
 };
 
-TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
+TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenusThenTheChangesToAStretch)
 {
     const std::vector<TopItem> expected = {
         {L"&Undo", NameFieldMenu::kUndo},
@@ -101,6 +101,9 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         {L"Insert &emoticon", 0},
         {nullptr, 0},
         {L"Rainbo&w letters", NameFieldMenu::kRainbowLetters},
+        {L"Colour &gradient", 0},
+        {L"&Frame", 0},
+        {L"&Letters", 0},
         {L"Re&move codes", NameFieldMenu::kRemoveCodes},
     };
     HMENU menu = Menu();
