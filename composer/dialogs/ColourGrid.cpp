@@ -1,5 +1,6 @@
 #include "dialogs/ColourGrid.h"
 
+#include "dialogs/ContentWindow.h"
 #include "window/ContentHost.h"
 #include "WindowThunk.h"
 
@@ -27,22 +28,9 @@ ColourGrid::ColourGrid(std::function<void(size_t colour)> add, std::function<voi
 
 HWND ColourGrid::Create(HWND parent, int id, const RECT& place, int dpi)
 {
-    WNDCLASSEXW wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClassName;
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    if (!common::RegisterWindowClass(wc))
-        return nullptr;
     m_dpi = dpi;
     m_palette.SetDpi(dpi);
-    HWND hwnd = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP, place.left,
-                                  place.top, place.right - place.left, place.bottom - place.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, this);
-    if (hwnd)
-        WindowlessContent::Attach(hwnd, this);
-    return hwnd;
+    return CreateContentWindow(kClassName, WindowProc, WS_TABSTOP, parent, id, place, this, this);
 }
 
 void ColourGrid::SetDpi(int dpi)

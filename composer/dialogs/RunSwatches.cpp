@@ -4,6 +4,7 @@
 #include "access/AccessibleAnnotation.h"
 #include "access/ContentAccessible.h"
 #include "palettes/SwatchPalette.h"
+#include "dialogs/ContentWindow.h"
 #include "window/ContentHost.h"
 #include "window/Twips.h"
 #include "WindowThunk.h"
@@ -21,20 +22,8 @@ constexpr const wchar_t* kClassName = L"VestrelRunSwatches";
 
 HWND RunSwatches::Create(HWND parent, int id, const RECT& place, int dpi)
 {
-    WNDCLASSEXW wc{};
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = ::GetModuleHandleW(nullptr);
-    wc.lpszClassName = kClassName;
-    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-    if (!common::RegisterWindowClass(wc))
-        return nullptr;
     m_dpi = dpi;
-    HWND hwnd = ::CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE, place.left, place.top,
-                                  place.right - place.left, place.bottom - place.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, this);
-    if (hwnd)
-        WindowlessContent::Attach(hwnd, this);
-    return hwnd;
+    return CreateContentWindow(kClassName, WindowProc, 0, parent, id, place, this, this);
 }
 
 void RunSwatches::SetDpi(int dpi)

@@ -1,13 +1,15 @@
 // The name field menu's changes to a stretch that have submenus: Colour gradient, Frame and Letters. Their
-// items, when they are offered, what choosing one makes of the name (one step that undo takes back and redo
-// puts back), a result the field cannot hold refused with a message, and each item drawn as the preview's
-// renderer draws its result, at 96 and at 192 DPI. Real menus of a real Form1, chosen from with the keys.
+// items, when they are offered, a result the field cannot hold refused with a message (for every kind of
+// change), and each item drawn as the preview's renderer draws its result, at 96 and at 192 DPI; what
+// choosing each makes of the name is in the table of NameFieldMenuTests. Real menus of a real Form1, chosen
+// from with the keys.
 #include "ComposerFixture.h"
 #include "Decorations.h"
 #include "NameRenderer.h"
 #include "NameRuns.h"
 #include "namefield/MenuDrawing.h"
 #include "namefield/NameFieldMenu.h"
+#include "TopDownBitmap.h"
 #include "TrackedMenu.h"
 
 #include <richedit.h>
@@ -40,17 +42,7 @@ bool PositionEnabled(HMENU menu, int position)
 class StretchMenuTest : public ShownComposerFixture
 {
   protected:
-    // The row of the table whose submenu a command's item stands in.
-    static int PositionOf(UINT command)
-    {
-        if (command >= NameFieldMenu::kFirstLetters)
-            return NameFieldMenu::StretchPosition(kLettersRow);
-        if (command >= NameFieldMenu::kFirstFrame)
-            return NameFieldMenu::StretchPosition(kFrameRow);
-        if (command >= NameFieldMenu::kFirstGradient)
-            return NameFieldMenu::StretchPosition(kGradientRow);
-        return -1;
-    }
+    static int PositionOf(UINT command) { return SubmenuOfCommand(command); }
     void Choose(UINT command) const { ChooseItem(Name(), command, PositionOf(command)); }
     HMENU Opened(size_t row) const { return OpenedSubmenu(Name(), NameFieldMenu::StretchPosition(row)); }
     bool ItemEnabled(UINT command) const
@@ -152,61 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
                      NameFieldMenu::kChooseColours, true},
         EnablingCase{"a frame around a name", L"Sam", 0, 0, NameFieldMenu::kFirstFrame + 6, true}));
 
-// A change chosen with the keys: the name it makes, the selection after it; one undo gives the name back, one
-// redo the change again.
-struct DecorationCase
-{
-    const char* what;
-    const wchar_t* text;
-    int selStart;
-    int selLength;
-    UINT command;
-    const wchar_t* changed;
-    int changedStart;
-    int changedLength;
-};
-
-void PrintTo(const DecorationCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-class ChoosingADecoration : public StretchMenuTest, public ::testing::WithParamInterface<DecorationCase>
-{
-};
-
-TEST_P(ChoosingADecoration, IsOneStepThatUndoTakesBackAndRedoPutsBack)
-{
-    const DecorationCase& c = GetParam();
-    Type(c.text, c.selStart, c.selLength);
-    Choose(c.command);
-    EXPECT_EQ(form->txtNickName().Text(), c.changed);
-    EXPECT_EQ(form->txtNickName().SelStart(), c.changedStart);
-    EXPECT_EQ(SelectionLength(Name()), c.changedLength);
-    EXPECT_EQ(::GetFocus(), Name());
-    ::SendMessageW(Name(), WM_UNDO, 0, 0);
-    EXPECT_EQ(form->txtNickName().Text(), c.text);
-    ::SendMessageW(Name(), EM_REDO, 0, 0);
-    EXPECT_EQ(form->txtNickName().Text(), c.changed);
-    EXPECT_TRUE(messages.empty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachSubmenu, ChoosingADecoration,
-    ::testing::Values(
-        DecorationCase{"Sunset over the whole name", L"Sammy", 0, 0, NameFieldMenu::kFirstGradient,
-                       L"\u00B7$4Sa\u00B7$7mm\u00B7$8y", 14, 0},
-        DecorationCase{"Night over a selection", L"Sam Sky", 4, 3, NameFieldMenu::kFirstGradient + 5,
-                       L"Sam \u00B7$1S\u00B7$2k\u00B7$12y", 4, 13},
-        DecorationCase{"the seventh frame around the whole name", L"Sam", 0, 0,
-                       NameFieldMenu::kFirstFrame + 6, L"-=[ Sam ]=-", 11, 0},
-        DecorationCase{"the last frame around a selection", L"Sam Sky", 0, 3, NameFieldMenu::kFirstFrame + 7,
-                       L"~*~ Sam ~*~ Sky", 0, 11},
-        DecorationCase{"upper case", L"Sam", 0, 0, NameFieldMenu::kFirstLetters, L"SAM", 3, 0},
-        DecorationCase{"lower case", L"SAM", 0, 0, NameFieldMenu::kFirstLetters + 1, L"sam", 3, 0},
-        DecorationCase{"alternating", L"Sammy", 0, 0, NameFieldMenu::kFirstLetters + 2, L"sAmMy", 5, 0},
-        DecorationCase{"spaced", L"Sam", 0, 0, NameFieldMenu::kFirstLetters + 3, L"S a m", 5, 0}));
-
 // A result longer than the field holds is not made: nothing changes, and a box owned by the window says how
 // long the name would be and how much the field holds.
 struct OverLongCase
@@ -259,13 +196,7 @@ struct Canvas
 {
     Canvas(int width, int height) : width(width), height(height)
     {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        bitmap.reset(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bitmap = common::CreateTopDownBitmap(width, height, &bits);
         dc.reset(::CreateCompatibleDC(nullptr));
         old = ::SelectObject(dc.get(), bitmap.get());
         std::memset(bits, 0xFF, static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
