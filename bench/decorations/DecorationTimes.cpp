@@ -14,6 +14,7 @@
 #include "namefield/NameFieldMenu.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -56,20 +57,18 @@ void Drain()
 
 bool PutOnClipboard(HWND owner, const std::wstring& text)
 {
-    if (!::OpenClipboard(owner))
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
         return false;
-    ::EmptyClipboard();
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
-    bool put = false;
-    if (memory)
-    {
-        std::copy(text.c_str(), text.c_str() + text.size() + 1, static_cast<wchar_t*>(::GlobalLock(memory)));
-        ::GlobalUnlock(memory);
-        put = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-        if (!put)
-            ::GlobalFree(memory);
-    }
+    std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+    ::GlobalUnlock(memory);
+    // The clipboard owns the memory once it holds it.
+    const bool put =
+        ::OpenClipboard(owner) && ::EmptyClipboard() && ::SetClipboardData(CF_UNICODETEXT, memory);
     ::CloseClipboard();
+    if (!put)
+        ::GlobalFree(memory);
     return put;
 }
 

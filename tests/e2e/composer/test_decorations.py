@@ -72,12 +72,7 @@ class TheDecorationSubmenus(NameEntry):
                     self.assertTrue(items[at].name.startswith(f"{at + 1}  "), items[at].name)
                 self.assertEqual(items[at].description, shown)
                 self.assertFalse(items[at].unavailable)
-                xdo.key(key)
-                self.wait_no_menu()
-                self.wait_text(changed)
-                self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
-                xdo.key("ctrl+z")
-                self.wait_text(name)
+                self.choose_and_take_back(key, name, changed)
                 xdo.key("ctrl+y")
                 self.wait_text(changed)
 
