@@ -22,7 +22,8 @@ constexpr size_t kGradientMaxColours = 10;
 // only before the first letter of each colour (with n < k the first n colours are used). Letters are counted
 // as RainbowLetters counts them, the colour codes there go, style codes stay, and the colour in effect after
 // the stretch comes back where text follows it.
-NameChange ColourGradient(const std::wstring& name, size_t start, size_t end, const std::vector<int>& colours);
+NameChange ColourGradient(const std::wstring& name, size_t start, size_t end,
+                          const std::vector<int>& colours);
 
 // A preset gradient of the menu, in the menu's order.
 struct GradientPreset
@@ -46,15 +47,17 @@ struct NameFrame
 constexpr size_t kFrameCount = 8;
 // In the menu's order.
 extern const std::array<NameFrame, kFrameCount> kFrames;
-// name with the frame around its stretch [start, end) (a stretch that starts or ends inside a code or a
-// shortcut is widened to take it whole).
+// name with the frame around its stretch [start, end), as RainbowLetters takes a stretch (one that starts
+// inside a code or a shortcut begins after it, one that ends inside takes it whole); an empty stretch gets no
+// frame.
 NameChange FrameStretch(const std::wstring& name, size_t start, size_t end, const NameFrame& frame);
 
 // The letters of name[start, end) outside codes and shortcuts in upper or lower case, by the user's locale's
 // case mapping (CaseMapping.h); codes and shortcuts stay as written.
 NameChange UpperCaseLetters(const std::wstring& name, size_t start, size_t end);
 NameChange LowerCaseLetters(const std::wstring& name, size_t start, size_t end);
-// Letters alternately lower and upper case, starting lower; spaces, digits, symbols and shortcuts do not count.
+// Letters alternately lower and upper case, starting lower; spaces, digits, symbols and shortcuts do not
+// count.
 NameChange AlternatingLetters(const std::wstring& name, size_t start, size_t end);
 // One space between every two neighbouring characters of the stretch outside codes, and between such a
 // character and a following shortcut; never a doubled space, never one inside a code or a shortcut.

@@ -3,6 +3,9 @@
 #include "CaseMapping.h"
 #include "StretchRewrite.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace vestrel
 {
 namespace
@@ -65,6 +68,43 @@ class MappedLetters
     size_t m_at = 0;
 };
 
+// Where letters in their new case would make a code or a shortcut with their neighbours ("(h)" in upper case
+// reads as the picture "(H)", "(!Fb)" as the bold code), the letters there keep the case they had, so that
+// the name reads token by token as before. The change has the name's length, token for token.
+void KeepTokens(const std::wstring& name, NameChange& change)
+{
+    std::wstring& changed = change.name;
+    const size_t reach = LongestToken() - 1;
+    TokenReader reader(name);
+    reader.SkipTo(change.start > reach ? change.start - reach : 0);
+    std::vector<size_t> recent; // the starts of the last tokens found as they were, the latest last
+    size_t at = reader.At();
+    while (at < change.end)
+    {
+        const NameToken was = TokenOf(name, at);
+        const NameToken now = TokenOf(changed, at);
+        if (now.kind == was.kind && now.length == was.length)
+        {
+            if (recent.size() > reach)
+                recent.erase(recent.begin());
+            recent.push_back(at);
+            at += was.length;
+            continue;
+        }
+        // A token misread here holds a changed letter: putting back what it covers can only make the tokens
+        // before it read as they did, so reading goes on from the earliest that could reach here.
+        const size_t span = std::max(now.length, was.length);
+        changed.replace(at, span, name, at, span);
+        while (!recent.empty() && recent.front() + reach < at)
+            recent.erase(recent.begin());
+        if (!recent.empty())
+        {
+            at = recent.front();
+            recent.clear();
+        }
+    }
+}
+
 // The stretch with each text token as pick(text) gives it; codes and shortcuts stay as written.
 template <class Pick>
 NameChange ChangeLetters(const std::wstring& name, size_t start, size_t end, Pick&& pick)
@@ -75,6 +115,7 @@ NameChange ChangeLetters(const std::wstring& name, size_t start, size_t end, Pic
             out += token.kind == NameToken::Kind::Text ? pick(text) : text;
         });
     change.name.append(name, reader.At(), std::wstring::npos);
+    KeepTokens(name, change);
     return change;
 }
 

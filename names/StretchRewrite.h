@@ -1,6 +1,6 @@
 // The pieces every change to a stretch of a name is built from: the name read token by token with the colour
-// in effect, the stretch written anew token by token, and the colour of the text after it put back. Inside
-// names/ only; the changes themselves are declared in NameTransforms.h and Decorations.h.
+// in effect, and the stretch written anew token by token. Inside names/ only; the changes themselves are
+// declared in NameTransforms.h and Decorations.h.
 #pragma once
 
 #include "NameRuns.h"
@@ -11,9 +11,6 @@
 namespace vestrel
 {
 
-// The colour put back after a stretch where no colour was in effect: the client shows such text black.
-constexpr int kNoColour = 1;
-
 // The code of a colour number; empty for a number no code carries.
 const wchar_t* CodeOfNumber(int number);
 
@@ -21,13 +18,13 @@ const wchar_t* CodeOfNumber(int number);
 // every platform.
 bool IsSpace(wchar_t c);
 
-// Whether a token takes a colour of its own in the coloured changes: text that is not a space. Spaces and
-// shortcuts take none.
-bool TakesColour(const NameToken& token, wchar_t first);
+// The length of the longest code or shortcut: a token that reads across a place starts at most this many
+// characters less one before it.
+size_t LongestToken();
 
-// Whether `next` written right after `code` would read as part of a longer code: "\u00B7$1" before a 2 reads
-// as "\u00B7$12".
-bool LengthensCode(const wchar_t* code, wchar_t next);
+// Whether a code or a shortcut would read across the end of `out` once `next` from `at` follows it: "(" and
+// "b)" read as a picture.
+bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at);
 
 // A name read token by token, the colour in effect kept as it goes.
 class TokenReader
@@ -86,11 +83,5 @@ NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, To
 
 // The name unchanged, with the stretch [start, end) as RewriteStretch would take it.
 NameChange Unchanged(const std::wstring& name, size_t start, size_t end);
-
-// Ends a change whose stretch now shows in `colour` (-1: none) at its end: where something shows after the
-// stretch before a colour code does, the colour in effect there before (the reader's) comes back, then the
-// rest of the name from the reader follows. A code that a following digit would lengthen waits until after
-// the digits, which then keep the stretch's last colour: nothing else can stand between them.
-void PutColourBack(const std::wstring& name, const TokenReader& reader, int colour, NameChange& change);
 
 } // namespace vestrel
