@@ -3,6 +3,7 @@
 #include "Codes.h"
 
 #include <algorithm>
+#include <array>
 #include <cwchar>
 
 namespace vestrel
@@ -35,6 +36,19 @@ size_t LongestToken()
         return length;
     }();
     return longest;
+}
+
+bool CanStartToken(wchar_t c)
+{
+    static const std::array<bool, 128> ascii = [] {
+        std::array<bool, 128> starts{};
+        for (const StyleCode& code : kStyleCodes)
+            starts[static_cast<size_t>(code.code[0]) % 128] = true;
+        for (const EmoticonCode& code : kEmoticonCodes)
+            starts[static_cast<size_t>(code.shortcut[0]) % 128] = true; // all of them ASCII
+        return starts;
+    }();
+    return c == kColourMark || (c < 128 && ascii[static_cast<size_t>(c)]);
 }
 
 // Reading from every place near the end, token starts or not, errs only towards yes.
