@@ -22,15 +22,7 @@ TEST(CaseMapping, FollowsTheUsersLocale)
     EXPECT_EQ(MapCase(L"", false), L"");
 }
 
-using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
-
-class LetterStyle : public ::testing::TestWithParam<ChangeCase>
-{
-  protected:
-    void Check(Change change) const { CheckCase(GetParam(), change); }
-};
-
-class UpperCase : public LetterStyle
+class UpperCase : public StretchChanges
 {
 };
 
@@ -55,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
                    L"(h)", 1, 2},
         ChangeCase{"an empty stretch changes nothing", L"sam", 1, 1, L"sam", 1, 1}));
 
-class LowerCase : public LetterStyle
+class LowerCase : public StretchChanges
 {
 };
 
@@ -71,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Stretches, LowerCase,
                                                       L"A(Y)", 0, 4, L"a(Y)", 0, 4},
                                            ChangeCase{"inside the name", L"SAM", 1, 2, L"SaM", 1, 2}));
 
-class Alternating : public LetterStyle
+class Alternating : public StretchChanges
 {
 };
 
@@ -90,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"a surrogate pair does not count", L"a\U0001F600b", 0, 4, L"a\U0001F600B", 0, 4},
         ChangeCase{"an empty stretch changes nothing", L"SAM", 2, 2, L"SAM", 2, 2}));
 
-class Spaced : public LetterStyle
+class Spaced : public StretchChanges
 {
 };
 

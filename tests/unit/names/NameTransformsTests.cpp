@@ -13,22 +13,13 @@ namespace vestrel
 namespace
 {
 
-// Each case through one of the two changes.
-using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
-
-class StretchChanges : public ::testing::TestWithParam<ChangeCase>
-{
-  protected:
-    void Check(Change change) const { CheckCase(GetParam(), change); }
-};
-
 class Rainbow : public StretchChanges
 {
 };
 
 TEST_P(Rainbow, ColoursEachLetterInTurn)
 {
-    const NameChange changed = CheckCase(GetParam(), RainbowLetters);
+    const NameChange changed = Check(RainbowLetters);
     ExpectSameText(Dotted(GetParam().name), changed.name);
 }
 

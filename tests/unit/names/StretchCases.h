@@ -51,6 +51,16 @@ template <class Change> NameChange CheckCase(const ChangeCase& c, Change&& chang
     return changed;
 }
 
+// The changes that take a name and a stretch alone.
+using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
+
+// A table of cases for one change.
+class StretchChanges : public ::testing::TestWithParam<ChangeCase>
+{
+  protected:
+    NameChange Check(Change change) const { return CheckCase(GetParam(), change); }
+};
+
 // A colour change adds and drops colour codes only: the name without its codes is what it was.
 inline void ExpectSameText(const std::wstring& before, const std::wstring& after)
 {
