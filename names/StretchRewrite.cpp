@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cwchar>
 
 namespace vestrel
@@ -48,7 +49,8 @@ bool CanStartToken(wchar_t c)
             starts[static_cast<size_t>(code.shortcut[0]) % 128] = true; // all of them ASCII
         return starts;
     }();
-    return c == kColourMark || (c < 128 && ascii[static_cast<size_t>(c)]);
+    const auto unit = static_cast<std::uint32_t>(c); // whatever the width and the sign of wchar_t
+    return c == kColourMark || (unit < ascii.size() && ascii[unit]);
 }
 
 // Reading from every place near the end, token starts or not, errs only towards yes.

@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         GradientCase{{1, 1},
                      {"where the colour in effect would take the digit, the dropped code goes back",
                       L"~$~$31x", 0, 7, L"~$1~$~$31~$1x", 0, 13}},
+        GradientCase{{4, 99, 7}, {"a number no code carries is passed over", L"ab", 0, 2, L"~$4a~$7b", 0, 8}},
         GradientCase{kSunset, {"an empty stretch changes nothing", L"abc", 1, 1, L"abc", 1, 1}},
         GradientCase{kSunset,
                      {"spaces and codes alone change nothing", L"a ~$4 b", 1, 6, L"a ~$4 b", 1, 6}}));
