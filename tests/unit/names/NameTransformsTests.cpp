@@ -43,8 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"only styles follow: nothing put back", L"ab(!FI)", 0, 2, L"~$4a~$7b(!FI)", 0, 8},
         ChangeCase{"a shortcut across the end is taken whole", L"a:)b", 0, 2, L"~$4a:)~$1b", 0, 6},
         ChangeCase{"a start inside a code begins after it", L"(!FB)ab", 2, 7, L"(!FB)~$4a~$7b", 5, 13},
-        ChangeCase{"a letter outside the basic plane is one letter", L"\U0001F600b", 0, 3,
-                   L"~$4\U0001F600~$7b", 0, 9},
+        ChangeCase{"a letter outside the basic plane is one letter",
+                   L"\xD83D\xDE00"
+                   L"b",
+                   0, 3,
+                   L"~$4\xD83D\xDE00"
+                   L"~$7b",
+                   0, 9},
         ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3},
         ChangeCase{"spaces and a colour code: the code stays for the text after", L"a ~$4 b", 1, 6,
                    L"a ~$4 b", 1, 6},

@@ -12,6 +12,9 @@
 namespace vestrel
 {
 
+// Surrogate pairs are written as their two UTF-16 units ("\xD83D\xDE00"), so that a table means the same
+// where wchar_t is wider than 16 bits.
+
 // A middle dot stands for the colour codes' mark in the tables, written as '~'.
 inline std::wstring Dotted(const wchar_t* text)
 {
