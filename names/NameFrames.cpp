@@ -29,19 +29,26 @@ const std::array<NameFrame, kFrameCount> kFrames{{
 }};
 
 // The frame's parts stand outside the stretch's codes, so they take the colour and the styles in effect
-// where they stand; the spaces keep any shortcut from reading across the stretch's edges.
+// where they stand; the spaces keep any code or shortcut from reading across the stretch's edges. Where a
+// part would make one with the name's text beside it (":-" before "(" reads as a picture), a space more keeps
+// them apart.
 NameChange FrameStretch(const std::wstring& name, size_t start, size_t end, const NameFrame& frame)
 {
     const NameChange stretch = Unchanged(name, start, end);
     if (stretch.start == stretch.end)
         return stretch;
+    const std::wstring left = std::wstring(frame.left) + L' ';
     NameChange change;
     change.name.reserve(name.size() + 64);
     change.name.assign(name, 0, stretch.start);
     change.start = stretch.start;
-    change.name.append(frame.left).append(1, L' ');
+    if (ReadsAcross(change.name, left, 0))
+        change.name += L' ';
+    change.name += left;
     change.name.append(name, stretch.start, stretch.end - stretch.start);
     change.name.append(1, L' ').append(frame.right);
+    if (ReadsAcross(change.name, name, stretch.end))
+        change.name += L' ';
     change.end = change.name.size();
     change.name.append(name, stretch.end, std::wstring::npos);
     return change;

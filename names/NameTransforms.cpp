@@ -1,8 +1,10 @@
 #include "NameTransforms.h"
 
+#include "ColourLetters.h"
 #include "StretchRewrite.h"
 
 #include <iterator>
+#include <string_view>
 
 namespace vestrel
 {
@@ -16,32 +18,15 @@ constexpr int kRainbow[] = {4, 7, 8, 9, 11, 12, 6};
 
 NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end)
 {
-    TokenReader reader(name);
-    reader.SkipTo(start);
-    int colour = reader.Colour();
-    size_t letters = 0;
-    NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
-            if (token.kind == NameToken::Kind::ColourCode)
-                return;
-            if (TakesColour(token, text[0]))
-            {
-                colour = kRainbow[letters++ % std::size(kRainbow)];
-                out += CodeOfNumber(colour);
-            }
-            out += text;
-        });
-    if (letters == 0)
-        return Unchanged(name, start, end);
-    PutColourBack(name, reader, colour, change);
-    return change;
+    return ColourLetters(name, start, end,
+                         [](size_t letter, size_t) { return kRainbow[letter % std::size(kRainbow)]; });
 }
 
 NameChange RemoveCodes(const std::wstring& name, size_t start, size_t end)
 {
     TokenReader reader(name);
     NameChange change = RewriteStretch(
-        name, start, end, reader, [](const NameToken& token, const std::wstring& text, std::wstring& out) {
+        name, start, end, reader, [](const NameToken& token, std::wstring_view text, std::wstring& out) {
             if (token.kind == NameToken::Kind::Text || token.kind == NameToken::Kind::Emoticon)
                 out += text;
         });

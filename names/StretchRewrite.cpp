@@ -2,30 +2,13 @@
 
 #include "Codes.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cwchar>
 
 namespace vestrel
 {
-namespace
-{
-
-// Whether something that shows (a letter or a picture) follows `at` before a colour code does: only then does
-// the colour in effect there matter.
-bool ShowsBeforeAColourCode(const std::wstring& name, size_t at)
-{
-    while (at < name.size())
-    {
-        const NameToken token = TokenOf(name, at);
-        if (token.kind == NameToken::Kind::ColourCode)
-            return false;
-        if (token.kind != NameToken::Kind::StyleCode)
-            return true;
-        at += token.length;
-    }
-    return false;
-}
-
-} // namespace
 
 const wchar_t* CodeOfNumber(int number)
 {
@@ -41,19 +24,45 @@ bool IsSpace(wchar_t c)
            u == 0x3000;
 }
 
-bool TakesColour(const NameToken& token, wchar_t first)
+size_t LongestToken()
 {
-    return token.kind == NameToken::Kind::Text && !IsSpace(first);
+    static const size_t longest = [] {
+        size_t length = 0;
+        for (const StyleCode& code : kStyleCodes)
+            length = std::max(length, std::wcslen(code.code));
+        for (const ColourCode& code : kColourCodes)
+            length = std::max(length, std::wcslen(code.code));
+        for (const EmoticonCode& code : kEmoticonCodes)
+            length = std::max(length, std::wcslen(code.shortcut));
+        return length;
+    }();
+    return longest;
 }
 
-bool LengthensCode(const wchar_t* code, wchar_t next)
+bool CanStartToken(wchar_t c)
 {
-    if (next < L'0' || next > L'9')
-        return false; // the codes' numbers are all that can grow
-    std::wstring joined(code);
-    const size_t length = joined.size();
-    joined += next;
-    return TokenOf(joined, 0).length > length;
+    static const std::array<bool, 128> ascii = [] {
+        std::array<bool, 128> starts{};
+        for (const StyleCode& code : kStyleCodes)
+            starts[static_cast<size_t>(code.code[0]) % 128] = true;
+        for (const EmoticonCode& code : kEmoticonCodes)
+            starts[static_cast<size_t>(code.shortcut[0]) % 128] = true; // all of them ASCII
+        return starts;
+    }();
+    const auto unit = static_cast<std::uint32_t>(c); // whatever the width and the sign of wchar_t
+    return c == kColourMark || (unit < ascii.size() && ascii[unit]);
+}
+
+// Reading from every place near the end, token starts or not, errs only towards yes.
+bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at)
+{
+    const size_t back = std::min(out.size(), LongestToken() - 1);
+    std::wstring window(out, out.size() - back, back);
+    window.append(next, at, LongestToken() - 1);
+    for (size_t i = 0; i < back; ++i)
+        if (i + TokenOf(window, i).length > back)
+            return true;
+    return false;
 }
 
 NameChange Unchanged(const std::wstring& name, size_t start, size_t end)
@@ -64,22 +73,6 @@ NameChange Unchanged(const std::wstring& name, size_t start, size_t end)
     reader.SkipTo(end);
     change.end = reader.At();
     return change;
-}
-
-void PutColourBack(const std::wstring& name, const TokenReader& reader, int colour, NameChange& change)
-{
-    size_t at = reader.At();
-    if (colour != reader.Colour())
-    {
-        const wchar_t* code = CodeOfNumber(reader.Colour() >= 0 ? reader.Colour() : kNoColour);
-        const size_t from = at;
-        while (at < name.size() && LengthensCode(code, name[at]))
-            ++at;
-        change.name.append(name, from, at - from);
-        if (ShowsBeforeAColourCode(name, at))
-            change.name += code;
-    }
-    change.name.append(name, at, std::wstring::npos);
 }
 
 } // namespace vestrel

@@ -1,18 +1,16 @@
 // The pieces every change to a stretch of a name is built from: the name read token by token with the colour
-// in effect, the stretch written anew token by token, and the colour of the text after it put back. Inside
-// names/ only; the changes themselves are declared in NameTransforms.h and Decorations.h.
+// in effect, and the stretch written anew token by token. Inside names/ only; the changes themselves are
+// declared in NameTransforms.h and Decorations.h.
 #pragma once
 
 #include "NameRuns.h"
 #include "NameTransforms.h"
 
 #include <string>
+#include <string_view>
 
 namespace vestrel
 {
-
-// The colour put back after a stretch where no colour was in effect: the client shows such text black.
-constexpr int kNoColour = 1;
 
 // The code of a colour number; empty for a number no code carries.
 const wchar_t* CodeOfNumber(int number);
@@ -21,13 +19,26 @@ const wchar_t* CodeOfNumber(int number);
 // every platform.
 bool IsSpace(wchar_t c);
 
-// Whether a token takes a colour of its own in the coloured changes: text that is not a space. Spaces and
-// shortcuts take none.
-bool TakesColour(const NameToken& token, wchar_t first);
+// The length of the longest code or shortcut: a token that reads across a place starts at most this many
+// characters less one before it.
+size_t LongestToken();
 
-// Whether `next` written right after `code` would read as part of a longer code: "\u00B7$1" before a 2 reads
-// as "\u00B7$12".
-bool LengthensCode(const wchar_t* code, wchar_t next);
+// Whether a code or a shortcut would read across the end of `out` once `next` from `at` follows it: "(" and
+// "b)" read as a picture.
+bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at);
+
+// The two halves of a surrogate pair, as UTF-16 has them.
+inline bool IsHighSurrogate(wchar_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(wchar_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Whether a character can begin a code or a shortcut; no letter can.
+bool CanStartToken(wchar_t c);
 
 // A name read token by token, the colour in effect kept as it goes.
 class TokenReader
@@ -41,7 +52,10 @@ class TokenReader
     // The token at the place read to, and the place moved past it.
     NameToken Next()
     {
-        const NameToken token = TokenOf(m_name, m_at);
+        // Most of a name is letters, which begin nothing: each reads as one character of text.
+        const wchar_t c = m_name[m_at];
+        const bool plain = !CanStartToken(c) && !IsHighSurrogate(c);
+        const NameToken token = plain ? NameToken{NameToken::Kind::Text, 1, -1} : TokenOf(m_name, m_at);
         if (token.kind == NameToken::Kind::ColourCode)
             m_colour = token.colour;
         m_at += token.length;
@@ -62,23 +76,22 @@ class TokenReader
 
 // The name with its stretch [start, end) written anew token by token: write(token, text, out) appends what
 // each token of the stretch becomes; the rest stays for the caller, the reader at its end. A stretch that
-// starts inside a code or a shortcut begins after it; one that ends inside takes it whole.
+// starts inside a code or a shortcut begins after it; one that ends inside takes it whole. `growth` is how
+// many characters the result may take for each of the name's, so that it is made once.
 template <class Write>
 NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, TokenReader& reader,
-                          Write&& write)
+                          Write&& write, size_t growth = 1)
 {
     reader.SkipTo(start);
     NameChange change;
-    change.name.reserve(name.size() + 16);
+    change.name.reserve(name.size() * growth + 16);
     change.name.assign(name, 0, reader.At());
     change.start = change.name.size();
-    std::wstring text;
     while (!reader.AtEnd() && reader.At() < end)
     {
         const size_t at = reader.At();
         const NameToken token = reader.Next();
-        text.assign(name, at, token.length);
-        write(token, text, change.name);
+        write(token, std::wstring_view(name.data() + at, token.length), change.name);
     }
     change.end = change.name.size();
     return change;
@@ -86,11 +99,5 @@ NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, To
 
 // The name unchanged, with the stretch [start, end) as RewriteStretch would take it.
 NameChange Unchanged(const std::wstring& name, size_t start, size_t end);
-
-// Ends a change whose stretch now shows in `colour` (-1: none) at its end: where something shows after the
-// stretch before a colour code does, the colour in effect there before (the reader's) comes back, then the
-// rest of the name from the reader follows. A code that a following digit would lengthen waits until after
-// the digits, which then keep the stretch's last colour: nothing else can stand between them.
-void PutColourBack(const std::wstring& name, const TokenReader& reader, int colour, NameChange& change);
 
 } // namespace vestrel
