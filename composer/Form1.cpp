@@ -32,7 +32,8 @@ Form1::Form1(Form1Services services)
               txtNickName_ReplaceName(name, start, end);
           },
           [this](int k) { return m_icons.Picture(k); },
-          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
+          [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; },
+          [this](const std::wstring& text) { ShowMessage(text, kErrorTitle, MB_OK | MB_ICONSTOP); }),
       m_txtNickName(
           kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
           [this] { return m_setRunning; })
@@ -226,12 +227,14 @@ void Form1::txtNickName_InsertCode(const std::wstring& code)
     m_txtNickName.SetFocus();
 }
 
-// The menu's changes to a stretch of the name: one step that Ctrl+Z takes back, the changed stretch selected.
+// The menu's changes to a stretch: one step, the stretch selected; the whole text replaced, as the edit
+// control finds a place inside a long text far more slowly than its ends.
 void Form1::txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd)
 {
     if (m_setRunning)
         return;
-    m_txtNickName.Replace(name, Selection{static_cast<int>(selStart), static_cast<int>(selEnd)});
+    m_txtNickName.Replace(Selection{0, -1}, name,
+                          Selection{static_cast<int>(selStart), static_cast<int>(selEnd)});
     m_txtNickName.SetFocus();
 }
 

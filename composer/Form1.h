@@ -71,6 +71,8 @@ class Form1
 
     // The controls with windows of their own, by their names.
     const NameField& txtNickName() const { return m_txtNickName; }
+    // The name field's menu, whose commands run on the field as choosing them does.
+    NameFieldMenu& nameMenu() { return m_nameMenu; }
     HWND txtHidden() const { return m_txtHidden.hwnd(); }
     HWND txtHidden2() const { return m_txtHidden2.hwnd(); }
     HWND fColour() const { return Control(kFColourId); }

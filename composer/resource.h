@@ -34,6 +34,35 @@
 // The name field's menu: the changes to a stretch of the name, below the Insert submenus.
 #define IDS_MENU_RAINBOW 145
 #define IDS_MENU_REMOVE_CODES 146
+#define IDS_MENU_GRADIENT 147
+#define IDS_MENU_FRAME 148
+#define IDS_MENU_LETTERS 149
+// The items of those submenus: the preset gradients and the dialog of one's own, what a frame's caption shows
+// in place of the name, the letter styles.
+#define IDS_GRADIENT_SUNSET 150
+#define IDS_GRADIENT_OCEAN 151
+#define IDS_GRADIENT_FOREST 152
+#define IDS_GRADIENT_BERRY 153
+#define IDS_GRADIENT_FIRE 154
+#define IDS_GRADIENT_NIGHT 155
+#define IDS_GRADIENT_CHOOSE 156
+#define IDS_FRAME_STRETCH 157
+#define IDS_LETTERS_UPPER 158
+#define IDS_LETTERS_LOWER 159
+#define IDS_LETTERS_ALTERNATING 160
+#define IDS_LETTERS_SPACED 161
+// A change to the name that the field cannot hold: the name's length and the field's, as %1 and %2.
+#define IDS_NAME_TOO_LONG 162
+// The dialog of a gradient of one's own: its title, its controls, and how its run is read.
+#define IDS_GRADIENT_TITLE 170
+#define IDS_GRADIENT_COLOURS 171
+#define IDS_GRADIENT_RUN 172
+#define IDS_GRADIENT_REVERSE 173
+#define IDS_GRADIENT_OK 174
+#define IDS_GRADIENT_CANCEL 175
+#define IDS_GRADIENT_PREVIEW 176
+#define IDS_GRADIENT_RUN_EMPTY 177
+#define IDS_GRADIENT_LIST_SEPARATOR 178
 // The name assistive technology reads for the name field, and for the unseen fields that pass their input on
 // to it.
 #define IDS_NICKNAME_NAME 140

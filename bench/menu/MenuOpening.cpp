@@ -1,8 +1,9 @@
-// Times the first opening of the name field's emoticon submenu against the first opening of its colour
+// Times the first opening of the name field's emoticon submenu, and of its gradient, frame and letter-style
+// submenus (each item drawn with what it would make of the name), against the first opening of its colour
 // submenu, side by side in the same run: each submenu is made when it first opens, so each round builds a new
 // window and opens one of them once, from the call that opens it until the menu, drawn, waits for input (the
-// first WM_ENTERIDLE its owner receives). The rounds alternate between the two submenus. Prints the medians
-// and their difference; the aim is at most 50 ms more for the emoticons. Then the same rounds again with what
+// first WM_ENTERIDLE its owner receives). The rounds take the submenus in turn. Prints the medians and their
+// differences; the aim is at most 50 ms more than the colours for each. Then the same rounds again with what
 // reads the open menus to assistive technology living around the opening, as it does when the window opens
 // its menu itself.
 // Usage: MenuOpening [folder holding the emoticons folder] (default: this program's folder).
@@ -11,6 +12,7 @@
 #include "Form1.h"
 #include "access/MenuAccessible.h"
 #include "namefield/NameFieldMenu.h"
+#include "namefield/StretchChanges.h"
 #include "Subclass.h"
 
 #include <commctrl.h>
@@ -31,6 +33,22 @@ constexpr double kAimMs = 50.0;
 constexpr UINT kGiveUpMs = 5000;
 
 using bench::NowMs;
+
+constexpr const wchar_t* kName = L"(!FB)Sammy \u00B7$12the :) sailor";
+
+// The submenus timed, the colours' first: what each is, and where it stands in the menu.
+struct Timed
+{
+    const char* what;
+    int position;
+};
+const Timed kTimed[] = {
+    {"colour submenu (16 swatches)", NameFieldMenu::kColourPosition},
+    {"emoticon submenu (79 pictures)", NameFieldMenu::kEmoticonPosition},
+    {"gradient submenu (6 gradients drawn)", NameFieldMenu::StretchPosition(1)},
+    {"frame submenu (8 frames drawn)", NameFieldMenu::StretchPosition(2)},
+    {"letters submenu (4 styles drawn)", NameFieldMenu::StretchPosition(3)},
+};
 
 double g_openedAt = 0;
 
@@ -87,6 +105,8 @@ double FirstOpening(const Form1Services& services, int position, bool read)
     if (!form.Create())
         return -1;
     form.Show();
+    // A name for the changes' items to show changed.
+    form.txtNickName().SetText(kName);
     HWND field = form.txtNickName().hwnd();
     form.txtNickName().SetFocus();
     MSG msg{};
@@ -125,35 +145,35 @@ int wmain(int argc, wchar_t** argv)
     const Form1Services services = bench::WindowServices(sender, L"menu bench", argc, argv);
 
     // One opening of each first, unmeasured: the system's menu code and fonts are loaded by then.
-    FirstOpening(services, NameFieldMenu::kColourPosition, false);
-    FirstOpening(services, NameFieldMenu::kEmoticonPosition, false);
+    for (const Timed& timed : kTimed)
+        FirstOpening(services, timed.position, false);
     for (const bool read : {false, true})
     {
-        std::vector<double> colours;
-        std::vector<double> emoticons;
+        std::vector<std::vector<double>> times(std::size(kTimed));
         for (int round = 0; round < kRounds; ++round)
-        {
-            const double colour = FirstOpening(services, NameFieldMenu::kColourPosition, read);
-            const double emoticon = FirstOpening(services, NameFieldMenu::kEmoticonPosition, read);
-            if (colour < 0 || emoticon < 0)
+            for (size_t i = 0; i < std::size(kTimed); ++i)
             {
-                std::fprintf(stderr, "menu bench: a submenu never waited for input\n");
-                return 1;
+                const double time = FirstOpening(services, kTimed[i].position, read);
+                if (time < 0)
+                {
+                    std::fprintf(stderr, "menu bench: a submenu never waited for input\n");
+                    return 1;
+                }
+                times[i].push_back(time);
             }
-            colours.push_back(colour);
-            emoticons.push_back(emoticon);
-        }
-        const double colour = Median(colours);
-        const double emoticon = Median(emoticons);
         if (!read)
             std::printf(
                 "menu: the name field's submenus opened for the first time, medians of %d rounds each\n",
                 kRounds);
-        std::printf(
-            "    %scolour submenu (16 swatches) %.2f ms, emoticon submenu (79 pictures) %.2f ms: %.2f ms "
-            "more (aim at most %.0f ms: %s)\n",
-            read ? "with the menu reader: " : "", colour, emoticon, emoticon - colour, kAimMs,
-            emoticon - colour <= kAimMs ? "met" : "not met");
+        const double colour = Median(times[0]);
+        std::printf("    %s%s %.2f ms\n", read ? "with the menu reader: " : "", kTimed[0].what, colour);
+        for (size_t i = 1; i < std::size(kTimed); ++i)
+        {
+            const double time = Median(times[i]);
+            std::printf("    %s%s %.2f ms: %.2f ms more (aim at most %.0f ms: %s)\n",
+                        read ? "with the menu reader: " : "", kTimed[i].what, time, time - colour, kAimMs,
+                        time - colour <= kAimMs ? "met" : "not met");
+        }
     }
     return 0;
 }

@@ -117,6 +117,8 @@ class ContentAccessible final : public AccessibleObject<ContentAccessible>
                 bits |= STATE_SYSTEM_UNAVAILABLE;
             if (item.role == ROLE_SYSTEM_LINK)
                 bits |= STATE_SYSTEM_LINKED;
+            if (item.focused)
+                bits |= STATE_SYSTEM_FOCUSED | STATE_SYSTEM_FOCUSABLE;
             return bits;
         });
     }
@@ -128,7 +130,12 @@ class ContentAccessible final : public AccessibleObject<ContentAccessible>
         if (!focus)
             return S_FALSE;
         if (focus == m_hwnd)
+        {
+            for (int i = 0; i < Content()->ItemCount(); ++i)
+                if (Content()->Item(i).focused)
+                    return ReturnNumber(i + 1, focused);
             return ReturnNumber(CHILDID_SELF, focused);
+        }
         const std::vector<HWND> windows = ChildWindows();
         for (size_t j = 0; j < windows.size(); ++j)
             if (focus == windows[j] || ::IsChild(windows[j], focus))

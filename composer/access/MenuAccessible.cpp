@@ -189,6 +189,13 @@ class MenuPopupAccessible final : public AccessibleObject<MenuPopupAccessible>
     {
         return ItemText(child, name, [](const MenuEntry& entry) { return NameOf(entry.text); });
     }
+    HRESULT Description(LONG child, BSTR* description) const
+    {
+        if (child == CHILDID_SELF || !g_reader)
+            return S_FALSE;
+        const std::wstring text = g_reader->Describe(EntryOf(Menu(), Index(child)).id);
+        return text.empty() ? S_FALSE : ReturnString(text, description);
+    }
     HRESULT KeyboardShortcut(LONG child, BSTR* shortcut) const
     {
         return ItemText(child, shortcut, [](const MenuEntry& entry) { return ShortcutOf(entry.text); });
@@ -338,7 +345,8 @@ LRESULT MenuWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 {
     if (message != WM_GETOBJECT || static_cast<LONG>(lParam) != OBJID_CLIENT)
         return common::DefSubclass(hwnd, message, wParam, lParam);
-    if (SystemReadsItems(hwnd))
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(hwnd, MN_GETHMENU, 0, 0));
+    if (SystemReadsItems(hwnd) && !(g_reader && g_reader->Describes(menu)))
         return LeaveToTheSystem(hwnd, message, wParam, lParam);
     const common::ComPtr<MenuPopupAccessible> object = MenuPopupAccessible::Create(hwnd);
     return object ? ::LresultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object.get())) : 0;
@@ -352,12 +360,14 @@ bool IsMenuWindow(HWND hwnd)
 
 } // namespace
 
-MenuAccessibility::MenuAccessibility(std::function<void(HMENU popup)> prepare)
-    : m_prepare(std::move(prepare)), m_outer(g_reader)
+MenuAccessibility::MenuAccessibility(std::function<void(HMENU popup)> prepare,
+                                     std::function<std::wstring(UINT command)> describe)
+    : m_prepare(std::move(prepare)), m_describe(std::move(describe)), m_outer(g_reader)
 {
     g_reader = this;
-    // Once the system's objects are known to serve, no menu window needs watching.
-    if (g_systemReadsItems != 1)
+    // Once the system's objects are known to serve, no menu window needs watching, unless items have
+    // descriptions.
+    if (g_systemReadsItems != 1 || m_describe)
         m_hook = ::SetWindowsHookExW(WH_CBT, WatchCreation, nullptr, ::GetCurrentThreadId());
 }
 
@@ -387,13 +397,27 @@ void MenuAccessibility::Prepare(HMENU popup) const
         m_prepare(popup);
 }
 
+std::wstring MenuAccessibility::Describe(UINT command) const
+{
+    return m_describe && command ? m_describe(command) : std::wstring();
+}
+
+bool MenuAccessibility::Describes(HMENU menu) const
+{
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+        if (!Describe(::GetMenuItemID(menu, i)).empty())
+            return true;
+    return false;
+}
+
 // Each menu window the thread makes is subclassed as soon as it exists, before anything can ask for its
 // object. The hook hears of windows being made, not of every message sent while the menu is open: a hook on
 // each message would be called for every item a long owner-drawn menu measures and draws.
 LRESULT CALLBACK MenuAccessibility::WatchCreation(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto hwnd = reinterpret_cast<HWND>(wParam);
-    if (code == HCBT_CREATEWND && g_systemReadsItems != 1 && IsMenuWindow(hwnd))
+    if (code == HCBT_CREATEWND && (g_systemReadsItems != 1 || (g_reader && g_reader->m_describe)) &&
+        IsMenuWindow(hwnd))
         common::Subclass<&MenuWindowMessage>(hwnd, kSubclassId, 0);
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }

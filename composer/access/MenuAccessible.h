@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <string>
 
 namespace vestrel
 {
@@ -15,12 +16,15 @@ namespace vestrel
 // role menu item or separator, their states (unavailable, focused, opening a submenu), their shortcut and
 // their place on the screen. An item's default action does what choosing it does: an item of a command ends
 // the menu with that command chosen (Chosen), an item of a submenu opens it; the child of a submenu's item is
-// the submenu's object. Where the system's objects tell the items, they are left in place.
+// the submenu's object; an item's description is the one the owner gives. Where the system's objects tell the
+// items, they are left in place, except in a menu whose items have descriptions, which they do not read.
 class MenuAccessibility
 {
   public:
-    // prepare(popup) makes a submenu's items before they are read, as its opening would.
-    explicit MenuAccessibility(std::function<void(HMENU popup)> prepare = nullptr);
+    // prepare(popup) makes a submenu's items before they are read, as its opening would; describe(command)
+    // is the description of an item (empty for none).
+    explicit MenuAccessibility(std::function<void(HMENU popup)> prepare = nullptr,
+                               std::function<std::wstring(UINT command)> describe = nullptr);
     MenuAccessibility(const MenuAccessibility&) = delete;
     MenuAccessibility& operator=(const MenuAccessibility&) = delete;
     ~MenuAccessibility();
@@ -36,11 +40,15 @@ class MenuAccessibility
     // What the objects of the open menus reach while the menu lives.
     void Choose(UINT command);
     void Prepare(HMENU popup) const;
+    std::wstring Describe(UINT command) const;
+    // Whether an item of menu has a description, which only these objects read out.
+    bool Describes(HMENU menu) const;
 
   private:
     static LRESULT CALLBACK WatchCreation(int code, WPARAM wParam, LPARAM lParam);
 
     std::function<void(HMENU)> m_prepare;
+    std::function<std::wstring(UINT)> m_describe;
     UINT m_chosen = 0;
     MenuAccessibility* m_outer; // a menu opened while another one is tracked
     HHOOK m_hook = nullptr;

@@ -18,7 +18,8 @@ struct ContentItem
     LONG role = 0;
     bool invisible = false;
     bool unavailable = false;
-    RECT place{}; // pixels of the container's client area
+    bool focused = false; // the item the container's keyboard focus is on, in a container that takes it
+    RECT place{};         // pixels of the container's client area
 };
 
 // One family of windowless items inside a container window. The container draws them at its paint, hands them

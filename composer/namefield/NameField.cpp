@@ -180,7 +180,13 @@ void NameField::Replace(Selection range, const std::wstring& text, Selection aft
     Edit(
         EditStep::Kind::Insertion,
         [&] {
-            Pass(EM_SETSEL, static_cast<WPARAM>(range.start), range.end);
+            // A whole text is replaced by emptying the field past the subclass, which keeps the history, then
+            // putting the new text in: the control lays out a long text put into an empty field far faster
+            // than one that replaces a long selection.
+            if (range.start == 0 && range.end < 0)
+                Pass(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+            else
+                Pass(EM_SETSEL, static_cast<WPARAM>(range.start), range.end);
             Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
             Pass(EM_SETSEL, static_cast<WPARAM>(after.start), after.end);
             return Pass(EM_SCROLLCARET, 0, 0);

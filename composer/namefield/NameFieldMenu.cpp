@@ -1,16 +1,18 @@
 #include "namefield/NameFieldMenu.h"
 
 #include "Codes.h"
-#include "NameTransforms.h"
 #include "palettes/ItemTips.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
+#include "namefield/FieldCommands.h"
 #include "namefield/MenuColumns.h"
+#include "namefield/MenuDrawing.h"
+#include "namefield/MenuItems.h"
+#include "namefield/StretchChanges.h"
 #include "window/MonitorDpi.h"
 #include "StringTable.h"
 #include "resource.h"
 
-#include <richedit.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -39,95 +41,6 @@ constexpr EditItem kEditItems[] = {
     {NameFieldMenu::kSelectAll, IDS_MENU_SELECT_ALL},
     {0, 0},
 };
-// Below the Insert submenus: the changes to a stretch of the name.
-constexpr EditItem kStretchItems[] = {
-    {0, 0},
-    {NameFieldMenu::kRainbowLetters, IDS_MENU_RAINBOW},
-    {NameFieldMenu::kRemoveCodes, IDS_MENU_REMOVE_CODES},
-};
-
-std::pair<DWORD, DWORD> Selection(HWND field)
-{
-    DWORD start = 0;
-    DWORD end = 0;
-    ::SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return {start, end};
-}
-
-std::wstring FieldText(HWND field)
-{
-    const int length = ::GetWindowTextLengthW(field);
-    std::wstring text(static_cast<size_t>(length > 0 ? length : 0) + 1, L'\0');
-    text.resize(static_cast<size_t>(std::max(0, ::GetWindowTextW(field, text.data(), length + 1))));
-    return text;
-}
-
-// What a change to a stretch makes of the field's name: to the selection, or to the whole name when nothing
-// is selected.
-NameChange StretchChange(UINT command, const std::wstring& name, HWND field)
-{
-    auto [start, end] = Selection(field);
-    if (start == end)
-    {
-        start = 0;
-        end = static_cast<DWORD>(name.size());
-    }
-    return command == NameFieldMenu::kRainbowLetters ? RainbowLetters(name, start, end)
-                                                     : RemoveCodes(name, start, end);
-}
-
-// A menu string shows "&" as an access key: a code's own "&" (the dog's "(&)") is written doubled.
-std::wstring MenuString(const std::wstring& text)
-{
-    std::wstring escaped;
-    for (wchar_t c : text)
-    {
-        if (c == L'&')
-            escaped += L'&';
-        escaped += c;
-    }
-    return escaped;
-}
-
-// One item: its text, and a picture that the owner draws (HBMMENU_CALLBACK) beside it.
-bool AppendItem(HMENU popup, UINT command, const std::wstring& text, bool drawn, UINT breakType = 0)
-{
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE | MIIM_DATA | (drawn ? MIIM_BITMAP : 0);
-    item.fType = MFT_STRING | breakType;
-    item.wID = command;
-    item.dwItemData = command;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    item.hbmpItem = drawn ? HBMMENU_CALLBACK : nullptr;
-    return ::InsertMenuItemW(popup, ::GetMenuItemCount(popup), TRUE, &item) != FALSE;
-}
-
-// As the edit control's own menu has it: Undo while there is something to undo, Redo while there is something
-// to redo (the field answers the rich edit control's question for it), Cut, Copy and Delete while
-// something is selected, Paste while the clipboard holds text, Select All unless all of it is selected.
-bool Enabled(UINT command, HWND field)
-{
-    const auto [start, end] = Selection(field);
-    switch (command)
-    {
-    case NameFieldMenu::kUndo: return ::SendMessageW(field, EM_CANUNDO, 0, 0) != 0;
-    case NameFieldMenu::kRedo: return ::SendMessageW(field, EM_CANREDO, 0, 0) != 0;
-    case NameFieldMenu::kCut:
-    case NameFieldMenu::kCopy:
-    case NameFieldMenu::kDelete: return start != end;
-    case NameFieldMenu::kPaste: return ::IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE;
-    case NameFieldMenu::kSelectAll:
-        return start != 0 || end != static_cast<DWORD>(::GetWindowTextLengthW(field));
-    case NameFieldMenu::kRainbowLetters:
-    case NameFieldMenu::kRemoveCodes: {
-        const std::wstring name = FieldText(field);
-        return StretchChange(command, name, field).name != name;
-    }
-    }
-    return true;
-}
-
 // Keyboard-opened menus appear at the caret, just below its line; the field's own place stands in when the
 // field shows no caret.
 POINT CaretPoint(HWND field)
@@ -141,42 +54,6 @@ POINT CaretPoint(HWND field)
     caret.y = client.bottom;
     ::ClientToScreen(field, &caret);
     return caret;
-}
-
-// The screen's work area where the field is, which the emoticon submenu must fit.
-RECT WorkArea(HWND field)
-{
-    MONITORINFO monitor{};
-    monitor.cbSize = sizeof monitor;
-    if (::GetMonitorInfoW(::MonitorFromWindow(field, MONITOR_DEFAULTTONEAREST), &monitor))
-        return monitor.rcWork;
-    RECT screen{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    return screen;
-}
-
-// The height of a line of the menu's font at a DPI.
-int MenuTextHeight(HWND field, int dpi)
-{
-    const LOGFONTW menuFont = MonitorDpi::MenuFont(dpi);
-    common::UniqueFont font(::CreateFontIndirectW(&menuFont));
-    common::WindowDc dc(field);
-    common::SelectScope keep(dc.get(), font.get());
-    TEXTMETRICW text{};
-    ::GetTextMetricsW(dc.get(), &text);
-    return text.tmHeight;
-}
-
-// A swatch is a square as high as a menu's check mark at a DPI.
-int SwatchSide(int dpi)
-{
-    return MonitorDpi::Metric(SM_CYMENUCHECK, dpi) + 2;
-}
-
-// The space between a swatch or a picture and its item's text, at a DPI: the picture's measured width takes
-// it, so the text starts that far after it.
-int TextGap(int dpi)
-{
-    return ::MulDiv(6, dpi, 96);
 }
 
 const wchar_t* StyleAt(size_t index)
@@ -217,15 +94,22 @@ void EnableItems(HMENU popup, const EditItem* items, size_t count, HWND field)
     for (size_t i = 0; i < count; ++i)
         if (items[i].command)
             ::EnableMenuItem(popup, items[i].command,
-                             MF_BYCOMMAND | (Enabled(items[i].command, field) ? MF_ENABLED : MF_GRAYED));
+                             MF_BYCOMMAND | (CanEdit(items[i].command, field) ? MF_ENABLED : MF_GRAYED));
+}
+
+// A submenu, empty until it first opens, with its caption.
+bool AppendSubmenu(HMENU menu, const std::wstring& caption)
+{
+    HMENU submenu = ::CreatePopupMenu();
+    if (submenu &&
+        ::AppendMenuW(menu, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), caption.c_str()))
+        return true;
+    if (submenu)
+        ::DestroyMenu(submenu);
+    return false;
 }
 
 } // namespace
-
-int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight)
-{
-    return std::max({pictureHeight + 2, textHeight, systemItemHeight - 1});
-}
 
 // One Insert submenu: its caption, its items' commands, how they are made and drawn, and what they insert.
 struct NameFieldMenu::Submenu
@@ -265,6 +149,12 @@ const int NameFieldMenu::kStylePosition = NameFieldMenu::PositionOf(NameFieldMen
 const int NameFieldMenu::kColourPosition = NameFieldMenu::PositionOf(NameFieldMenu::kColours);
 const int NameFieldMenu::kEmoticonPosition = NameFieldMenu::PositionOf(NameFieldMenu::kEmoticons);
 
+// Below the Insert submenus and a separator.
+int NameFieldMenu::StretchPosition(size_t row)
+{
+    return PositionOf(kFamilyCount) + 1 + static_cast<int>(row);
+}
+
 const NameFieldMenu::Submenu* NameFieldMenu::SubmenuOf(UINT command)
 {
     for (const Submenu& submenu : kSubmenus)
@@ -275,10 +165,11 @@ const NameFieldMenu::Submenu* NameFieldMenu::SubmenuOf(UINT command)
 
 NameFieldMenu::NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
                              std::function<void(const std::wstring& name, DWORD start, DWORD end)> replace,
-                             std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled)
+                             std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled,
+                             std::function<void(const std::wstring& text)> showError)
     : m_instance(instance), m_insert(std::move(insert)), m_replace(std::move(replace)),
       m_picture(std::move(picture)), m_emoticonsEnabled(std::move(emoticonsEnabled)),
-      m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi)
+      m_dpi(MonitorDpi::System()), m_menuDpi(m_dpi), m_showError(std::move(showError))
 {
 }
 
@@ -293,7 +184,10 @@ void NameFieldMenu::SetDpi(int dpi)
 void NameFieldMenu::DropIfStale()
 {
     if (m_menu && m_menuDpi != m_dpi)
+    {
         m_menu.reset();
+        m_renderer.reset();
+    }
 }
 
 std::wstring NameFieldMenu::Text(UINT id) const
@@ -322,17 +216,13 @@ HMENU NameFieldMenu::Menu()
     AppendItems(menu.get(), kEditItems, std::size(kEditItems), text);
     // The submenus stay empty until they first open.
     for (const Submenu& row : kSubmenus)
-    {
-        HMENU submenu = ::CreatePopupMenu();
-        if (!submenu || !::AppendMenuW(menu.get(), MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu),
-                                       Text(row.captionId).c_str()))
-        {
-            if (submenu)
-                ::DestroyMenu(submenu);
+        if (!AppendSubmenu(menu.get(), Text(row.captionId)))
             return nullptr;
-        }
-    }
-    AppendItems(menu.get(), kStretchItems, std::size(kStretchItems), text);
+    ::AppendMenuW(menu.get(), MF_SEPARATOR, 0, nullptr);
+    for (const StretchRow& row : kStretchRows)
+        if (row.count ? !AppendSubmenu(menu.get(), Text(row.captionId))
+                      : !::AppendMenuW(menu.get(), MF_STRING, row.firstCommand, Text(row.captionId).c_str()))
+            return nullptr;
     m_menu = std::move(menu);
     m_menuDpi = m_dpi;
     return m_menu.get();
@@ -351,7 +241,8 @@ void NameFieldMenu::Show(HWND field, LPARAM at)
         point = CaretPoint(field);
     // Assistive technology reads the items of the menus while they are open, a submenu's before it first
     // opens too, and chooses them.
-    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); });
+    MenuAccessibility reader([this, field](HMENU popup) { Prepare(popup, field); },
+                             [this](UINT command) { return Describe(command); });
     m_open = true;
     const UINT tracked = static_cast<UINT>(
         ::TrackPopupMenuEx(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN, point.x,
@@ -373,12 +264,19 @@ void NameFieldMenu::Prepare(HMENU popup, HWND field)
     if (popup == m_menu.get())
     {
         EnableItems(popup, kEditItems, std::size(kEditItems), field);
-        EnableItems(popup, kStretchItems, std::size(kStretchItems), field);
         for (const Submenu& row : kSubmenus)
             ::EnableMenuItem(popup, static_cast<UINT>(PositionOf(row.family)),
                              MF_BYPOSITION | (Available(row) ? MF_ENABLED : MF_GRAYED));
+        const std::wstring name = FieldText(field);
+        for (size_t row = 0; row < kStretchRows.size(); ++row)
+            ::EnableMenuItem(popup, static_cast<UINT>(StretchPosition(row)),
+                             MF_BYPOSITION | (StretchEnabled(row, name, field) ? MF_ENABLED : MF_GRAYED));
         return;
     }
+    // A change's submenu shows what its items would make of the stretch as it is now, each time it opens.
+    for (size_t row = 0; row < kStretchRows.size(); ++row)
+        if (popup == ::GetSubMenu(m_menu.get(), StretchPosition(row)))
+            return PrepareStretch(popup, row, field);
     if (::GetMenuItemCount(popup) > 0)
         return;
     for (const Submenu& row : kSubmenus)
@@ -442,35 +340,22 @@ void NameFieldMenu::FillEmoticons(HMENU popup, HWND field) const
 
 void NameFieldMenu::Run(UINT command, HWND field)
 {
-    switch (command)
-    {
-    case kUndo: ::SendMessageW(field, WM_UNDO, 0, 0); return;
-    case kRedo: ::SendMessageW(field, EM_REDO, 0, 0); return;
-    case kCut: ::SendMessageW(field, WM_CUT, 0, 0); return;
-    case kCopy: ::SendMessageW(field, WM_COPY, 0, 0); return;
-    case kPaste: ::SendMessageW(field, WM_PASTE, 0, 0); return;
-    case kDelete: ::SendMessageW(field, WM_CLEAR, 0, 0); return;
-    case kSelectAll: ::SendMessageW(field, EM_SETSEL, 0, -1); return;
-    case kRainbowLetters:
-    case kRemoveCodes: {
-        const std::wstring name = FieldText(field);
-        const NameChange change = StretchChange(command, name, field);
-        if (change.name == name || !m_replace)
-            return;
-        // A selection stays on the stretch it became; a whole name changed leaves the caret at its end.
-        const bool selected = Selection(field).first != Selection(field).second;
-        m_replace(change.name, static_cast<DWORD>(selected ? change.start : change.name.size()),
-                  static_cast<DWORD>(selected ? change.end : change.name.size()));
+    if (RunEdit(command, field))
         return;
-    }
-    }
+    if (StretchRowOf(command))
+        return RunStretch(command, field);
     const Submenu* submenu = SubmenuOf(command);
     if (submenu && m_insert && Available(*submenu))
         m_insert(submenu->code(command - submenu->firstCommand));
 }
 
-bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
+bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_MENU && m_results.count(item.itemID))
+    {
+        MeasureResult(item);
+        return true;
+    }
     const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
     if (!submenu || !submenu->measure)
         return false;
@@ -480,6 +365,11 @@ bool NameFieldMenu::Measure(MEASUREITEMSTRUCT& item) const
 
 bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
 {
+    if (item.CtlType == ODT_MENU && m_results.count(item.itemID))
+    {
+        DrawResult(item);
+        return true;
+    }
     const Submenu* submenu = item.CtlType == ODT_MENU ? SubmenuOf(item.itemID) : nullptr;
     if (!submenu || !submenu->draw)
         return false;
@@ -489,39 +379,23 @@ bool NameFieldMenu::Draw(const DRAWITEMSTRUCT& item)
 
 void NameFieldMenu::MeasureSwatch(size_t, MEASUREITEMSTRUCT& item) const
 {
-    const int side = SwatchSide(m_menuDpi);
-    item.itemWidth = static_cast<UINT>(side + TextGap(m_menuDpi));
-    item.itemHeight = static_cast<UINT>(side);
+    vestrel::MeasureSwatch(m_menuDpi, item);
 }
 
 void NameFieldMenu::MeasurePicture(size_t index, MEASUREITEMSTRUCT& item) const
 {
-    const SIZE size = PictureSheet::SizeOf(m_picture ? m_picture(static_cast<int>(index)) : nullptr);
-    item.itemWidth = static_cast<UINT>(size.cx + TextGap(m_menuDpi));
-    item.itemHeight = static_cast<UINT>(size.cy);
+    vestrel::MeasurePicture(m_picture ? m_picture(static_cast<int>(index)) : nullptr, m_menuDpi, item);
 }
 
-// The swatch as the palette draws it: its colour inside a one-pixel line.
 void NameFieldMenu::DrawSwatch(size_t index, const DRAWITEMSTRUCT& item)
 {
-    const RECT& area = item.rcItem;
-    const int side = SwatchSide(m_menuDpi);
-    RECT swatch{area.left, area.top + (area.bottom - area.top - side) / 2, 0, 0};
-    swatch.right = swatch.left + side;
-    swatch.bottom = swatch.top + side;
-    ::FrameRect(item.hDC, &swatch, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-    ::InflateRect(&swatch, -1, -1);
-    common::UniqueBrush fill(::CreateSolidBrush(ColourAt(index).Colour()));
-    ::FillRect(item.hDC, &swatch, fill.get());
+    vestrel::DrawSwatch(item.hDC, item.rcItem, ColourAt(index).Colour(), m_menuDpi);
 }
 
 void NameFieldMenu::DrawPicture(size_t index, const DRAWITEMSTRUCT& item)
 {
-    const RECT& area = item.rcItem;
-    HBITMAP picture = m_picture ? m_picture(static_cast<int>(index)) : nullptr;
-    const SIZE size = PictureSheet::SizeOf(picture);
-    if (picture)
-        m_sheet.Draw(item.hDC, area.left, area.top + (area.bottom - area.top - size.cy) / 2, picture);
+    vestrel::DrawPicture(m_sheet, item.hDC, item.rcItem,
+                         m_picture ? m_picture(static_cast<int>(index)) : nullptr);
 }
 
 } // namespace vestrel

@@ -1,22 +1,31 @@
 // The name field's context menu: the editing items and the three Insert submenus.
 #pragma once
 
+#include "NameRenderer.h"
+#include "NameTransforms.h"
 #include "PictureSheet.h"
+#include "namefield/MenuDrawing.h"
 #include "Unique.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace vestrel
 {
 
 // The menu that right-click, Shift+F10 and the Menu key open on the name field: Undo, Redo, Cut, Copy,
 // Paste, Delete and Select All acting on the field as its own menu's do; then "Insert style", "Insert colour"
-// and "Insert emoticon", whose items put a code in through the form; then "Rainbow letters" and "Remove
-// codes", which change the selected stretch of the name (the whole name when nothing is selected) in one
-// step. The menu is built when first opened and each submenu when it first opens. The field is the menu's
+// and "Insert emoticon", whose items put a code in through the form; then the changes to the selected stretch
+// of the name (the whole name when nothing is selected), each made in one step (StretchChanges): "Rainbow
+// letters", the "Colour gradient", "Frame" and "Letters" submenus, whose items show what they would make of
+// the stretch, and "Remove codes". A change is offered only while it would change something, and a result
+// the field cannot hold is refused with a message. The menu is built when first opened and each submenu when
+// it first opens. The field is the menu's
 // owner: its window procedure hands the menu the owner's messages (WM_INITMENUPOPUP, WM_MEASUREITEM,
 // WM_DRAWITEM). The swatches and pictures are drawn beside each item's text, which stays its menu string, so
 // assistive technology reads every item's name. The menu is laid out at the window's DPI; when that changes,
@@ -39,6 +48,11 @@ class NameFieldMenu
         kFirstStyle = 0x100,
         kFirstColour = 0x200,
         kFirstEmoticon = 0x300,
+        // The changes to a stretch that have submenus: the first item of each, one more for each after it.
+        kFirstGradient = 0x400,
+        kChooseColours = 0x4F0,
+        kFirstFrame = 0x500,
+        kFirstLetters = 0x600,
     };
     // The Insert submenus, in their order below the editing items.
     enum Family
@@ -53,13 +67,16 @@ class NameFieldMenu
     static const int kStylePosition;
     static const int kColourPosition;
     static const int kEmoticonPosition;
+    // The place of a change to a stretch in the menu (its row of kStretchRows).
+    static int StretchPosition(size_t row);
 
     // insert puts a code in at the field's caret; replace puts a whole new name in as one step, with the
     // selection from start to end; picture(k) is emoticon k's picture (nullptr for none); emoticonsEnabled
     // tells whether the emoticons insert anything.
     NameFieldMenu(HINSTANCE instance, std::function<void(const std::wstring& code)> insert,
                   std::function<void(const std::wstring& name, DWORD start, DWORD end)> replace,
-                  std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled);
+                  std::function<HBITMAP(int)> picture, std::function<bool()> emoticonsEnabled,
+                  std::function<void(const std::wstring& text)> showError = nullptr);
     NameFieldMenu(const NameFieldMenu&) = delete;
     NameFieldMenu& operator=(const NameFieldMenu&) = delete;
 
@@ -79,8 +96,12 @@ class NameFieldMenu
     // Runs a command of the menu on field.
     void Run(UINT command, HWND field);
     // WM_MEASUREITEM and WM_DRAWITEM of the swatches and pictures; false for any other item.
-    bool Measure(MEASUREITEMSTRUCT& item) const;
+    bool Measure(MEASUREITEMSTRUCT& item);
     bool Draw(const DRAWITEMSTRUCT& item);
+    // What an item of a change's submenu would make of the stretch, as plain text; empty for other items.
+    std::wstring Describe(UINT command) const;
+    // The run of colours last applied through "Choose colours…", which the dialog starts with.
+    const std::vector<int>& ChosenColours() const { return m_chosenColours; }
 
   private:
     struct Submenu;
@@ -98,6 +119,13 @@ class NameFieldMenu
     void DrawSwatch(size_t index, const DRAWITEMSTRUCT& item);
     void DrawPicture(size_t index, const DRAWITEMSTRUCT& item);
     bool EmoticonsEnabled() const;
+    void PrepareStretch(HMENU popup, size_t row, HWND field);
+    bool StretchEnabled(size_t row, const std::wstring& name, HWND field) const;
+    void RunStretch(UINT command, HWND field);
+    void Apply(const NameChange& change, const std::wstring& name, bool selected, HWND field) const;
+    void MeasureResult(MEASUREITEMSTRUCT& item);
+    void DrawResult(const DRAWITEMSTRUCT& item);
+    NameRenderer& Renderer();
     std::wstring Text(UINT id) const;
     void DropIfStale();
 
@@ -111,10 +139,19 @@ class NameFieldMenu
     int m_menuDpi; // the DPI the menu was made at
     bool m_open = false;
     PictureSheet m_sheet;
+    std::function<void(const std::wstring&)> m_showError;
+    // What each item of the changes' submenus would make of the stretch, found when its submenu opens: the
+    // changed stretch as a name, and its head as the renderer draws it.
+    struct Result
+    {
+        std::wstring shown;
+        std::vector<NameRun> runs;
+    };
+    std::unordered_map<UINT, Result> m_results;
+    // The preview's renderer at the menu's DPI, made when an item first shows a result; its line's height.
+    std::optional<NameRenderer> m_renderer;
+    int m_resultHeight = 0;
+    std::vector<int> m_chosenColours;
 };
-
-// The height of one emoticon item, as the system makes it: its picture with a pixel above and below, the
-// menu's text line, or the system's height of a menu item less its line, whichever is tallest.
-int EmoticonItemHeight(int pictureHeight, int textHeight, int systemItemHeight);
 
 } // namespace vestrel

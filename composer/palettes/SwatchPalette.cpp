@@ -53,6 +53,13 @@ void SwatchPalette::SetDpi(int dpi)
     m_tips.Update();
 }
 
+void PaintSwatch(HDC dc, RECT place, HBRUSH fill)
+{
+    ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+    ::InflateRect(&place, -1, -1);
+    ::FillRect(dc, &place, fill);
+}
+
 // Each swatch: a single-line border in the system's window-frame colour around its colour; Label1 shows the
 // system window colour, read now so it follows the colour scheme.
 void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
@@ -63,11 +70,9 @@ void SwatchPalette::Paint(HDC dc, const RECT& dirty) const
         RECT overlap{};
         if (!::IntersectRect(&overlap, &place, &dirty))
             continue;
-        ::FrameRect(dc, &place, ::GetSysColorBrush(COLOR_WINDOWFRAME));
-        ::InflateRect(&place, -1, -1);
-        ::FillRect(dc, &place,
-                   kColourCodes[i].systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW)
-                                                      : m_brushes[i].get());
+        PaintSwatch(dc, place,
+                    kColourCodes[i].systemWindowColour ? ::GetSysColorBrush(COLOR_WINDOW)
+                                                       : m_brushes[i].get());
     }
 }
 

@@ -49,6 +49,10 @@ constexpr std::array<Swatch, kColourCount> kSwatches{{
 // kSwatches: Label16 ends the first row, Label15 starts the second.
 size_t SwatchInReadingOrder(size_t place);
 
+// A swatch as the palette draws it, wherever it stands: a single-line border in the system's window-frame
+// colour around its colour.
+void PaintSwatch(HDC dc, RECT place, HBRUSH fill);
+
 // The swatches as windowless items of their frame: their places, painting, hit-testing and clicks. A click,
 // or the default action "Insert", calls the form's handler of that swatch with its index (0 for Label1).
 class SwatchPalette final : public WindowlessContent

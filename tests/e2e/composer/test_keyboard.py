@@ -23,7 +23,8 @@ MENU_CLASS = "#32768"
 PREVIEW = 120
 # The name field's menu as a screen reader names its items ("" for a separator).
 MENU_ITEMS = ["Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "Select All", "", "Insert style",
-              "Insert colour", "Insert emoticon", "", "Rainbow letters", "Remove codes"]
+              "Insert colour", "Insert emoticon", "", "Rainbow letters", "Colour gradient", "Frame", "Letters",
+              "Remove codes"]
 RAINBOW_LETTERS = MENU_ITEMS.index("Rainbow letters")
 REMOVE_CODES = MENU_ITEMS.index("Remove codes")
 # Label1 ... Label16: the colour's name and its number.
@@ -176,6 +177,16 @@ class NameEntry(KeyboardCase):
             xdo.key("Home", *(["Right"] * start), *(["shift+Right"] * length))
             harness.wait_until(lambda: self.app.sel() == (start, start + length), timeout=5)
 
+    def choose_and_take_back(self, key, name, changed):
+        """Chooses the open menu's item of key, then waits for the name it makes, the focus in the name field,
+        and for name again after one Ctrl+Z."""
+        xdo.key(key)
+        self.wait_no_menu()
+        self.wait_text(changed)
+        self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
+        xdo.key("ctrl+z")
+        self.wait_text(name)
+
 
 class TheStretchItems(NameEntry):
     """Rainbow letters and Remove codes from the menu, by their access keys: each change is one step that Ctrl+Z
@@ -207,12 +218,7 @@ class TheStretchItems(NameEntry):
                 menu = self.wait_menus(1)[0]
                 items = accessible.children(menu)
                 self.assertFalse(items[RAINBOW_LETTERS if key == "w" else REMOVE_CODES].unavailable)
-                xdo.key(key)
-                self.wait_no_menu()
-                self.wait_text(changed)
-                self.assertEqual(self.app.focus_id(), TXT_NICKNAME)
-                xdo.key("ctrl+z")
-                self.wait_text(name)
+                self.choose_and_take_back(key, name, changed)
 
     def test_2_an_item_with_nothing_to_change_is_unavailable(self):
         for what, name, item in self.NOTHING_TO_CHANGE:

@@ -191,6 +191,9 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
                                              L"Insert emoticon",
                                              L"",
                                              L"Rainbow letters",
+                                             L"Colour gradient",
+                                             L"Frame",
+                                             L"Letters",
                                              L"Remove codes"};
     EXPECT_EQ(read.names, names);
     EXPECT_EQ(read.selfRole, ROLE_SYSTEM_MENUPOPUP);
@@ -207,13 +210,18 @@ TEST_F(OpenMenuRead, EveryItemIsReadByItsMenuString)
     EXPECT_EQ(read.shortcuts[11], L"o");
     EXPECT_EQ(read.shortcuts[12], L"e");
     EXPECT_EQ(read.shortcuts[14], L"w");
-    EXPECT_EQ(read.shortcuts[15], L"m");
+    EXPECT_EQ(read.shortcuts[15], L"g");
+    EXPECT_EQ(read.shortcuts[16], L"F");
+    EXPECT_EQ(read.shortcuts[17], L"L");
+    EXPECT_EQ(read.shortcuts[18], L"m");
+    for (size_t i : {15u, 16u, 17u})
+        EXPECT_TRUE(read.states[i] & STATE_SYSTEM_HASPOPUP) << i;
 }
 
 TEST_F(OpenMenuRead, MenusOpenedLaterAreReadAsWell)
 {
     ReadOpenMenu();
-    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 19u);
 }
 
 // Where the system's objects of menu windows tell the items, the menu windows answer with them: the check
@@ -226,7 +234,7 @@ TEST_F(OpenMenuRead, WhereTheSystemsObjectsTellTheItemsTheProgramsAreNotInstalle
     EXPECT_NE(system.selfRole, ROLE_SYSTEM_MENUPOPUP) << "the system's object here is a plain client object";
     EXPECT_TRUE(system.names.empty());
     // The system's own objects asked again: here they do not tell the items, and the program's answer.
-    EXPECT_EQ(ReadOpenMenu().names.size(), 16u);
+    EXPECT_EQ(ReadOpenMenu().names.size(), 19u);
 }
 
 VARIANT ChildId(LONG id)

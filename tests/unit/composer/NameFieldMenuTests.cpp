@@ -10,6 +10,8 @@
 #include "palettes/SwatchPalette.h"
 #include "TrackedMenu.h"
 
+#include <richedit.h>
+
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
@@ -52,18 +54,12 @@ class NameFieldMenuTest : public ShownComposerFixture
     // The menu as it shows when it opens, and a submenu as it shows when it opens.
     HMENU Menu() const { return OpenedMenu(Name()); }
     HMENU Opened(int position) const { return OpenedSubmenu(Name(), position); }
+    static int SubmenuOf(UINT command) { return SubmenuOfCommand(command); }
     // The item command chosen from the menu that target opens (the name field's own by default), from the
     // submenu its family's items stand in.
     void Choose(UINT command, HWND target = nullptr) const
     {
-        int submenu = -1;
-        if (command >= NameFieldMenu::kFirstEmoticon)
-            submenu = NameFieldMenu::kEmoticonPosition;
-        else if (command >= NameFieldMenu::kFirstColour)
-            submenu = NameFieldMenu::kColourPosition;
-        else if (command >= NameFieldMenu::kFirstStyle)
-            submenu = NameFieldMenu::kStylePosition;
-        ChooseItem(target ? target : Name(), command, submenu);
+        ChooseItem(target ? target : Name(), command, SubmenuOf(command));
     }
     // What the menu's owner answers for an item drawn beside its text.
     bool Measure(MEASUREITEMSTRUCT& item) const
@@ -83,7 +79,7 @@ struct TopItem
     UINT command;        // 0 for a submenu
 };
 
-TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
+TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenusThenTheChangesToAStretch)
 {
     const std::vector<TopItem> expected = {
         {L"&Undo", NameFieldMenu::kUndo},
@@ -101,6 +97,9 @@ TEST_F(NameFieldMenuTest, HoldsTheEditingItemsThenTheThreeInsertSubmenus)
         {L"Insert &emoticon", 0},
         {nullptr, 0},
         {L"Rainbo&w letters", NameFieldMenu::kRainbowLetters},
+        {L"Colour &gradient", 0},
+        {L"&Frame", 0},
+        {L"&Letters", 0},
         {L"Re&move codes", NameFieldMenu::kRemoveCodes},
     };
     HMENU menu = Menu();
@@ -466,11 +465,12 @@ class ChangingAStretch : public NameFieldMenuTest, public ::testing::WithParamIn
 {
 };
 
-TEST_P(ChangingAStretch, IsOneStepThatUndoTakesBack)
+TEST_P(ChangingAStretch, IsOneStepThatUndoTakesBackAndRedoPutsBack)
 {
     const StretchCase& c = GetParam();
     Type(c.text, c.selStart, c.selLength);
-    const bool available = IsEnabled(Menu(), c.command);
+    const int submenu = SubmenuOf(c.command);
+    const bool available = IsEnabled(submenu < 0 ? Menu() : Opened(submenu), c.command);
     EXPECT_EQ(available, c.changed != nullptr);
     if (!available)
         return;
@@ -481,10 +481,13 @@ TEST_P(ChangingAStretch, IsOneStepThatUndoTakesBack)
     EXPECT_EQ(::GetFocus(), Name());
     ::SendMessageW(Name(), WM_UNDO, 0, 0);
     EXPECT_EQ(form->txtNickName().Text(), c.text);
+    ::SendMessageW(Name(), EM_REDO, 0, 0);
+    EXPECT_EQ(form->txtNickName().Text(), c.changed);
+    EXPECT_TRUE(messages.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothItems, ChangingAStretch,
+    EveryItem, ChangingAStretch,
     ::testing::Values(
         StretchCase{"the whole name in the rainbow", L"abc", 1, 0, NameFieldMenu::kRainbowLetters,
                     L"\u00B7$4a\u00B7$7b\u00B7$8c", 12, 0},
@@ -502,8 +505,19 @@ INSTANTIATE_TEST_SUITE_P(
                     L"(!FB)ab\u00B7$4c", 6, 1},
         StretchCase{"no codes", L"a:)b", 0, 0, NameFieldMenu::kRemoveCodes, nullptr, 0, 0},
         StretchCase{"an empty name", L"", 0, 0, NameFieldMenu::kRemoveCodes, nullptr, 0, 0},
-        StretchCase{"an empty name has no letters", L"", 0, 0, NameFieldMenu::kRainbowLetters, nullptr, 0,
-                    0}));
+        StretchCase{"an empty name has no letters", L"", 0, 0, NameFieldMenu::kRainbowLetters, nullptr, 0, 0},
+        StretchCase{"Sunset over the whole name", L"Sammy", 0, 0, NameFieldMenu::kFirstGradient,
+                    L"\u00B7$4Sa\u00B7$7mm\u00B7$8y", 14, 0},
+        StretchCase{"Night over a selection", L"Sam Sky", 4, 3, NameFieldMenu::kFirstGradient + 5,
+                    L"Sam \u00B7$1S\u00B7$2k\u00B7$12y", 4, 13},
+        StretchCase{"the seventh frame around the whole name", L"Sam", 0, 0, NameFieldMenu::kFirstFrame + 6,
+                    L"-=[ Sam ]=-", 11, 0},
+        StretchCase{"the last frame around a selection", L"Sam Sky", 0, 3, NameFieldMenu::kFirstFrame + 7,
+                    L"~*~ Sam ~*~ Sky", 0, 11},
+        StretchCase{"upper case", L"Sam", 0, 0, NameFieldMenu::kFirstLetters, L"SAM", 3, 0},
+        StretchCase{"lower case", L"SAM", 0, 0, NameFieldMenu::kFirstLetters + 1, L"sam", 3, 0},
+        StretchCase{"alternating", L"Sammy", 0, 0, NameFieldMenu::kFirstLetters + 2, L"sAmMy", 5, 0},
+        StretchCase{"spaced", L"Sam", 0, 0, NameFieldMenu::kFirstLetters + 3, L"S a m", 5, 0}));
 
 } // namespace
 } // namespace vestrel::testing

@@ -3,6 +3,8 @@
 // chosen with the keys a user presses, posted to the menu window.
 #pragma once
 
+#include "namefield/NameFieldMenu.h"
+
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -151,6 +153,25 @@ inline HMENU OpenedSubmenu(HWND target, int position)
                  }}));
     EXPECT_EQ(submenu, ::GetSubMenu(OpenedMenu(target), position));
     return submenu;
+}
+
+// The place in the name field's menu of the submenu a command's item stands in; -1 for an item of the menu
+// itself.
+inline int SubmenuOfCommand(UINT command)
+{
+    if (command >= NameFieldMenu::kFirstLetters)
+        return NameFieldMenu::StretchPosition(3);
+    if (command >= NameFieldMenu::kFirstFrame)
+        return NameFieldMenu::StretchPosition(2);
+    if (command >= NameFieldMenu::kFirstGradient)
+        return NameFieldMenu::StretchPosition(1);
+    if (command >= NameFieldMenu::kFirstEmoticon)
+        return NameFieldMenu::kEmoticonPosition;
+    if (command >= NameFieldMenu::kFirstColour)
+        return NameFieldMenu::kColourPosition;
+    if (command >= NameFieldMenu::kFirstStyle)
+        return NameFieldMenu::kStylePosition;
+    return -1;
 }
 
 // Chooses the item command of the menu, or of its submenu at submenuPosition (-1 for the menu itself), with

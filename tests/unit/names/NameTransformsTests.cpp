@@ -2,6 +2,8 @@
 // the codes taken out. Tables of names, stretches and the names they become.
 #include "NameTransforms.h"
 
+#include "StretchCases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,55 +13,14 @@ namespace vestrel
 namespace
 {
 
-// A middle dot stands for the colour codes' mark in the tables, written as '~'.
-std::wstring Dotted(const wchar_t* text)
-{
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c == L'~')
-            c = L'\u00B7';
-    return out;
-}
-
-struct ChangeCase
-{
-    const char* what;
-    const wchar_t* name;
-    size_t start;
-    size_t end;
-    const wchar_t* expected;
-    size_t changedStart;
-    size_t changedEnd;
-};
-
-void PrintTo(const ChangeCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
-// Each case through one of the two changes.
-using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
-
-class StretchChanges : public ::testing::TestWithParam<ChangeCase>
-{
-  protected:
-    void Check(Change change) const
-    {
-        const ChangeCase& c = GetParam();
-        const NameChange changed = change(Dotted(c.name), c.start, c.end);
-        EXPECT_EQ(changed.name, Dotted(c.expected));
-        EXPECT_EQ(changed.start, c.changedStart);
-        EXPECT_EQ(changed.end, c.changedEnd);
-    }
-};
-
 class Rainbow : public StretchChanges
 {
 };
 
 TEST_P(Rainbow, ColoursEachLetterInTurn)
 {
-    Check(RainbowLetters);
+    const NameChange changed = Check(RainbowLetters);
+    ExpectSameText(Dotted(GetParam().name), changed.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,9 +43,18 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"only styles follow: nothing put back", L"ab(!FI)", 0, 2, L"~$4a~$7b(!FI)", 0, 8},
         ChangeCase{"a shortcut across the end is taken whole", L"a:)b", 0, 2, L"~$4a:)~$1b", 0, 6},
         ChangeCase{"a start inside a code begins after it", L"(!FB)ab", 2, 7, L"(!FB)~$4a~$7b", 5, 13},
-        ChangeCase{"a letter outside the basic plane is one letter", L"\U0001F600b", 0, 3,
-                   L"~$4\U0001F600~$7b", 0, 9},
-        ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3}));
+        ChangeCase{"a letter outside the basic plane is one letter",
+                   L"\xD83D\xDE00"
+                   L"b",
+                   0, 3,
+                   L"~$4\xD83D\xDE00"
+                   L"~$7b",
+                   0, 9},
+        ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3},
+        ChangeCase{"spaces and a colour code: the code stays for the text after", L"a ~$4 b", 1, 6,
+                   L"a ~$4 b", 1, 6},
+        ChangeCase{"black put back after the digits it would swallow", L"ab2c", 0, 2, L"~$4a~$7b2~$1c", 0,
+                   8}));
 
 class CodesRemoved : public StretchChanges
 {

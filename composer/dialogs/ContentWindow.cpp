@@ -1,0 +1,27 @@
+#include "dialogs/ContentWindow.h"
+
+#include "WindowThunk.h"
+
+namespace vestrel
+{
+
+HWND CreateContentWindow(const wchar_t* className, WNDPROC proc, DWORD style, HWND parent, int id,
+                         const RECT& place, void* self, WindowlessContent* content)
+{
+    WNDCLASSEXW wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = ::GetModuleHandleW(nullptr);
+    wc.lpszClassName = className;
+    wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+    if (!common::RegisterWindowClass(wc))
+        return nullptr;
+    HWND hwnd = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                                  place.right - place.left, place.bottom - place.top, parent,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, self);
+    if (hwnd)
+        WindowlessContent::Attach(hwnd, content);
+    return hwnd;
+}
+
+} // namespace vestrel
