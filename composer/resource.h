@@ -67,7 +67,7 @@
 // to it.
 #define IDS_NICKNAME_NAME 140
 // The name assistive technology reads for the emoticon grid's scroll bar.
-#define IDS_EMOTICON_ROWS_NAME 150
+#define IDS_EMOTICON_ROWS_NAME 142
 
 #ifndef RC_INVOKED
 namespace vestrel
