@@ -375,7 +375,7 @@ LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
 // answer for themselves.)
 bool Form1::CreateControls(const ControlFonts& fonts)
 {
-    if (!m_controls.Create(m_hwnd, fonts, m_dpi))
+    if (!m_controls.Create(m_hwnd, fonts, m_dpi, [this](const MSG& mouse) { m_styleTips.Relay(mouse); }))
         return false;
     const std::wstring nickname = m_services.String(IDS_NICKNAME_NAME);
     m_txtNickName.Attach(Control(kTxtNickNameId));

@@ -121,25 +121,49 @@ common::ComPtr<IAccessible> OwnObject(HWND hwnd, WPARAM wParam, LRESULT answer)
     return object;
 }
 
+// What the subclass of an annotated window holds.
+struct Annotated
+{
+    Annotation annotation;
+    std::function<void(const MSG&)> mouse;
+};
+
+bool IsMouseMessage(UINT message)
+{
+    switch (message)
+    {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: return true;
+    }
+    return false;
+}
+
 LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data)
 {
-    auto* annotation = reinterpret_cast<Annotation*>(data);
+    auto* annotated = reinterpret_cast<Annotated*>(data);
     if (message == WM_NCDESTROY)
     {
-        delete annotation;
+        delete annotated;
         return common::DefSubclass(hwnd, message, wParam, lParam);
     }
+    if (annotated->mouse && IsMouseMessage(message))
+        annotated->mouse(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
     if (message != WM_GETOBJECT)
         return common::DefSubclass(hwnd, message, wParam, lParam);
-    return AnswerAnnotated(hwnd, wParam, lParam, *annotation,
+    return AnswerAnnotated(hwnd, wParam, lParam, annotated->annotation,
                            [&] { return common::DefSubclass(hwnd, message, wParam, lParam); });
 }
 
 } // namespace
 
-bool Annotate(HWND window, const Annotation& annotation)
+bool Annotate(HWND window, const Annotation& annotation, std::function<void(const MSG&)> mouse)
 {
-    auto data = std::make_unique<Annotation>(annotation);
+    auto data = std::make_unique<Annotated>(Annotated{annotation, std::move(mouse)});
     if (!common::Subclass<&HandleMessage>(window, kSubclassId, reinterpret_cast<DWORD_PTR>(data.get())))
         return false;
     data.release();

@@ -207,7 +207,7 @@ void ItemTips::Update()
 
 void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
-    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()), true);
+    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
 }
 
 void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls)
@@ -226,7 +226,7 @@ void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWind
 
 void WindowTips::AddAsking(HWND window)
 {
-    AddTool(window, window, LPSTR_TEXTCALLBACKW, false);
+    AddTool(window, window, LPSTR_TEXTCALLBACKW);
 }
 
 void WindowTips::Relay(const MSG& mouse) const
@@ -235,7 +235,7 @@ void WindowTips::Relay(const MSG& mouse) const
         RelayTo(m_tips, mouse);
 }
 
-void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text, bool subclass)
+void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
 {
     if (!m_tips)
     {
@@ -246,8 +246,9 @@ void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text, bool subclass)
         return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    // A click on a shown tip reaches the window beneath.
-    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT | (subclass ? TTF_SUBCLASS : 0);
+    // A click on a shown tip reaches the window beneath; the window relays its own messages, with no subclass
+    // of the tooltip's.
+    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     // The tooltip keeps a copy of the text.

@@ -141,7 +141,8 @@ void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts
                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
+bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi,
+                            const std::function<void(const MSG&)>& styleButtonMouse)
 {
     m_form = form;
     for (size_t i = 0; i < kControls.size(); ++i)
@@ -151,9 +152,13 @@ bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
         if (!m_windows[i])
             return false;
     }
-    // The style buttons read as their tooltips name them, not by their one-letter captions.
+    // The style buttons read as their tooltips name them, not by their one-letter captions; the same subclass
+    // hands their tips the mouse messages.
     for (const StyleButton& button : kStyleButtons)
-        Annotate(Of(button.id), Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON});
+        if (!Annotate(Of(button.id),
+                      Annotation{StyleCodeOf(button.style).name, false, ROLE_SYSTEM_PUSHBUTTON},
+                      styleButtonMouse))
+            return false;
     return true;
 }
 
