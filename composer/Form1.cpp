@@ -286,14 +286,14 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // form's content.
     LRESULT result = 0;
     if (m_dialog.Handle(m_hwnd, message, wParam, kCmdSetId, result) ||
-        HostContent(m_hwnd, message, wParam, lParam, result))
+        HostContent(m_content, m_hwnd, message, wParam, lParam, result))
         return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
 LRESULT Form1::OnCreate()
 {
-    WindowlessContent::Attach(m_hwnd, &m_label18);
+    m_content = &m_label18;
     // Everything is laid out at the DPI of the monitor the system put the window on.
     if (!LayOut(m_services.dpiOf(m_hwnd)))
         return -1;
@@ -435,8 +435,8 @@ LRESULT Form1::OnClose()
 
 LRESULT Form1::OnDestroy()
 {
-    // The credit line's and the tooltip's properties go before the window does.
-    WindowlessContent::Attach(m_hwnd, nullptr);
+    // The credit line and the tooltip's properties go before the window does.
+    m_content = nullptr;
     m_tipLook.Clear(m_hwnd);
     m_sender.reset();
     if (m_services.closed)
