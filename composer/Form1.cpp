@@ -34,8 +34,8 @@ Form1::Form1(Form1Services services)
           [this](int k) { return m_icons.Picture(k); },
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; }),
       m_txtNickName(
-          kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
-          [this] { return m_setRunning; })
+          m_services.String(IDS_PLACEHOLDER), m_nameMenu,
+          [this](const std::wstring& code) { txtNickName_InsertCode(code); }, [this] { return m_setRunning; })
 {
 }
 
@@ -297,7 +297,7 @@ LRESULT Form1::OnCreate()
     // Everything is laid out at the DPI of the monitor the system put the window on.
     if (!LayOut(m_services.dpiOf(m_hwnd)))
         return -1;
-    AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
+    AppendSystemMenuItem(m_hwnd, kAboutCommand, m_services.String(IDS_ABOUT_COMMAND).c_str());
     return 0;
 }
 

@@ -1,16 +1,16 @@
 #include "Form1Texts.h"
 
 #include "Errors.h"
+#include "NickCommand.h"
 
 #include <Talbrook.h>
+#include <olectl.h>
 
 namespace vestrel
 {
 namespace
 {
 
-// What SendText returns for a text beyond its length limit: the automation overflow error.
-constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
 // What it returns when another program's send held the conversation window for its whole wait.
 const HRESULT kLockTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
@@ -44,7 +44,7 @@ std::wstring AboutText(const std::wstring& credit)
 std::wstring SendFailureText(HRESULT hr)
 {
     const std::wstring failed = L"The nickname could not be set.\r\n";
-    if (hr == kOverflowError)
+    if (hr == CTL_E_OVERFLOW)
         return L"The nickname is too long to be set.\r\nA nickname can have at most " +
                Grouped(kLongestName) + L" characters.";
     if (hr == kLockTimeout)

@@ -22,7 +22,4 @@ std::wstring SendFailureText(HRESULT hr);
 // The message for pictures that did not load, naming the folder they should be in.
 std::wstring EmoticonsNotFoundText(const std::wstring& folder);
 
-// The longest name the sender accepts: its limit of 32,767 code units less the six of "/nick ".
-constexpr int kLongestName = 32761;
-
 } // namespace vestrel

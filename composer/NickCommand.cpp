@@ -5,13 +5,6 @@
 
 namespace vestrel
 {
-namespace
-{
-
-constexpr const wchar_t* kNickCommand = L"/nick ";
-
-} // namespace
-
 HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running)
 {
     // The caller owns the command and both flags; the sender only reads them.

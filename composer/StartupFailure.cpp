@@ -1,6 +1,6 @@
 #include "StartupFailure.h"
 
-#include "palettes/EmoticonGrid.h"
+#include "Codes.h"
 #include "Errors.h"
 #include "PictureFiles.h"
 #include "Unique.h"
@@ -46,7 +46,7 @@ std::wstring SenderPath(const std::wstring& folder)
 size_t LongestFileBelowFolder()
 {
     const std::wstring folder = L"C:";
-    const size_t picture = EmoticonPath(folder, EmoticonGrid::kImageCount).size();
+    const size_t picture = EmoticonPath(folder, kEmoticonCount).size();
     return std::max(SenderPath(folder).size(), picture) - folder.size();
 }
 

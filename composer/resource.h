@@ -37,6 +37,8 @@
 // The name assistive technology reads for the name field, and for the unseen fields that pass their input on
 // to it.
 #define IDS_NICKNAME_NAME 140
+// The command the window adds to its system menu, which shows the about box.
+#define IDS_ABOUT_COMMAND 170
 
 #ifndef RC_INVOKED
 namespace vestrel

@@ -2,7 +2,7 @@
 
 #include "Codes.h"
 #include "NameTransforms.h"
-#include "palettes/ItemTips.h"
+#include "TipText.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
 #include "namefield/MenuColumns.h"

@@ -1,5 +1,6 @@
 #include "palettes/ItemTips.h"
 
+#include "TipText.h"
 #include "Subclass.h"
 #include "WindowThunk.h"
 #include "window/Layout.h"

@@ -103,10 +103,4 @@ class TooltipLook
     common::UniqueFont m_font;
 };
 
-// The tip of a palette item: what it is called, two spaces, what it inserts ("Smile  :)").
-inline std::wstring TipText(const wchar_t* name, const wchar_t* code)
-{
-    return std::wstring(name ? name : L"") + L"  " + (code ? code : L"");
-}
-
 } // namespace vestrel

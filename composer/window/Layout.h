@@ -127,7 +127,4 @@ constexpr int kPreviewHeight = 750;
 // A long tip (the preview's plain name) wraps at this width, in twips, instead of running across the screen.
 constexpr int kTipWrapWidth = 4500;
 
-// The text that stands in the name field at start-up until the field first takes the focus.
-constexpr const wchar_t* kPlaceholder = L"Enter your Nick Name here.";
-
 } // namespace vestrel
