@@ -140,7 +140,8 @@ void Form1::cmdSet_Click()
     }
     // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
-        ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        ShowMessage(SendFailureText(hr, SenderFailureDescription(*m_sender.get())), kErrorTitle,
+                    MB_OK | MB_ICONSTOP);
 }
 
 void Form1::txtNickName_GotFocus()

@@ -21,4 +21,21 @@ HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running
     return hr;
 }
 
+std::wstring SenderFailureDescription(_Class1& sender)
+{
+    common::ComPtr<ISupportErrorInfo> support;
+    if (FAILED(sender.QueryInterface(IID_ISupportErrorInfo, support.put_void())) ||
+        support->InterfaceSupportsErrorInfo(IID__Class1) != S_OK)
+        return std::wstring();
+    common::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) != S_OK || !info)
+        return std::wstring();
+    BSTR description = nullptr;
+    if (FAILED(info->GetDescription(&description)))
+        return std::wstring();
+    std::wstring text = description ? std::wstring(description, ::SysStringLen(description)) : std::wstring();
+    ::SysFreeString(description);
+    return text;
+}
+
 } // namespace vestrel

@@ -21,4 +21,8 @@ constexpr int kLongestName = TALBROOK_MAX_TEXT_LENGTH - kNickCommandLength;
 // busy meanwhile, and running holds for as long as the call is on the stack.
 HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running);
 
+// The description the sender left in the thread's error object for the call that just failed, taking the
+// object; empty when it supports none or left none.
+std::wstring SenderFailureDescription(_Class1& sender);
+
 } // namespace vestrel

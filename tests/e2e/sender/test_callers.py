@@ -179,7 +179,8 @@ class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
 
 
 # The text Vestrel shows when the sender's lock cannot be opened because another program holds its name.
-LOCK_NAME_TAKEN = "Another program uses a name that the sender needs. Close it or try again."
+LOCK_NAME_TAKEN = ("Another program uses a name that the sender needs. Nothing was typed: close that program or "
+                   "try again.")
 
 
 # What SendText fails with when the caller before it ended while typing, and when it is called again on the

@@ -5,6 +5,7 @@
 #include "StartupFailure.h"
 
 #include <commctrl.h>
+#include <olectl.h>
 
 namespace vestrel::testing
 {
@@ -582,7 +583,7 @@ TEST_F(ComposerFixture, SetReportsANameTooLongAndKeepsIt)
 {
     const std::wstring name(32762, L'a');
     form->txtNickName().SetText(name);
-    sender.result = static_cast<HRESULT>(0x800A0006);
+    sender.result = CTL_E_OVERFLOW;
     form->cmdSet_Click();
     ASSERT_EQ(sender.calls.size(), 1u);
     EXPECT_EQ(sender.calls[0].bstrLength, 32768u);
@@ -607,6 +608,17 @@ TEST_F(ComposerFixture, SetReportsAnyOtherFailureWithItsNumber)
     sender.result = S_OK;
     form->cmdSet_Click();
     EXPECT_EQ(sender.calls.size(), 2u);
+}
+
+// The sender words its own failures; the box shows those words after what was being done.
+TEST_F(ComposerFixture, SetShowsTheSendersOwnDescriptionOfItsFailure)
+{
+    form->txtNickName().SetText(L"Sam");
+    sender.result = TALBROOK_E_CALLED_WHILE_TYPING;
+    sender.errorDescription = L"The sender was called again while it was typing. Nothing was typed.";
+    form->cmdSet_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"The nickname could not be set.\r\n" + sender.errorDescription);
 }
 
 TEST_F(ComposerFixture, ClosingTheWindowReleasesTheSender)

@@ -282,6 +282,25 @@ TEST_F(SendText, OneCodeUnitMoreFailsWithOverflowBeforeAnyPostAndLeavesThePaneIn
     EXPECT_TRUE(desktop.shown.empty());
 }
 
+// The sender words its own failures once, for every caller: a wait for the lock that ran out says who held
+// the window and what to do, not only the system's "timeout".
+TEST_F(SendText, ALockWaitThatRanOutLeavesTheSendersOwnWordsAsTheErrorObject)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 10 * kestrow::SendLock::kWaitMs;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    common::ComPtr<IErrorInfo> info;
+    ASSERT_EQ(S_OK, ::GetErrorInfo(0, info.put()));
+    BSTR description = nullptr;
+    ASSERT_EQ(S_OK, info->GetDescription(&description));
+    const std::wstring text = description ? description : L"";
+    ::SysFreeString(description);
+    EXPECT_NE(std::wstring::npos, text.find(L"Another program was typing into the conversation window"));
+    EXPECT_NE(std::wstring::npos, text.find(L"Nothing was typed: try again"));
+}
+
 TEST_F(SendText, ForegroundWaitAcceptsTheConversationWindowAtOnce)
 {
     OpenConversation();
