@@ -47,14 +47,14 @@ Form1::~Form1()
 
 bool Form1::Create()
 {
-    if (!RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL))
-        return false;
     // Made at the outer size the load sequence gives it at the system's DPI, the DPI of the monitor it most
-    // often starts on, so that setting the size there most often changes nothing: resizing a window is far
-    // dearer than finding it already at its size.
-    if (!CreateFormWindow(m_services.instance, kClassName, m_services.OuterSize(MonitorDpi::System()), this))
-        return false;
-    return Form_Load();
+    // often starts on, so that setting the size there most often changes nothing (resizing a window is far
+    // dearer than finding it at its size). A window or control that cannot be made fails the start-up.
+    if (RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL) &&
+        CreateFormWindow(m_services.instance, kClassName, m_services.OuterSize(MonitorDpi::System()), this))
+        return Form_Load();
+    ShowMessage(StartupFailureText(HRESULT_FROM_WIN32(::GetLastError())), kErrorTitle, MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 void Form1::Show()
@@ -334,9 +334,8 @@ bool Form1::LayOut(int dpi)
 // their own size; the name, its caret and selection and the grid's row stay.
 LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
-    if (dpi <= 0)
+    if (dpi <= 0 || !LayOut(dpi))
         return 0;
-    LayOut(dpi);
     TakeSuggestedPlace(m_hwnd, suggested, m_services.OuterSize(m_dpi));
     return 0;
 }
@@ -378,11 +377,13 @@ bool Form1::CreateControls(const ControlFonts& fonts)
 {
     if (!m_controls.Create(m_hwnd, fonts, m_dpi, [this](const MSG& mouse) { m_styleTips.Relay(mouse); }))
         return false;
+    // A field without its rules would start silently wrong: it fails the start-up instead.
+    if (!m_txtNickName.Attach(Control(kTxtNickNameId)) ||
+        !m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd()) ||
+        !m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd()))
+        return false;
     const std::wstring nickname = m_services.String(IDS_NICKNAME_NAME);
-    m_txtNickName.Attach(Control(kTxtNickNameId));
     m_txtNickName.SetAccessibleName(nickname);
-    m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd());
-    m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
     m_txtHidden.SetAccessibleName(nickname);
     m_txtHidden2.SetAccessibleName(nickname);
     Frame::SetContent(fColour(), &m_colours);

@@ -111,4 +111,12 @@ std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, S
     return head + L"Error " + common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;
 }
 
+std::wstring StartupFailureText(HRESULT hr)
+{
+    // A failure that left no error of its own (a window whose creation its procedure refused) is unspecified.
+    if (SUCCEEDED(hr))
+        hr = E_FAIL;
+    return L"Vestrel could not start.\r\nError " + common::HresultText(hr, common::DescribeHresult(hr));
+}
+
 } // namespace vestrel

@@ -142,19 +142,31 @@ void ItemTips::Relay(const MSG& mouse)
         RelayTo(m_tips, mouse);
 }
 
+// The system's timer code calls this: it is an exception boundary, as a window procedure is. What is thrown
+// while the tooltip is made ends here; a palette left without its tooltip tries again at the next move.
 void CALLBACK ItemTips::MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD)
 {
     ::KillTimer(container, self);
     auto* tips = reinterpret_cast<ItemTips*>(self);
     tips->m_waiting = nullptr;
-    tips->Create(container);
+    common::HandleAtBoundary(
+        [&] {
+            tips->MakeNow(container);
+            return 0;
+        },
+        [] { return 0; });
+}
+
+void ItemTips::MakeNow(HWND container)
+{
+    Create(container);
     // Where the pointer is now, as a move over the container, so the tip shows without another move.
     POINT at{};
     RECT client{};
-    if (!tips->m_tips || !::GetCursorPos(&at) || !::ScreenToClient(container, &at) ||
+    if (!m_tips || !::GetCursorPos(&at) || !::ScreenToClient(container, &at) ||
         !::GetClientRect(container, &client) || !::PtInRect(&client, at))
         return;
-    tips->Relay(MSG{container, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}});
+    Relay(MSG{container, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}});
 }
 
 void ItemTips::Create(HWND container)

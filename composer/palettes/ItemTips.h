@@ -37,6 +37,8 @@ class ItemTips
 
   private:
     static void CALLBACK MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD);
+    // Makes the tooltip and passes on where the pointer is now.
+    void MakeNow(HWND container);
     void Create(HWND container);
 
     std::function<std::wstring(int)> m_text;
