@@ -88,7 +88,7 @@ bool Form1::Form_Load()
     // Every caption and the outer size from the string table.
     ::SetWindowTextW(m_hwnd, m_services.String(IDS_TITLE).c_str());
     m_txtNickName.SetText(m_services.String(IDS_PLACEHOLDER));
-    ::SetWindowTextW(Control(kFFSId), m_services.String(IDS_FONT_STYLES).c_str());
+    ::SetWindowTextW(Control(kFFontStylesId), m_services.String(IDS_FONT_STYLES).c_str());
     for (const StyleButton& button : kStyleButtons)
         ::SetWindowTextW(Control(button.id), m_services.String(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(fColour(), m_services.String(IDS_COLOURS).c_str());

@@ -49,7 +49,7 @@ namespace vestrel
 enum ControlId : int
 {
     kTxtNickNameId = 100,
-    kFFSId,
+    kFFontStylesId,
     kCmdBoldId,
     kCmdItalicId,
     kCmdUnderlineId,

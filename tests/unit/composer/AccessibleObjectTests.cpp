@@ -324,7 +324,8 @@ TEST_F(ComposerFixture, EveryObjectOfTheFormTakesChildIdsAsTheSystemsObjectsDo)
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->hwnd()).get(), "the form");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->fColour()).get(), "the colours");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->fIcons()).get(), "the emoticons");
-    ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kFFSId)).get(), "the font styles");
+    ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kFFontStylesId)).get(),
+                                           "the font styles");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->txtNickName().hwnd()).get(), "the name field");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->txtHidden()).get(), "an unseen field");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kCmdBoldId)).get(), "a style button");

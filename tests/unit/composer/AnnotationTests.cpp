@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{kCmdItalicId, L"Italic", ROLE_SYSTEM_PUSHBUTTON, false},
                       ReadCase{kCmdUnderlineId, L"Underline", ROLE_SYSTEM_PUSHBUTTON, false},
                       ReadCase{kCmdStrikeId, L"Strike-through", ROLE_SYSTEM_PUSHBUTTON, false},
-                      ReadCase{kFFSId, L"Font Styles", ROLE_SYSTEM_GROUPING, false},
+                      ReadCase{kFFontStylesId, L"Font Styles", ROLE_SYSTEM_GROUPING, false},
                       ReadCase{kFColourId, L"Colours", ROLE_SYSTEM_GROUPING, false},
                       ReadCase{kFIconsId, L"Emoticons", ROLE_SYSTEM_GROUPING, false}));
 
