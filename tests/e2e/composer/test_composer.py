@@ -8,7 +8,6 @@ whole file needs only a few launches. Run by CTest (vestrel_add_e2e_test) with -
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -280,9 +279,12 @@ class Set(VestrelCase):
         self.app.click_empty_spot()
         self.app.click(CMD_SET)
         self.expect_box("Error:", NO_CONVERSATION, "information")
-        time.sleep(0.3)
+        # A key typed into the name field after the box closed reaches it only once the window's queue is past
+        # the click: any box of Vestrel's own after the library's would have come by then (and taken the key).
+        self.app.click(TXT_NICKNAME, fx=0.95)
+        xdo.key("End", "x")
+        harness.wait_until(lambda: self.app.text() == name + "x", timeout=5)
         self.assertIsNone(probe().msgbox())
-        self.assertEqual(self.app.text(), name)
 
 
 class MissingLibrary(unittest.TestCase):
