@@ -128,21 +128,6 @@ struct Annotated
     std::function<void(const MSG&)> mouse;
 };
 
-bool IsMouseMessage(UINT message)
-{
-    switch (message)
-    {
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP: return true;
-    }
-    return false;
-}
-
 LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data)
 {
     auto* annotated = reinterpret_cast<Annotated*>(data);
@@ -151,7 +136,7 @@ LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWO
         delete annotated;
         return common::DefSubclass(hwnd, message, wParam, lParam);
     }
-    if (annotated->mouse && IsMouseMessage(message))
+    if (annotated->mouse && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
         annotated->mouse(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
     if (message != WM_GETOBJECT)
         return common::DefSubclass(hwnd, message, wParam, lParam);

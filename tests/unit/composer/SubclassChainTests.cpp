@@ -160,27 +160,31 @@ TEST_F(SubclassChain, RemovedBelowTheSystemsSubclassTheChainPassesEverythingOnUn
     EXPECT_FALSE(common::IsSubclassed<&Note<2>>(gone, 1));
 }
 
-// A handler that throws after passing its message on leaves the answer from below: the text typed once.
-TEST_F(SubclassChain, AHandlerThatThrowsAfterPassingOnLeavesTheMessageHandledOnce)
+// A handler that throws after passing its message on leaves the answer from below: the text typed once. One
+// that throws before passing it on has it handled below all the same, once.
+TEST_F(SubclassChain, AHandlerThatThrowsLeavesItsMessageHandledBelowOnce)
 {
-    int reached = 0;
-    ASSERT_TRUE(common::Subclass<&CountReplacements>(field.get(), 1, reinterpret_cast<DWORD_PTR>(&reached)));
-    ASSERT_TRUE(common::Subclass<&PassOnThenThrow>(field.get(), 1, 0));
-    Replace(L"ab");
-    EXPECT_EQ(Text(), L"ab");
-    EXPECT_EQ(reached, 1) << "the level below heard the message once";
-    EXPECT_EQ(::GetWindowTextLengthW(field.get()), 2) << "the answer from below stands";
-}
-
-// One that throws before passing it on has it handled below all the same, once.
-TEST_F(SubclassChain, AHandlerThatThrowsBeforePassingOnHasItsMessageHandledBelowOnce)
-{
-    int reached = 0;
-    ASSERT_TRUE(common::Subclass<&CountReplacements>(field.get(), 1, reinterpret_cast<DWORD_PTR>(&reached)));
-    ASSERT_TRUE(common::Subclass<&ThrowBeforePassingOn>(field.get(), 1, 0));
-    Replace(L"ab");
-    EXPECT_EQ(Text(), L"ab");
-    EXPECT_EQ(reached, 1);
+    const struct
+    {
+        const char* handler;
+        bool (*install)(HWND);
+    } cases[] = {
+        {"throws first", [](HWND hwnd) { return common::Subclass<&ThrowBeforePassingOn>(hwnd, 1, 0); }},
+        {"passes on, then throws", [](HWND hwnd) { return common::Subclass<&PassOnThenThrow>(hwnd, 1, 0); }},
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        int reached = 0;
+        ASSERT_TRUE(
+            common::Subclass<&CountReplacements>(field.get(), 1, reinterpret_cast<DWORD_PTR>(&reached)));
+        ASSERT_TRUE(c.install(field.get())) << c.handler;
+        Replace(L"ab");
+        EXPECT_EQ(Text(), L"ab") << c.handler;
+        EXPECT_EQ(reached, 1) << c.handler << ": the level below heard the message once";
+    }
+    // The answer from below stands for a message whose handler threw after passing it on (the last case's).
+    EXPECT_EQ(::GetWindowTextLengthW(field.get()), 2);
 }
 
 // Installing and removing belong to the window's own thread, as with the system's subclass functions.
