@@ -18,6 +18,15 @@ namespace common
 // and what the handler does not answer itself it passes on with DefSubclass. Several subclasses of one window
 // form a chain, the one installed last hearing each message first.
 //
+// The contract is the system's subclass functions', to the letter:
+// - a subclass is installed and removed only on the window's own thread; from another thread both are
+//   refused;
+// - each message reaches each level once. A handler that throws has its message handled by the levels below
+//   it, unless it had passed the message on already: then the answer from below stands, and nothing below
+//   hears the message twice;
+// - the window procedure is replaced on the first subclass and put back after the last, and every message
+//   arriving from the moment it is replaced finds the window's own procedure to end in.
+//
 // The chain is kept in the program's own table rather than in the window's properties, as the system's
 // subclass functions keep it: under Wine a property costs a round trip to the server, and the system's
 // functions read one for every message, so that a themed push button behind one took more than twice as long
@@ -27,6 +36,13 @@ namespace subclass_detail
 {
 
 using Handler = LRESULT (*)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR);
+
+// The handling of one message by one link: whether it has passed the message on yet, and what came back.
+struct Pass
+{
+    bool passedOn = false;
+    LRESULT result = 0;
+};
 
 struct Link
 {
@@ -46,6 +62,7 @@ struct Chain
     // window's own procedure, as the system's does. And how many messages are in the chain, nested ones
     // counted, and whether the window has gone.
     size_t position = 0;
+    Pass* pass = nullptr; // the handler's at links[position], while it runs
     int depth = 0;
     bool destroyed = false;
 };
@@ -124,8 +141,10 @@ inline LRESULT CallBelow(Chain* chain, size_t position, UINT message, WPARAM wPa
     while (position > 0 && chain->links[position - 1].handler == nullptr)
         --position;
     const size_t outer = chain->position;
+    Pass* const outerPass = chain->pass;
     ++chain->depth;
     chain->position = position == 0 ? 0 : position - 1;
+    chain->pass = nullptr;
     LRESULT result = 0;
     if (position == 0)
     {
@@ -135,13 +154,23 @@ inline LRESULT CallBelow(Chain* chain, size_t position, UINT message, WPARAM wPa
     {
         const Link link = chain->links[position - 1];
         HWND hwnd = chain->hwnd;
+        Pass pass;
+        chain->pass = &pass;
+        // A handler that threw after passing the message on leaves the answer from below: handling the
+        // message again would, for one, type a character twice.
         result = HandleAtBoundary([&] { return link.handler(hwnd, message, wParam, lParam, link.data); },
-                                  [&] { return CallBelow(chain, position - 1, message, wParam, lParam); });
+                                  [&] {
+                                      chain->pass = nullptr;
+                                      return pass.passedOn
+                                                 ? pass.result
+                                                 : CallBelow(chain, position - 1, message, wParam, lParam);
+                                  });
         // Each subclass goes with its window, once the window's last message has passed through it.
         if (message == WM_NCDESTROY)
             chain->links[position - 1].handler = nullptr;
     }
     chain->position = outer;
+    chain->pass = outerPass;
     --chain->depth;
     return result;
 }
@@ -160,9 +189,15 @@ inline LRESULT CALLBACK ChainProcedure(HWND hwnd, UINT message, WPARAM wParam, L
     return result;
 }
 
+// Whether hwnd is a window of the calling thread, the only one that may change its subclasses.
+inline bool IsOwnWindow(HWND hwnd)
+{
+    return hwnd && ::GetWindowThreadProcessId(hwnd, nullptr) == ::GetCurrentThreadId();
+}
+
 inline bool Install(HWND hwnd, Handler handler, UINT_PTR id, DWORD_PTR data)
 {
-    if (!hwnd || !::IsWindow(hwnd))
+    if (!IsOwnWindow(hwnd))
         return false;
     Chain* chain = Table::Instance().Find(hwnd);
     // A window whose thread ended goes without its messages: a handle of another thread's window is a new
@@ -174,10 +209,14 @@ inline bool Install(HWND hwnd, Handler handler, UINT_PTR id, DWORD_PTR data)
     }
     if (!chain)
     {
+        // The window's own procedure is known before ours stands in for it, so that the first message to
+        // reach ours has somewhere to go.
+        const auto original = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+        if (!original)
+            return false;
         chain = Table::Instance().Add(hwnd);
-        chain->original = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChainProcedure)));
-        if (!chain->original)
+        chain->original = original;
+        if (!::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ChainProcedure)))
         {
             Table::Instance().Remove(chain);
             return false;
@@ -193,32 +232,41 @@ inline bool Install(HWND hwnd, Handler handler, UINT_PTR id, DWORD_PTR data)
     return true;
 }
 
-inline void Uninstall(HWND hwnd, Handler handler, UINT_PTR id)
+inline bool Uninstall(HWND hwnd, Handler handler, UINT_PTR id)
 {
+    if (!IsOwnWindow(hwnd))
+        return false;
     Chain* chain = Table::Instance().Find(hwnd);
     if (!chain)
-        return;
+        return false;
+    bool found = false;
     for (Link& link : chain->links)
         if (link.handler == handler && link.id == id)
+        {
             link.handler = nullptr;
+            found = true;
+        }
     Tidy(chain);
+    return found;
 }
 
 } // namespace subclass_detail
 
-// Subclasses a window with Handler under an identifier of the caller's; installing the same pair again only
-// gives it the new data. The subclass removes itself when its window goes (after WM_NCDESTROY has passed
-// through it). What Handler throws ends at the subclass, and the message goes on down the chain instead.
+// Subclasses a window of the calling thread with Handler under an identifier of the caller's; installing the
+// same pair again only gives it the new data. The subclass removes itself when its window goes (after
+// WM_NCDESTROY has passed through it). What Handler throws ends at the subclass, and the message goes on down
+// the chain instead, unless Handler had passed it on already.
 template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)>
 bool Subclass(HWND hwnd, UINT_PTR id, DWORD_PTR data)
 {
     return subclass_detail::Install(hwnd, Handler, id, data);
 }
 
-// Removes the subclass of Handler under id, also from inside its own handler.
-template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)> void Unsubclass(HWND hwnd, UINT_PTR id)
+// Removes the subclass of Handler under id, also from inside its own handler; from the window's own thread
+// only.
+template <LRESULT (*Handler)(HWND, UINT, WPARAM, LPARAM, DWORD_PTR)> bool Unsubclass(HWND hwnd, UINT_PTR id)
 {
-    subclass_detail::Uninstall(hwnd, Handler, id);
+    return subclass_detail::Uninstall(hwnd, Handler, id);
 }
 
 // Whether the window has the subclass of Handler under id.
@@ -239,7 +287,13 @@ inline LRESULT DefSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     subclass_detail::Chain* chain = subclass_detail::Table::Instance().Find(hwnd);
     if (!chain)
         return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    return subclass_detail::CallBelow(chain, chain->position, message, wParam, lParam);
+    subclass_detail::Pass* pass = chain->pass;
+    if (pass)
+        pass->passedOn = true;
+    const LRESULT result = subclass_detail::CallBelow(chain, chain->position, message, wParam, lParam);
+    if (pass)
+        pass->result = result;
+    return result;
 }
 
 } // namespace common

@@ -1,6 +1,5 @@
 #include "Form1.h"
 
-#include "access/AccessibleAnnotation.h"
 #include "NickCommand.h"
 #include "window/ContentHost.h"
 #include "window/ControlFactory.h"
@@ -12,7 +11,6 @@
 #include "StartupFailure.h"
 #include "WindowThunk.h"
 
-#include <oleacc.h>
 #include <windowsx.h>
 
 #include <cstdlib>
@@ -35,8 +33,8 @@ Form1::Form1(Form1Services services)
           [this] { return m_icons.emoticonsEnabled() != VARIANT_FALSE; },
           [this](const std::wstring& text) { ShowMessage(text, kErrorTitle, MB_OK | MB_ICONSTOP); }),
       m_txtNickName(
-          kPlaceholder, m_nameMenu, [this](const std::wstring& code) { txtNickName_InsertCode(code); },
-          [this] { return m_setRunning; })
+          m_services.String(IDS_PLACEHOLDER), m_nameMenu,
+          [this](const std::wstring& code) { txtNickName_InsertCode(code); }, [this] { return m_setRunning; })
 {
 }
 
@@ -48,14 +46,14 @@ Form1::~Form1()
 
 bool Form1::Create()
 {
-    if (!RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL))
-        return false;
     // Made at the outer size the load sequence gives it at the system's DPI, the DPI of the monitor it most
-    // often starts on, so that setting the size there most often changes nothing: resizing a window is far
-    // dearer than finding it already at its size.
-    if (!CreateFormWindow(m_services.instance, kClassName, m_services.OuterSize(MonitorDpi::System()), this))
-        return false;
-    return Form_Load();
+    // often starts on, so that setting the size there most often changes nothing (resizing a window is far
+    // dearer than finding it at its size). A window or control that cannot be made fails the start-up.
+    if (RegisterFormClass(m_services.instance, kClassName, WindowProc, IDI_VESTREL) &&
+        CreateFormWindow(m_services.instance, kClassName, m_services.OuterSize(MonitorDpi::System()), this))
+        return Form_Load();
+    ShowMessage(StartupFailureText(HRESULT_FROM_WIN32(::GetLastError())), kErrorTitle, MB_OK | MB_ICONSTOP);
+    return false;
 }
 
 void Form1::Show()
@@ -89,7 +87,7 @@ bool Form1::Form_Load()
     // Every caption and the outer size from the string table.
     ::SetWindowTextW(m_hwnd, m_services.String(IDS_TITLE).c_str());
     m_txtNickName.SetText(m_services.String(IDS_PLACEHOLDER));
-    ::SetWindowTextW(Control(kFFSId), m_services.String(IDS_FONT_STYLES).c_str());
+    ::SetWindowTextW(Control(kFFontStylesId), m_services.String(IDS_FONT_STYLES).c_str());
     for (const StyleButton& button : kStyleButtons)
         ::SetWindowTextW(Control(button.id), m_services.String(static_cast<UINT>(button.captionId)).c_str());
     ::SetWindowTextW(fColour(), m_services.String(IDS_COLOURS).c_str());
@@ -98,7 +96,6 @@ bool Form1::Form_Load()
     SetOuterWidth(m_hwnd, m_services.OuterTwips(SB_HORZ), m_dpi);
     ::SetWindowTextW(fIcons(), m_services.String(IDS_EMOTICONS).c_str());
     m_label18.SetCaption(m_hwnd, m_services.String(IDS_CREDIT));
-    // The emoticon grid starts at its first row.
     m_icons.SetCurrentRow(1);
     // The pictures; a failure there is reported and the window opens all the same.
     LoadEmoticons();
@@ -133,10 +130,8 @@ void Form1::cmdSet_Click()
     if (!m_sender)
         return;
     const HRESULT hr = SendNickCommand(*m_sender.get(), text, m_setRunning);
-    // A press of Set posted while the call ran (BM_CLICK to the button, WM_COMMAND to the form) comes out of
-    // the queue only now, and would type the name again; it was made while Set could not answer, as the
-    // input the sender drops was. Everything posted during the call lies in the queue before this message:
-    // until it comes back, presses of Set are dropped.
+    // A press of Set posted during the call lies in the queue before this message and would type the name
+    // again: presses of Set are dropped until it comes back, as the input of the wait is.
     m_queuedPressesDropped = ::PostMessageW(m_hwnd, kSetCallReturned, 0, 0) != FALSE;
     // Nothing is destroyed while the call is on the stack: a close asked for meanwhile takes effect now.
     if (m_closeAsked)
@@ -146,7 +141,8 @@ void Form1::cmdSet_Click()
     }
     // On a failure the name stays in the field, so the user can shorten it and press Set again.
     if (FAILED(hr))
-        ShowMessage(SendFailureText(hr), kErrorTitle, MB_OK | MB_ICONSTOP);
+        ShowMessage(SendFailureText(hr, SenderFailureDescription(*m_sender.get())), kErrorTitle,
+                    MB_OK | MB_ICONSTOP);
 }
 
 void Form1::txtNickName_GotFocus()
@@ -227,7 +223,7 @@ void Form1::txtNickName_InsertCode(const std::wstring& code)
     m_txtNickName.SetFocus();
 }
 
-// The menu's changes to a stretch: one step, the stretch selected; the whole text replaced, as the edit
+// The menu's changes to a stretch: one step, the stretch selected; the whole text is replaced, as the edit
 // control finds a place inside a long text far more slowly than its ends.
 void Form1::txtNickName_ReplaceName(const std::wstring& name, DWORD selStart, DWORD selEnd)
 {
@@ -253,9 +249,8 @@ void Form1::Label18_Click()
 
 int Form1::ShowMessage(const std::wstring& text, const std::wstring& title, UINT style)
 {
-    if (!m_services.messageBox)
-        return IDOK;
-    return m_services.messageBox(m_shown ? m_hwnd : nullptr, text, title, style);
+    return m_services.messageBox ? m_services.messageBox(m_shown ? m_hwnd : nullptr, text, title, style)
+                                 : IDOK;
 }
 
 LRESULT CALLBACK Form1::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -275,9 +270,8 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return OnMouseWheel(GET_WHEEL_DELTA_WPARAM(wParam),
                             POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
-    // The tooltip's look, made when the pointer first comes over the window, and the style buttons' tips
-    // ("Bold  (!FB)"), when it first comes over one of them: a window that opens under the pointer is not
-    // held up by tips that nobody has asked for yet.
+    // The tooltip's look and the style buttons' tips are made when the pointer first comes over the window
+    // and over one of them: a window that opens under the pointer is not held up by tips nobody asked for.
     case WM_SETCURSOR:
         m_tipLook.Make(m_hwnd);
         m_styleTips.AddStyleButtonsUnder(reinterpret_cast<HWND>(wParam), m_hwnd, m_controls);
@@ -295,18 +289,18 @@ LRESULT Form1::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     // form's content.
     LRESULT result = 0;
     if (m_dialog.Handle(m_hwnd, message, wParam, kCmdSetId, result) ||
-        HostContent(m_hwnd, message, wParam, lParam, result))
+        HostContent(m_content, m_hwnd, message, wParam, lParam, result))
         return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
 
 LRESULT Form1::OnCreate()
 {
-    WindowlessContent::Attach(m_hwnd, &m_label18);
+    m_content = &m_label18;
     // Everything is laid out at the DPI of the monitor the system put the window on.
     if (!LayOut(m_services.dpiOf(m_hwnd)))
         return -1;
-    AppendSystemMenuItem(m_hwnd, kAboutCommand, L"About Vestrel\u2026");
+    AppendSystemMenuItem(m_hwnd, kAboutCommand, m_services.String(IDS_ABOUT_COMMAND).c_str());
     return 0;
 }
 
@@ -336,21 +330,18 @@ bool Form1::LayOut(int dpi)
     return true;
 }
 
-// The window moved to a monitor of another DPI, or the user changed the scale: every place, size and font is
-// made again at the new DPI from the same tables, and the window takes the place the system suggests at its
-// outer size from the string table; the name field's menu is made again when it next opens. The pictures keep
-// their own size; the name, its caret and selection and the grid's row stay.
+// The window moved to a monitor of another DPI, or the scale changed: everything is laid out again at the new
+// DPI, at the place the system suggests and the outer size from the string table. The pictures keep their own
+// size; the name, its caret and selection and the grid's row stay.
 LRESULT Form1::OnDpiChanged(int dpi, const RECT* suggested)
 {
-    if (dpi <= 0)
+    if (dpi <= 0 || !LayOut(dpi))
         return 0;
-    LayOut(dpi);
     TakeSuggestedPlace(m_hwnd, suggested, m_services.OuterSize(m_dpi));
     return 0;
 }
 
-// Asked before a change of DPI, the window names its outer size at the new DPI, so the place the system then
-// suggests already has it.
+// Asked before a change of DPI: the outer size at the new DPI, so that the place the system suggests has it.
 LRESULT Form1::OnGetDpiScaledSize(int dpi, SIZE* size) const
 {
     if (!size || dpi <= 0)
@@ -380,23 +371,22 @@ LRESULT Form1::OnSysCommand(WPARAM command, LPARAM lParam)
 
 // One loop creates every control in tab order, so the order of the windows is the tab order. The text fields
 // are the name field and its scratch fields, which share its accessible name: what is typed there goes to it.
-// The scroll bar is named by what it moves, and its value is its position: the grid's top row. (The style
-// buttons and Set are named where they are made; the frames get the windowless content they hold and answer
-// for themselves.)
+// (The buttons and the scroll bar are named where they are made; the frames answer for their content.)
 bool Form1::CreateControls(const ControlFonts& fonts)
 {
-    if (!m_controls.Create(m_hwnd, fonts, m_dpi))
+    if (!m_controls.Create(
+            m_hwnd, fonts, m_dpi, [this](const MSG& mouse) { m_styleTips.Relay(mouse); },
+            m_services.String(IDS_EMOTICON_ROWS_NAME)))
+        return false;
+    // A field without its rules would start silently wrong: it fails the start-up instead.
+    if (!m_txtNickName.Attach(Control(kTxtNickNameId)) ||
+        !m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd()) ||
+        !m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd()))
         return false;
     const std::wstring nickname = m_services.String(IDS_NICKNAME_NAME);
-    m_txtNickName.Attach(Control(kTxtNickNameId));
     m_txtNickName.SetAccessibleName(nickname);
-    m_txtHidden.Attach(Control(kTxtHiddenId), m_txtNickName.hwnd());
-    m_txtHidden2.Attach(Control(kTxtHidden2Id), m_txtNickName.hwnd());
     m_txtHidden.SetAccessibleName(nickname);
     m_txtHidden2.SetAccessibleName(nickname);
-    Annotation rows{m_services.String(IDS_EMOTICON_ROWS_NAME), false, ROLE_SYSTEM_SCROLLBAR};
-    rows.valueOf = [](HWND bar) { return std::to_wstring(::GetScrollPos(bar, SB_CTL)); };
-    Annotate(VScroll1(), rows);
     Frame::SetContent(fColour(), &m_colours);
     Frame::SetContent(fIcons(), &m_icons);
     m_icons.SetFrame(fIcons());
@@ -448,8 +438,8 @@ LRESULT Form1::OnClose()
 
 LRESULT Form1::OnDestroy()
 {
-    // The credit line's and the tooltip's properties go before the window does.
-    WindowlessContent::Attach(m_hwnd, nullptr);
+    // The credit line and the tooltip's properties go before the window does.
+    m_content = nullptr;
     m_tipLook.Clear(m_hwnd);
     m_sender.reset();
     if (m_services.closed)

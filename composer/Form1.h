@@ -137,6 +137,8 @@ class Form1
     SwatchPalette m_colours;
     EmoticonPalette m_icons;
     CreditLabel m_label18;
+    // The form's own windowless content, the credit line, from its creation until it goes.
+    WindowlessContent* m_content = nullptr;
     NameFieldMenu m_nameMenu;
     // Made after its menu, which it hands the menu owner's messages.
     NameField m_txtNickName;

@@ -1,18 +1,14 @@
 #include "Form1Texts.h"
 
 #include "Errors.h"
+#include "NickCommand.h"
 
-#include <Talbrook.h>
+#include <olectl.h>
 
 namespace vestrel
 {
 namespace
 {
-
-// What SendText returns for a text beyond its length limit: the automation overflow error.
-constexpr HRESULT kOverflowError = static_cast<HRESULT>(0x800A0006);
-// What it returns when another program's send held the conversation window for its whole wait.
-const HRESULT kLockTimeout = HRESULT_FROM_WIN32(ERROR_TIMEOUT);
 
 // A count as the messages write it, the thousands set off by commas ("32,761").
 std::wstring Grouped(int count)
@@ -40,24 +36,20 @@ std::wstring AboutText(const std::wstring& credit)
     return text;
 }
 
-// The failures a user can do something about say what to do; the others give the system's description.
-std::wstring SendFailureText(HRESULT hr)
+// The sender words its own failures, which say what to do, and Vestrel shows them as they are after what it
+// alone knows: that a nickname was being set, and, for a text too long, how long a nickname may be (the
+// sender's limit less the command). A failure the sender only passes on from the system (its description is
+// the system's, or it left none) shows its number with the system's description.
+std::wstring SendFailureText(HRESULT hr, const std::wstring& senderDescription)
 {
-    const std::wstring failed = L"The nickname could not be set.\r\n";
-    if (hr == kOverflowError)
+    if (hr == CTL_E_OVERFLOW)
         return L"The nickname is too long to be set.\r\nA nickname can have at most " +
                Grouped(kLongestName) + L" characters.";
-    if (hr == kLockTimeout)
-        return failed +
-               L"Another program was typing into the conversation window. Try again once it has finished.";
-    if (hr == TALBROOK_E_SENDER_ENDED_MID_TEXT)
-        return failed + L"Another program stopped while typing into the conversation window, and part of its "
-                        L"text may be left in the input line. Clear the input line and try again.";
-    if (hr == TALBROOK_E_CALLED_WHILE_TYPING)
-        return failed + L"The sender was called again while it was typing. Nothing was typed.";
-    if (hr == TALBROOK_E_LOCK_NAME_TAKEN)
-        return failed + L"Another program uses a name that the sender needs. Close it or try again.";
-    return failed + L"Error " + common::HresultText(hr, common::DescribeHresult(hr));
+    const std::wstring failed = L"The nickname could not be set.\r\n";
+    const std::wstring system = common::DescribeHresult(hr);
+    if (!senderDescription.empty() && senderDescription != system)
+        return failed + senderDescription;
+    return failed + L"Error " + common::HresultText(hr, system);
 }
 
 std::wstring EmoticonsNotFoundText(const std::wstring& folder)

@@ -16,13 +16,11 @@ constexpr const wchar_t* kBlankName = L"Your nickname cannot be blank.";
 // and two more lines of asterisks, joined by CR LF with none after the last.
 std::wstring AboutText(const std::wstring& credit);
 
-// The message for a failure SendText returned.
-std::wstring SendFailureText(HRESULT hr);
+// The message for a failure SendText returned, given the description the sender left for it in the thread's
+// error object (empty: none).
+std::wstring SendFailureText(HRESULT hr, const std::wstring& senderDescription);
 
 // The message for pictures that did not load, naming the folder they should be in.
 std::wstring EmoticonsNotFoundText(const std::wstring& folder);
-
-// The longest name the sender accepts: its limit of 32,767 code units less the six of "/nick ".
-constexpr int kLongestName = 32761;
 
 } // namespace vestrel

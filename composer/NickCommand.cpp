@@ -7,13 +7,6 @@
 
 namespace vestrel
 {
-namespace
-{
-
-constexpr const wchar_t* kNickCommand = L"/nick ";
-
-} // namespace
-
 HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running)
 {
     // The caller owns the command and both flags; the sender only reads them.
@@ -31,6 +24,23 @@ HRESULT SendNickCommand(_Class1& sender, const std::wstring& name, bool& running
     const HRESULT hr = sender.SendText(&commandText, &bSend, &bKeepFocus);
     running = false;
     return hr;
+}
+
+std::wstring SenderFailureDescription(_Class1& sender)
+{
+    common::ComPtr<ISupportErrorInfo> support;
+    if (FAILED(sender.QueryInterface(IID_ISupportErrorInfo, support.put_void())) ||
+        support->InterfaceSupportsErrorInfo(IID__Class1) != S_OK)
+        return std::wstring();
+    common::ComPtr<IErrorInfo> info;
+    if (::GetErrorInfo(0, info.put()) != S_OK || !info)
+        return std::wstring();
+    BSTR description = nullptr;
+    if (FAILED(info->GetDescription(&description)))
+        return std::wstring();
+    std::wstring text = description ? std::wstring(description, ::SysStringLen(description)) : std::wstring();
+    ::SysFreeString(description);
+    return text;
 }
 
 } // namespace vestrel

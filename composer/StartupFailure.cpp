@@ -1,6 +1,6 @@
 #include "StartupFailure.h"
 
-#include "palettes/EmoticonGrid.h"
+#include "Codes.h"
 #include "Errors.h"
 #include "PictureFiles.h"
 #include "Unique.h"
@@ -50,7 +50,7 @@ std::wstring SenderPath(const std::wstring& folder)
 size_t LongestFileBelowFolder()
 {
     const std::wstring folder = L"C:";
-    const size_t picture = EmoticonPath(folder, EmoticonGrid::kImageCount).size();
+    const size_t picture = EmoticonPath(folder, kEmoticonCount).size();
     return std::max(SenderPath(folder).size(), picture) - folder.size();
 }
 
@@ -115,6 +115,14 @@ std::wstring SenderCreationFailureText(HRESULT hr, const std::wstring& folder, S
     case SenderFile::Present: break;
     }
     return head + L"Error " + common::HresultText(hr, DescribeCreationError(hr)) + L"\r\n\r\n" + kHowToFix;
+}
+
+std::wstring StartupFailureText(HRESULT hr)
+{
+    // A failure that left no error of its own (a window whose creation its procedure refused) is unspecified.
+    if (SUCCEEDED(hr))
+        hr = E_FAIL;
+    return L"Vestrel could not start.\r\nError " + common::HresultText(hr, common::DescribeHresult(hr));
 }
 
 } // namespace vestrel

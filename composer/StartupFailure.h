@@ -31,6 +31,11 @@ size_t LongestProgramFolder();
 // creating an in-process COM object commonly meets; empty when neither knows it.
 std::wstring DescribeCreationError(HRESULT hr);
 
+// The message for a start-up that failed otherwise (the window or one of its controls could not be made, or
+// making it threw): that Vestrel could not start, with the error's number and description (E_FAIL's for a
+// failure that left no error).
+std::wstring StartupFailureText(HRESULT hr);
+
 // The whole message: that the sender could not be created; its cause (the file missing from the folder,
 // the folder's path too long, the file unloadable with the error's number, or else the error's number and
 // description); and how to put it right.

@@ -68,6 +68,8 @@
 #define IDS_NICKNAME_NAME 140
 // The name assistive technology reads for the emoticon grid's scroll bar.
 #define IDS_EMOTICON_ROWS_NAME 142
+// The command the window adds to its system menu, which shows the about box.
+#define IDS_ABOUT_COMMAND 143
 
 #ifndef RC_INVOKED
 namespace vestrel
@@ -78,7 +80,7 @@ namespace vestrel
 enum ControlId : int
 {
     kTxtNickNameId = 100,
-    kFFSId,
+    kFFontStylesId,
     kCmdBoldId,
     kCmdItalicId,
     kCmdUnderlineId,

@@ -46,7 +46,7 @@ class Class1 final : public ComObject<Class1, _Class1, IID_IDispatch, IID__Class
     static constexpr DWORD kPostGiveUpMs = 5000;
     static constexpr DWORD kPostRetryMs = 10;
     // The longest text: its length must fit a signed 16-bit integer.
-    static constexpr UINT kMaxTextLength = 32767;
+    static constexpr UINT kMaxTextLength = TALBROOK_MAX_TEXT_LENGTH;
 
   private:
     friend ComObject;

@@ -9,8 +9,15 @@
 namespace kestrow
 {
 
+// The one text of each of the sender's own failures: a caller shows it as it is (Vestrel adds only what it
+// alone knows), so a new failure is its code in the IDL and its text here.
 std::wstring DescribeFailure(HRESULT hr)
 {
+    // The send lock's wait ran out: another caller held the conversation window all that time.
+    if (hr == HRESULT_FROM_WIN32(ERROR_TIMEOUT))
+        return L"Another program was typing into the conversation window for as long as the sender waits for "
+               L"its "
+               L"turn. Nothing was typed: try again once it has finished.";
     switch (hr)
     {
     // The overflow error belongs to the automation run time, which names it; the system has no text for it.

@@ -3,8 +3,9 @@
 // closes it. Prints the median of each, the ratio of every program to the first (the floor), and the memory.
 //
 // Usage: StartupBench.exe [--runs N] [--target RATIO] [--memory KIB] FLOOR.exe PROGRAM.exe [MORE.exe ...]
-// The target is the ratio of PROGRAM to the floor aimed at (default 1.10); with --memory the private memory
-// of PROGRAM is also held against the floor's (within KIB).
+// With --target, the ratio of PROGRAM to the floor is held against that aim ("met" or "not met"); without
+// one the ratio is only a figure, as it is against a floor that is the platform's own cost of the work. With
+// --memory the private memory of PROGRAM is also held against the floor's (within KIB).
 #include <windows.h>
 #include "BenchClock.h"
 #include <psapi.h>
@@ -138,7 +139,7 @@ std::wstring NameOf(const std::wstring& path)
 int wmain(int argc, wchar_t** argv)
 {
     int runs = 10;
-    double target = 1.10;
+    double target = -1; // negative: no aim, the ratio is a figure only
     double memoryMargin = -1; // KiB; negative: not checked
     std::vector<std::wstring> programs;
     for (int i = 1; i < argc; ++i)
@@ -191,8 +192,11 @@ int wmain(int argc, wchar_t** argv)
             static_cast<double>(memory[p]) / 1024.0, static_cast<double>(workingSet[p]) / 1024.0);
     }
     const double ratio = Median(times[1]) / floor;
-    std::wprintf(L"  ratio of %ls to the floor: %.3f (target at most %.2f: %ls)\n",
-                 NameOf(programs[1]).c_str(), ratio, target, ratio <= target ? L"met" : L"not met");
+    if (target >= 0)
+        std::wprintf(L"  ratio of %ls to the floor: %.3f (target at most %.2f: %ls)\n",
+                     NameOf(programs[1]).c_str(), ratio, target, ratio <= target ? L"met" : L"not met");
+    else
+        std::wprintf(L"  ratio of %ls to the floor: %.3f\n", NameOf(programs[1]).c_str(), ratio);
     if (memoryMargin >= 0)
     {
         const double more = (static_cast<double>(memory[1]) - static_cast<double>(memory[0])) / 1024.0;

@@ -128,25 +128,34 @@ common::ComPtr<IAccessible> OwnObject(HWND hwnd, WPARAM wParam, LRESULT answer)
     return object;
 }
 
+// What the subclass of an annotated window holds.
+struct Annotated
+{
+    Annotation annotation;
+    std::function<void(const MSG&)> mouse;
+};
+
 LRESULT HandleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR data)
 {
-    auto* annotation = reinterpret_cast<Annotation*>(data);
+    auto* annotated = reinterpret_cast<Annotated*>(data);
     if (message == WM_NCDESTROY)
     {
-        delete annotation;
+        delete annotated;
         return common::DefSubclass(hwnd, message, wParam, lParam);
     }
+    if (annotated->mouse && message >= WM_MOUSEFIRST && message <= WM_MOUSELAST)
+        annotated->mouse(MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
     if (message != WM_GETOBJECT)
         return common::DefSubclass(hwnd, message, wParam, lParam);
-    return AnswerAnnotated(hwnd, wParam, lParam, *annotation,
+    return AnswerAnnotated(hwnd, wParam, lParam, annotated->annotation,
                            [&] { return common::DefSubclass(hwnd, message, wParam, lParam); });
 }
 
 } // namespace
 
-bool Annotate(HWND window, const Annotation& annotation)
+bool Annotate(HWND window, const Annotation& annotation, std::function<void(const MSG&)> mouse)
 {
-    auto data = std::make_unique<Annotation>(annotation);
+    auto data = std::make_unique<Annotated>(Annotated{annotation, std::move(mouse)});
     if (!common::Subclass<&HandleMessage>(window, kSubclassId, reinterpret_cast<DWORD_PTR>(data.get())))
         return false;
     data.release();

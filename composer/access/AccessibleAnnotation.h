@@ -26,8 +26,11 @@ struct Annotation
     std::wstring (*valueOf)(HWND window) = nullptr;
 };
 
-// Gives window's client object the annotation for the life of the window.
-bool Annotate(HWND window, const Annotation& annotation);
+// Gives window's client object the annotation for the life of the window. mouse, when given, is told each
+// mouse message of the window before the window handles it (a tooltip's relay, for one), so that the
+// window's one subclass serves both.
+bool Annotate(HWND window, const Annotation& annotation,
+              std::function<void(const MSG&)> mouse = std::function<void(const MSG&)>());
 
 // Answers WM_GETOBJECT for a window of this program's own classes, which needs no subclass for it (every
 // message through a subclass costs a look-up of the window's properties): the client object ownAnswer gives

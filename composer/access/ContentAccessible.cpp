@@ -57,10 +57,7 @@ class ContentAccessible final : public AccessibleObject<ContentAccessible>
     // The content is looked up at every call: an object that outlives its window, or the content that the
     // window let go of as it went, answers nothing.
     bool Connected() const { return Content() != nullptr; }
-    WindowlessContent* Content() const
-    {
-        return ::IsWindow(m_hwnd) ? WindowlessContent::Of(m_hwnd) : nullptr;
-    }
+    WindowlessContent* Content() const { return WindowlessContent::Of(m_hwnd); }
 
     HRESULT ChildCount(LONG* count) const
     {

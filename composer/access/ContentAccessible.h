@@ -7,7 +7,7 @@ namespace vestrel
 {
 
 // The answer of a container window to WM_GETOBJECT: for OBJID_CLIENT, when windowless content is attached to
-// it (WindowlessContent::Attach), an IAccessible whose first simple children are the content's items,
+// it (WindowlessContent::Of), an IAccessible whose first simple children are the content's items,
 // followed by the container's real child windows with the system's objects; the container's own name, role,
 // place and neighbours are the system's. Any other request goes to DefWindowProc.
 LRESULT AnswerGetObject(HWND container, WPARAM wParam, LPARAM lParam);

@@ -49,17 +49,16 @@ class WindowlessContent
     // Runs exactly what a click on the item runs.
     virtual void DoDefaultAction(int index) = 0;
 
-    // Ties content to its container window for the container's life, and finds it again (nullptr: none).
-    static void Attach(HWND container, WindowlessContent* content)
-    {
-        if (content)
-            ::SetPropW(container, kProperty, content);
-        else
-            ::RemovePropW(container, kProperty);
-    }
+    // The container's owner object holds its content and hands it over itself at its paint and mouse
+    // messages; what asks from outside (an accessible object, which may outlive the window) asks the
+    // container with this message, which it answers with its content, or 0 for none. Neither keeps it in a
+    // window property, which would cost every message a look-up.
+    static constexpr UINT kContentMessage = WM_APP + 0x43;
     static WindowlessContent* Of(HWND container)
     {
-        return container ? static_cast<WindowlessContent*>(::GetPropW(container, kProperty)) : nullptr;
+        return container && ::IsWindow(container)
+                   ? reinterpret_cast<WindowlessContent*>(::SendMessageW(container, kContentMessage, 0, 0))
+                   : nullptr;
     }
 
   protected:
@@ -67,9 +66,6 @@ class WindowlessContent
     WindowlessContent(const WindowlessContent&) = default;
     WindowlessContent& operator=(const WindowlessContent&) = default;
     ~WindowlessContent() = default;
-
-  private:
-    static constexpr const wchar_t* kProperty = L"VestrelWindowlessContent";
 };
 
 } // namespace vestrel

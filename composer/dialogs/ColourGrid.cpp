@@ -30,7 +30,7 @@ HWND ColourGrid::Create(HWND parent, int id, const RECT& place, int dpi)
 {
     m_dpi = dpi;
     m_palette.SetDpi(dpi);
-    return CreateContentWindow(kClassName, WindowProc, WS_TABSTOP, parent, id, place, this, this);
+    return CreateContentWindow(kClassName, WindowProc, WS_TABSTOP, parent, id, place, this);
 }
 
 void ColourGrid::SetDpi(int dpi)
@@ -79,10 +79,9 @@ LRESULT ColourGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_KILLFOCUS: ::InvalidateRect(m_hwnd, nullptr, TRUE); return 0;
     case WM_LBUTTONDOWN: ::SetFocus(m_hwnd); break;
-    case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
     }
     LRESULT result = 0;
-    if (HostContent(m_hwnd, message, wParam, lParam, result) && message != WM_LBUTTONDOWN)
+    if (HostContent(this, m_hwnd, message, wParam, lParam, result) && message != WM_LBUTTONDOWN)
         return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }

@@ -6,7 +6,7 @@ namespace vestrel
 {
 
 HWND CreateContentWindow(const wchar_t* className, WNDPROC proc, DWORD style, HWND parent, int id,
-                         const RECT& place, void* self, WindowlessContent* content)
+                         const RECT& place, void* self)
 {
     WNDCLASSEXW wc{};
     wc.style = CS_DBLCLKS;
@@ -16,12 +16,9 @@ HWND CreateContentWindow(const wchar_t* className, WNDPROC proc, DWORD style, HW
     wc.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
     if (!common::RegisterWindowClass(wc))
         return nullptr;
-    HWND hwnd = ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
-                                  place.right - place.left, place.bottom - place.top, parent,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, self);
-    if (hwnd)
-        WindowlessContent::Attach(hwnd, content);
-    return hwnd;
+    return ::CreateWindowExW(0, className, L"", WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+                             place.right - place.left, place.bottom - place.top, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), wc.hInstance, self);
 }
 
 } // namespace vestrel

@@ -23,7 +23,7 @@ constexpr const wchar_t* kClassName = L"VestrelRunSwatches";
 HWND RunSwatches::Create(HWND parent, int id, const RECT& place, int dpi)
 {
     m_dpi = dpi;
-    return CreateContentWindow(kClassName, WindowProc, 0, parent, id, place, this, this);
+    return CreateContentWindow(kClassName, WindowProc, 0, parent, id, place, this);
 }
 
 void RunSwatches::SetDpi(int dpi)
@@ -85,10 +85,9 @@ LRESULT RunSwatches::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETOBJECT:
         return AnswerAnnotated(m_hwnd, wParam, lParam, Annotation{L"", true, ROLE_SYSTEM_LIST},
                                [&] { return AnswerGetObject(m_hwnd, wParam, lParam); });
-    case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
     }
     LRESULT result = 0;
-    if (HostContent(m_hwnd, message, wParam, lParam, result))
+    if (HostContent(this, m_hwnd, message, wParam, lParam, result))
         return result;
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }

@@ -177,19 +177,19 @@ void NameField::Replace(Selection range, const std::wstring& text, Selection aft
     if (!hwnd())
         return;
     const std::wstring kept = WithoutControlCharacters(text);
-    Edit(
+    RecordEdit(
         EditStep::Kind::Insertion,
         [&] {
             // A whole text is replaced by emptying the field past the subclass, which keeps the history, then
             // putting the new text in: the control lays out a long text put into an empty field far faster
             // than one that replaces a long selection.
             if (range.start == 0 && range.end < 0)
-                Pass(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
+                CallControl(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
             else
-                Pass(EM_SETSEL, static_cast<WPARAM>(range.start), range.end);
-            Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
-            Pass(EM_SETSEL, static_cast<WPARAM>(after.start), after.end);
-            return Pass(EM_SCROLLCARET, 0, 0);
+                CallControl(EM_SETSEL, static_cast<WPARAM>(range.start), range.end);
+            CallControl(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+            CallControl(EM_SETSEL, static_cast<WPARAM>(after.start), after.end);
+            return CallControl(EM_SCROLLCARET, 0, 0);
         },
         range.start);
 }
@@ -205,11 +205,11 @@ void NameField::Replace(const std::wstring& text, Selection after)
     Replace(Selection{start, start + static_cast<int>(change.removed.size())}, change.inserted, after);
 }
 
-template <class PassOn> LRESULT NameField::Edit(EditStep::Kind kind, PassOn&& pass, int at)
+template <class ControlEdit> LRESULT NameField::RecordEdit(EditStep::Kind kind, ControlEdit&& edit, int at)
 {
     const std::wstring before = Text();
     const Selection selectionBefore = GetSelection();
-    const LRESULT result = pass();
+    const LRESULT result = edit();
     const std::wstring after = Text();
     const Selection selectionAfter = GetSelection();
     EditStep step =
@@ -221,32 +221,32 @@ template <class PassOn> LRESULT NameField::Edit(EditStep::Kind kind, PassOn&& pa
     return result;
 }
 
-LRESULT NameField::Pass(UINT message, WPARAM wParam, LPARAM lParam) const
+LRESULT NameField::CallControl(UINT message, WPARAM wParam, LPARAM lParam) const
 {
     return common::DefSubclass(hwnd(), message, wParam, lParam);
 }
 
-void NameField::Put(int position, size_t length, const std::wstring& text, Selection selection)
+void NameField::ReplaceInControl(int position, size_t length, const std::wstring& text, Selection selection)
 {
-    Pass(EM_SETSEL, static_cast<WPARAM>(position), position + static_cast<LPARAM>(length));
-    Pass(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
-    Pass(EM_SETSEL, static_cast<WPARAM>(selection.start), selection.end);
-    Pass(EM_SCROLLCARET, 0, 0);
+    CallControl(EM_SETSEL, static_cast<WPARAM>(position), position + static_cast<LPARAM>(length));
+    CallControl(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    CallControl(EM_SETSEL, static_cast<WPARAM>(selection.start), selection.end);
+    CallControl(EM_SCROLLCARET, 0, 0);
 }
 
 bool NameField::Undo()
 {
-    return Apply(m_history.Undo(), false);
+    return ReplayStep(m_history.Undo(), false);
 }
 
 bool NameField::Redo()
 {
-    return Apply(m_history.Redo(), true);
+    return ReplayStep(m_history.Redo(), true);
 }
 
 // A step applies only to the text it was made on: where the text was changed past the history (an input
 // method's composition), the history is stale and goes.
-bool NameField::Apply(const EditStep* step, bool forward)
+bool NameField::ReplayStep(const EditStep* step, bool forward)
 {
     if (!step)
         return false;
@@ -258,8 +258,8 @@ bool NameField::Apply(const EditStep* step, bool forward)
         m_history.Clear();
         return false;
     }
-    Put(step->position, present.size(), forward ? step->inserted : step->removed,
-        forward ? step->after : step->before);
+    ReplaceInControl(step->position, present.size(), forward ? step->inserted : step->removed,
+                     forward ? step->after : step->before);
     return true;
 }
 
@@ -293,7 +293,7 @@ LRESULT NameField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     switch (message)
     {
     case WM_SETFONT:
-        shared = Pass(message, wParam, lParam);
+        shared = CallControl(message, wParam, lParam);
         FieldInset::Refresh(hwnd());
         return shared;
     case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
@@ -317,7 +317,8 @@ LRESULT NameField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_PASTE: Paste(); return 0;
     case WM_CUT: Cut(); return 0;
-    case WM_CLEAR: return Edit(EditStep::Kind::Deletion, [&] { return Pass(message, wParam, lParam); });
+    case WM_CLEAR:
+        return RecordEdit(EditStep::Kind::Deletion, [&] { return CallControl(message, wParam, lParam); });
     case WM_UNDO:
     case EM_UNDO: return Undo();
     case EM_REDO: return Redo();
@@ -339,9 +340,9 @@ LRESULT NameField::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_GETOBJECT:
         return AnswerAnnotated(hwnd(), wParam, lParam, m_annotation,
-                               [&] { return Pass(message, wParam, lParam); });
+                               [&] { return CallControl(message, wParam, lParam); });
     }
-    return Pass(message, wParam, lParam);
+    return CallControl(message, wParam, lParam);
 }
 
 // The shortcuts, and the keys with which the control would edit the text past the history and the character
@@ -352,7 +353,7 @@ LRESULT NameField::OnKeyDown(WPARAM key, LPARAM lParam)
     {
     case Shortcut::SelectAll:
         m_history.Seal();
-        Pass(EM_SETSEL, 0, -1);
+        CallControl(EM_SETSEL, 0, -1);
         return 0;
     case Shortcut::Style:
         if (m_insert)
@@ -375,11 +376,11 @@ LRESULT NameField::OnKeyDown(WPARAM key, LPARAM lParam)
             Cut();
             return 0;
         }
-        return Edit(EditStep::Kind::Deletion, [&] { return Pass(WM_KEYDOWN, key, lParam); });
+        return RecordEdit(EditStep::Kind::Deletion, [&] { return CallControl(WM_KEYDOWN, key, lParam); });
     }
     if (IsCaretKey(key))
         m_history.Seal();
-    return Pass(WM_KEYDOWN, key, lParam);
+    return CallControl(WM_KEYDOWN, key, lParam);
 }
 
 // A character of a name is typed; Backspace deletes; the clipboard's keys and Ctrl+Z act as the control's
@@ -393,12 +394,13 @@ LRESULT NameField::OnChar(UINT message, WPARAM character, LPARAM lParam)
     case 0x16: Paste(); return 0;
     case 0x18: Cut(); return 0;
     case 0x1A: Undo(); return 0;
-    case L'\b': return Edit(EditStep::Kind::Deletion, [&] { return Pass(message, character, lParam); });
+    case L'\b':
+        return RecordEdit(EditStep::Kind::Deletion, [&] { return CallControl(message, character, lParam); });
     }
     if (IsNameCharacter(static_cast<wchar_t>(character)))
-        return Edit(EditStep::Kind::Typing, [&] { return Pass(message, character, lParam); });
+        return RecordEdit(EditStep::Kind::Typing, [&] { return CallControl(message, character, lParam); });
     if (IsEditingCommand(static_cast<wchar_t>(character)))
-        return Pass(message, character, lParam);
+        return CallControl(message, character, lParam);
     return 0;
 }
 
@@ -418,10 +420,11 @@ LRESULT NameField::OnReplaceSel(WPARAM canUndo, const wchar_t* text)
     if (!canUndo)
     {
         m_history.Clear();
-        return Pass(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(kept.c_str()));
+        return CallControl(EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(kept.c_str()));
     }
-    return Edit(EditStep::Kind::Insertion,
-                [&] { return Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str())); });
+    return RecordEdit(EditStep::Kind::Insertion, [&] {
+        return CallControl(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str()));
+    });
 }
 
 // A paste is one step, without the clipboard text's control characters; without text on the clipboard it
@@ -431,8 +434,8 @@ void NameField::Paste()
     if (!::IsClipboardFormatAvailable(CF_UNICODETEXT))
         return;
     const std::wstring kept = WithoutControlCharacters(ClipboardText(hwnd()));
-    Edit(EditStep::Kind::Paste,
-         [&] { return Pass(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str())); });
+    RecordEdit(EditStep::Kind::Paste,
+               [&] { return CallControl(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(kept.c_str())); });
 }
 
 void NameField::Cut()
@@ -440,7 +443,7 @@ void NameField::Cut()
     const Selection selection = GetSelection();
     if (selection.start == selection.end)
         return;
-    Edit(EditStep::Kind::Cut, [&] { return Pass(WM_CUT, 0, 0); });
+    RecordEdit(EditStep::Kind::Cut, [&] { return CallControl(WM_CUT, 0, 0); });
 }
 
 } // namespace vestrel

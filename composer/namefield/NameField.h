@@ -76,14 +76,17 @@ class NameField : public TextField
     LRESULT OnReplaceSel(WPARAM canUndo, const wchar_t* text);
     void Paste();
     void Cut();
-    // Lets the control make an edit (pass), and records what it changed as a step of kind. The change starts
-    // no later than at, or than the selection before and after it when at is negative.
-    template <class PassOn> LRESULT Edit(EditStep::Kind kind, PassOn&& pass, int at = -1);
-    // Takes a step of the history back, or puts it back (forward).
-    bool Apply(const EditStep* step, bool forward);
-    // Puts text in place of the length characters at position and selects selection, past the subclass.
-    void Put(int position, size_t length, const std::wstring& text, Selection selection);
-    LRESULT Pass(UINT message, WPARAM wParam, LPARAM lParam) const;
+    // Lets the control make an edit (edit, which calls the control), and records what it changed as a step
+    // of kind in the history. The change starts no later than at, or than the selection before and after it
+    // when at is negative.
+    template <class ControlEdit> LRESULT RecordEdit(EditStep::Kind kind, ControlEdit&& edit, int at = -1);
+    // Replays a step of the history on the control: takes it back, or puts it back (forward).
+    bool ReplayStep(const EditStep* step, bool forward);
+    // Has the control put text in place of the length characters at position and select selection, past the
+    // subclass and unrecorded: the history's own replays.
+    void ReplaceInControl(int position, size_t length, const std::wstring& text, Selection selection);
+    // Hands a message to the control itself, past the subclass.
+    LRESULT CallControl(UINT message, WPARAM wParam, LPARAM lParam) const;
 
     std::wstring m_placeholder;
     NameFieldMenu& m_menu;

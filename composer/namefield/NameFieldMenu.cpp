@@ -1,7 +1,7 @@
 #include "namefield/NameFieldMenu.h"
 
 #include "Codes.h"
-#include "palettes/ItemTips.h"
+#include "TipText.h"
 #include "palettes/SwatchPalette.h"
 #include "access/MenuAccessible.h"
 #include "namefield/FieldCommands.h"

@@ -1,5 +1,6 @@
 #include "palettes/EmoticonPalette.h"
 
+#include "TipText.h"
 #include "window/Twips.h"
 
 #include <commctrl.h>

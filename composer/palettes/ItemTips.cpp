@@ -1,5 +1,6 @@
 #include "palettes/ItemTips.h"
 
+#include "TipText.h"
 #include "Subclass.h"
 #include "WindowThunk.h"
 #include "window/Layout.h"
@@ -141,19 +142,31 @@ void ItemTips::Relay(const MSG& mouse)
         RelayTo(m_tips, mouse);
 }
 
+// The system's timer code calls this: it is an exception boundary, as a window procedure is. What is thrown
+// while the tooltip is made ends here; a palette left without its tooltip tries again at the next move.
 void CALLBACK ItemTips::MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD)
 {
     ::KillTimer(container, self);
     auto* tips = reinterpret_cast<ItemTips*>(self);
     tips->m_waiting = nullptr;
-    tips->Create(container);
+    common::HandleAtBoundary(
+        [&] {
+            tips->MakeNow(container);
+            return 0;
+        },
+        [] { return 0; });
+}
+
+void ItemTips::MakeNow(HWND container)
+{
+    Create(container);
     // Where the pointer is now, as a move over the container, so the tip shows without another move.
     POINT at{};
     RECT client{};
-    if (!tips->m_tips || !::GetCursorPos(&at) || !::ScreenToClient(container, &at) ||
+    if (!m_tips || !::GetCursorPos(&at) || !::ScreenToClient(container, &at) ||
         !::GetClientRect(container, &client) || !::PtInRect(&client, at))
         return;
-    tips->Relay(MSG{container, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}});
+    Relay(MSG{container, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y), 0, {}});
 }
 
 void ItemTips::Create(HWND container)
@@ -207,7 +220,7 @@ void ItemTips::Update()
 
 void WindowTips::Add(HWND owner, HWND window, const std::wstring& text)
 {
-    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()), true);
+    AddTool(owner, window, const_cast<wchar_t*>(text.c_str()));
 }
 
 void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls)
@@ -226,7 +239,7 @@ void WindowTips::AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWind
 
 void WindowTips::AddAsking(HWND window)
 {
-    AddTool(window, window, LPSTR_TEXTCALLBACKW, false);
+    AddTool(window, window, LPSTR_TEXTCALLBACKW);
 }
 
 void WindowTips::Relay(const MSG& mouse) const
@@ -235,7 +248,7 @@ void WindowTips::Relay(const MSG& mouse) const
         RelayTo(m_tips, mouse);
 }
 
-void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text, bool subclass)
+void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text)
 {
     if (!m_tips)
     {
@@ -246,8 +259,9 @@ void WindowTips::AddTool(HWND owner, HWND window, wchar_t* text, bool subclass)
         return;
     TTTOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    // A click on a shown tip reaches the window beneath.
-    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT | (subclass ? TTF_SUBCLASS : 0);
+    // A click on a shown tip reaches the window beneath; the window relays its own messages, with no subclass
+    // of the tooltip's.
+    tool.uFlags = TTF_IDISHWND | TTF_TRANSPARENT;
     tool.hwnd = m_owner;
     tool.uId = reinterpret_cast<UINT_PTR>(window);
     // The tooltip keeps a copy of the text.

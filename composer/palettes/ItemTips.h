@@ -37,6 +37,8 @@ class ItemTips
 
   private:
     static void CALLBACK MakeWhenIdle(HWND container, UINT, UINT_PTR self, DWORD);
+    // Makes the tooltip and passes on where the pointer is now.
+    void MakeNow(HWND container);
     void Create(HWND container);
 
     std::function<std::wstring(int)> m_text;
@@ -51,17 +53,19 @@ class ItemTips
 class WindowTips
 {
   public:
-    // Gives window its tip; owner, the window the tools belong to, is the same for every call.
+    // Gives window its tip; owner, the window the tools belong to, is the same for every call. The window
+    // hands the tooltip its mouse messages itself (Relay), from its own subclass or procedure: the tooltip's
+    // own subclass would be a second one, and would cost each of the window's messages a property read.
     void Add(HWND owner, HWND window, const std::wstring& text);
     // Gives each style button of the form its tip, the style's name and code ("Bold  (!FB)"), once the
-    // pointer is over one of them (pointed, the window under it), unless done.
+    // pointer is over one of them (pointed, the window under it), unless done; the buttons relay their mouse
+    // messages.
     void AddStyleButtonsUnder(HWND pointed, HWND form, const ControlWindows& controls);
     // Gives window a tip whose text the window itself gives each time the tip shows, answering the tooltip's
     // TTN_GETDISPINFOW: a long text costs nothing until it is shown. Such a window is its own tool's owner,
-    // and hands the tooltip its mouse messages itself (Relay): the tooltip's own subclass would cost each of
-    // the window's messages a property read, a repaint at every keystroke among them.
+    // and relays its mouse messages as every tool's window does.
     void AddAsking(HWND window);
-    // Passes one mouse message of an asking window on to the tooltip.
+    // Passes one mouse message of a tool's window on to the tooltip.
     void Relay(const MSG& mouse) const;
     void SetText(HWND window, const std::wstring& text);
     // Whether the tip showing is window's.
@@ -72,7 +76,7 @@ class WindowTips
     HWND hwnd() const { return m_tips; }
 
   private:
-    void AddTool(HWND owner, HWND window, wchar_t* text, bool subclass);
+    void AddTool(HWND owner, HWND window, wchar_t* text);
     void UpdateText(HWND window, wchar_t* text);
 
     HWND m_tips = nullptr;
@@ -100,11 +104,5 @@ class TooltipLook
     // The tooltip's font, which the tooltip uses until the next one is given it.
     common::UniqueFont m_font;
 };
-
-// The tip of a palette item: what it is called, two spaces, what it inserts ("Smile  :)").
-inline std::wstring TipText(const wchar_t* name, const wchar_t* code)
-{
-    return std::wstring(name ? name : L"") + L"  " + (code ? code : L"");
-}
 
 } // namespace vestrel

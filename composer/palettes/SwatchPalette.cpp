@@ -1,5 +1,6 @@
 #include "palettes/SwatchPalette.h"
 
+#include "TipText.h"
 #include "window/Twips.h"
 
 #include <oleacc.h>

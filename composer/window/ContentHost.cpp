@@ -7,7 +7,8 @@
 namespace vestrel
 {
 
-bool PassMouseToContent(HWND container, UINT message, WPARAM wParam, LPARAM lParam)
+bool PassMouseToContent(WindowlessContent* content, HWND container, UINT message, WPARAM wParam,
+                        LPARAM lParam)
 {
     switch (message)
     {
@@ -22,35 +23,36 @@ bool PassMouseToContent(HWND container, UINT message, WPARAM wParam, LPARAM lPar
     case WM_CAPTURECHANGED: break;
     default: return false;
     }
-    WindowlessContent* content = WindowlessContent::Of(container);
     if (!content)
         return false;
     content->Mouse(MSG{container, message, wParam, lParam, static_cast<DWORD>(::GetMessageTime()), {}});
     return true;
 }
 
-bool HostContent(HWND container, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+bool HostContent(WindowlessContent* content, HWND container, UINT message, WPARAM wParam, LPARAM lParam,
+                 LRESULT& result)
 {
     result = 0;
     switch (message)
     {
     case WM_PAINT: {
         common::PaintScope paint(container);
-        if (const WindowlessContent* content = WindowlessContent::Of(container))
+        if (content)
             content->Paint(paint.dc(), paint.area());
         return true;
     }
     case WM_PRINTCLIENT: {
         RECT client{};
         ::GetClientRect(container, &client);
-        if (const WindowlessContent* content = WindowlessContent::Of(container))
+        if (content)
             content->Paint(reinterpret_cast<HDC>(wParam), client);
         return true;
     }
+    case WindowlessContent::kContentMessage: result = reinterpret_cast<LRESULT>(content); return true;
     case WM_GETOBJECT: result = AnswerGetObject(container, wParam, lParam); return true;
     case kDefaultActionMessage: result = RunDefaultAction(container, wParam); return true;
     }
-    return PassMouseToContent(container, message, wParam, lParam);
+    return PassMouseToContent(content, container, message, wParam, lParam);
 }
 
 } // namespace vestrel

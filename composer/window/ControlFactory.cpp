@@ -141,7 +141,9 @@ void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts
                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
+bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi,
+                            const std::function<void(const MSG&)>& styleButtonMouse,
+                            const std::wstring& scrollBarName)
 {
     m_form = form;
     for (size_t i = 0; i < kControls.size(); ++i)
@@ -152,18 +154,24 @@ bool ControlWindows::Create(HWND form, const ControlFonts& fonts, int dpi)
             return false;
     }
     // The style buttons read as their tooltips name them, not by their one-letter captions, with the code
-    // each inserts as its description, as the swatches and the pictures have theirs.
+    // each inserts as its description, as the swatches and the pictures have theirs; the same subclass hands
+    // their tips the mouse messages.
     for (const StyleButton& button : kStyleButtons)
     {
         const StyleCode& code = StyleCodeOf(button.style);
         Annotation annotation{code.name, false, ROLE_SYSTEM_PUSHBUTTON};
         annotation.description = code.code;
-        Annotate(Of(button.id), annotation);
+        if (!Annotate(Of(button.id), annotation, styleButtonMouse))
+            return false;
     }
     // The system's object of a button reads as a plain client object on some systems: Set reads as the push
     // button it is, by its caption.
-    Annotate(Of(kCmdSetId), Annotation{L"", true, ROLE_SYSTEM_PUSHBUTTON});
-    return true;
+    if (!Annotate(Of(kCmdSetId), Annotation{L"", true, ROLE_SYSTEM_PUSHBUTTON}))
+        return false;
+    // The scroll bar is named by what it moves, and its value is its position: the grid's top row.
+    Annotation rows{scrollBarName, false, ROLE_SYSTEM_SCROLLBAR};
+    rows.valueOf = [](HWND bar) { return std::to_wstring(::GetScrollPos(bar, SB_CTL)); };
+    return Annotate(Of(kVScroll1Id), rows);
 }
 
 void ControlWindows::Place(const ControlFonts& fonts, int dpi) const

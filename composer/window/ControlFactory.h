@@ -5,6 +5,7 @@
 #include "Unique.h"
 
 #include <array>
+#include <functional>
 
 namespace vestrel
 {
@@ -51,9 +52,11 @@ void PlaceControl(const ControlRow& row, HWND control, const ControlFonts& fonts
 class ControlWindows
 {
   public:
-    // Makes every control of the table inside the form or its frame, and names the style buttons and Set for
-    // assistive technology; false when one could not be made.
-    bool Create(HWND form, const ControlFonts& fonts, int dpi);
+    // Makes every control of the table inside the form or its frame, and names the style buttons, Set and the
+    // scroll bar (scrollBarName) for assistive technology; styleButtonMouse is told each mouse message of a
+    // style button (their tips' relay). False when one could not be made.
+    bool Create(HWND form, const ControlFonts& fonts, int dpi,
+                const std::function<void(const MSG&)>& styleButtonMouse, const std::wstring& scrollBarName);
     // Puts every control where and in the font it would be made at dpi; text, caret and selection stay.
     void Place(const ControlFonts& fonts, int dpi) const;
     // The window of a control of the table; nullptr for any other identifier or before it is made.

@@ -67,7 +67,8 @@ void Frame::SetDpi(HWND frame, int dpi)
 
 void Frame::SetContent(HWND frame, WindowlessContent* content)
 {
-    WindowlessContent::Attach(frame, content);
+    if (Frame* object = common::BoundObject<Frame>(frame))
+        object->m_content = content;
 }
 
 LRESULT CALLBACK Frame::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -115,9 +116,10 @@ LRESULT Frame::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return AnswerAnnotated(m_hwnd, wParam, lParam, Annotation{L"", true, ROLE_SYSTEM_GROUPING},
                                [&] { return AnswerGetObject(m_hwnd, wParam, lParam); });
     case kDefaultActionMessage: return RunDefaultAction(m_hwnd, wParam);
-    // The content's property goes before the window does.
-    case WM_DESTROY: WindowlessContent::Attach(m_hwnd, nullptr); break;
-    default: PassMouseToContent(m_hwnd, message, wParam, lParam); break;
+    case WindowlessContent::kContentMessage: return reinterpret_cast<LRESULT>(m_content);
+    // The content is let go of before the window goes: what asks after that finds none.
+    case WM_DESTROY: m_content = nullptr; break;
+    default: PassMouseToContent(m_content, m_hwnd, message, wParam, lParam); break;
     }
     return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
 }
@@ -166,12 +168,12 @@ void Frame::Paint(HDC dc) const
         ::TextOutW(dc, indent + gap, 0, caption.c_str(), static_cast<int>(caption.size()));
     }
     // The windowless items inside stand on the frame, as child windows would.
-    if (const WindowlessContent* content = WindowlessContent::Of(m_hwnd))
+    if (m_content)
     {
         RECT dirty{};
         if (::GetClipBox(dc, &dirty) == ERROR)
             dirty = area;
-        content->Paint(dc, dirty);
+        m_content->Paint(dc, dirty);
     }
 }
 

@@ -44,6 +44,7 @@ class Frame
     HWND m_hwnd = nullptr;
     HFONT m_font = nullptr;
     int m_dpi = 0;
+    WindowlessContent* m_content = nullptr;
     // Set once the window exists: from then on the window owns this object.
     bool m_ownedByWindow = false;
 };

@@ -35,7 +35,7 @@ constexpr int ContainerId(Container container)
     switch (container)
     {
     case Container::Form1: return 0;
-    case Container::fFS: return kFFSId;
+    case Container::fFS: return kFFontStylesId;
     case Container::fColour: return kFColourId;
     case Container::fIcons: return kFIconsId;
     }
@@ -61,7 +61,7 @@ constexpr std::array<ControlRow, 12> kControls{{
     {kTxtHiddenId, ControlKind::TextField, Container::Form1, 120, 7050, 4215, 285},
     {kTxtNickNameId, ControlKind::TextField, Container::Form1, 120, 120, 4215, 285},
     {kTxtHidden2Id, ControlKind::TextField, Container::Form1, 120, 7320, 4215, 285},
-    {kFFSId, ControlKind::Frame, Container::Form1, 120, 480, 2055, 735},
+    {kFFontStylesId, ControlKind::Frame, Container::Form1, 120, 480, 2055, 735},
     {kCmdStrikeId, ControlKind::Button, Container::fFS, 1560, 240, 375, 375},
     {kCmdUnderlineId, ControlKind::Button, Container::fFS, 1080, 240, 375, 375},
     {kCmdItalicId, ControlKind::Button, Container::fFS, 600, 240, 375, 375},
@@ -126,8 +126,5 @@ constexpr int kPreviewHeight = 750;
 
 // A long tip (the preview's plain name) wraps at this width, in twips, instead of running across the screen.
 constexpr int kTipWrapWidth = 4500;
-
-// The text that stands in the name field at start-up until the field first takes the focus.
-constexpr const wchar_t* kPlaceholder = L"Enter your Nick Name here.";
 
 } // namespace vestrel

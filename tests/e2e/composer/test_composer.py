@@ -8,7 +8,6 @@ whole file needs only a few launches. Run by CTest (vestrel_add_e2e_test) with -
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -170,6 +169,16 @@ class Palettes(VestrelCase):
         harness.wait_until(lambda: self.app.text() == "(!FB)(!FB)", timeout=5)
         self.assertEqual(self.app.sel(), (10, 10))
 
+    def test_2b_a_style_button_shows_its_tip_when_the_pointer_rests_on_it_and_still_takes_its_click(self):
+        # The button relays its mouse messages to the tooltip from its one subclass.
+        self.reset_name("")
+        xdo.move(*self.app.rect(CMD_ITALIC).center)
+        tip = harness.wait_until(lambda: next((w for w in probe().list("tooltips_class32") if w.get("visible")
+                                               and w.get("text") == "Italic  (!FI)"), None), timeout=5)
+        self.assertIsNotNone(tip)
+        self.app.click(CMD_ITALIC)
+        harness.wait_until(lambda: self.app.text() == "(!FI)", timeout=5)
+
     def test_3_every_swatch_inserts_its_code_at_the_caret_and_leaves_the_focus(self):
         for index in range(16):
             code = swatch_code(index)
@@ -270,9 +279,12 @@ class Set(VestrelCase):
         self.app.click_empty_spot()
         self.app.click(CMD_SET)
         self.expect_box("Error:", NO_CONVERSATION, "information")
-        time.sleep(0.3)
+        # A key typed into the name field after the box closed reaches it only once the window's queue is past
+        # the click: any box of Vestrel's own after the library's would have come by then (and taken the key).
+        self.app.click(TXT_NICKNAME, fx=0.95)
+        xdo.key("End", "x")
+        harness.wait_until(lambda: self.app.text() == name + "x", timeout=5)
         self.assertIsNone(probe().msgbox())
-        self.assertEqual(self.app.text(), name)
 
 
 class MissingLibrary(unittest.TestCase):

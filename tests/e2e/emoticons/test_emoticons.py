@@ -8,7 +8,6 @@ Each test class launches Vestrel once and walks through its numbered steps in or
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 from pathlib import Path
 
@@ -146,7 +145,11 @@ class ClickingAtStart(PaletteCase):
     def test_6_the_way_back_up_starts_moving_after_two_clicks(self):
         self.app.click_up_arrow()
         self.app.click_up_arrow()
-        time.sleep(0.3)
+        # A key typed into the name field after the clicks shows once the window has handled both clicks: only
+        # then is "nothing moved" a fact.
+        xdo.click_rect(probe().rect(self.app.name), 0.95, 0.5)
+        xdo.key("End", "x")
+        harness.wait_until(lambda: self.app.text().endswith("x"), timeout=5)
         self.assertEqual(self.app.visible(), list(range(72, 79)))
         self.app.click_up_arrow()
         self.wait_visible(list(range(69, 78)))
@@ -198,8 +201,10 @@ class MissingPictures(unittest.TestCase):
         harness.wait_until(lambda: self.app.focus_id() == TXT_NICKNAME, timeout=5)
         self.app.click_cell(0, 0)
         self.app.click_cell(2, 2)
-        time.sleep(0.3)
-        self.assertEqual(self.app.text(), "")
+        # A key typed after the clicks reaches the field once the window has handled them: nothing came before.
+        xdo.key("x")
+        harness.wait_until(lambda: self.app.text() != "", timeout=5)
+        self.assertEqual(self.app.text(), "x")
 
     def test_3_the_frames_border_is_whole_under_the_empty_images(self):
         self.app.wait_shown()

@@ -179,7 +179,8 @@ class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
 
 
 # The text Vestrel shows when the sender's lock cannot be opened because another program holds its name.
-LOCK_NAME_TAKEN = "Another program uses a name that the sender needs. Close it or try again."
+LOCK_NAME_TAKEN = ("Another program uses a name that the sender needs. Nothing was typed: close that program or "
+                   "try again.")
 
 
 # What SendText fails with when the caller before it ended while typing, and when it is called again on the
@@ -336,12 +337,17 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
             probe().call("setevent", release)
             m.wait_line("NICK Sam", timeout=20)
             harness.stop(holder)
-            # A replayed click would send again as soon as the first call returned; give it the time to.
-            time.sleep(1.5)
+            # A replayed click would send again as soon as the first call returned, before anything made after
+            # it: a second name set now is the messenger's next line, and only then is "one nick" a fact.
+            app.click(TXT_NICKNAME, fx=0.95)
+            xdo.key("End", "x")
+            harness.wait_until(lambda: app.text() == "Samx", timeout=5)
+            app.click(CMD_SET)
+            m.wait_line("NICK Samx", timeout=20)
 
-            self.assertEqual(m.nicks(), ["Sam"])
-            self.assertEqual(m.settle(), chars(ansi_codes("/nick Sam")) + ENTER)
-            self.assertEqual(app.text(), "Sam")
+            self.assertEqual(m.nicks(), ["Sam", "Samx"])
+            self.assertEqual(m.settle(),
+                             chars(ansi_codes("/nick Sam")) + ENTER + chars(ansi_codes("/nick Samx")) + ENTER)
 
     def test_set_close_and_menu_sent_during_the_wait_neither_set_twice_nor_crash_and_the_close_follows(self):
         with Messenger() as m:

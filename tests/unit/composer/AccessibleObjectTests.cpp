@@ -205,14 +205,15 @@ common::ComPtr<IAccessible> ClientObject(HWND hwnd)
 }
 
 // A container that answers for its items with the content's own object alone, as the form does; a frame's
-// object is that one annotated.
+// object is that one annotated. Its content is the one its user data holds, let go of as it goes.
 LRESULT CALLBACK ContainerProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message)
     {
     case WM_GETOBJECT: return AnswerGetObject(hwnd, wParam, lParam);
     case kDefaultActionMessage: return RunDefaultAction(hwnd, wParam);
-    case WM_DESTROY: WindowlessContent::Attach(hwnd, nullptr); break;
+    case WindowlessContent::kContentMessage: return ::GetWindowLongPtrW(hwnd, GWLP_USERDATA);
+    case WM_DESTROY: ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0); break;
     }
     return ::DefWindowProcW(hwnd, message, wParam, lParam);
 }
@@ -238,7 +239,7 @@ class AccessibleObjectTest : public ::testing::Test
         ASSERT_TRUE(container);
         ::CreateWindowExW(0, L"BUTTON", L"Real", WS_CHILD | WS_VISIBLE, 100, 10, 50, 20, container, nullptr,
                           instance, nullptr);
-        WindowlessContent::Attach(container, &containerItems);
+        ::SetWindowLongPtrW(container, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&containerItems));
         frame = Frame::Create(m_top.get(), 1, RECT{0, 110, 200, 200}, nullptr);
         ASSERT_TRUE(frame);
         ::SetWindowTextW(frame, L"Group");
@@ -323,7 +324,8 @@ TEST_F(ComposerFixture, EveryObjectOfTheFormTakesChildIdsAsTheSystemsObjectsDo)
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->hwnd()).get(), "the form");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->fColour()).get(), "the colours");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->fIcons()).get(), "the emoticons");
-    ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kFFSId)).get(), "the font styles");
+    ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kFFontStylesId)).get(),
+                                           "the font styles");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->txtNickName().hwnd()).get(), "the name field");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->txtHidden()).get(), "an unseen field");
     ExpectChildIdsReadAsTheSystemReadsThem(ClientObject(form->Control(kCmdBoldId)).get(), "a style button");

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{kCmdStrikeId, L"Strike-through", ROLE_SYSTEM_PUSHBUTTON, false, L"(!FS)"},
                       ReadCase{kCmdSetId, L"Set", ROLE_SYSTEM_PUSHBUTTON, false, nullptr},
                       ReadCase{kVScroll1Id, L"Emoticon rows", ROLE_SYSTEM_SCROLLBAR, false, nullptr},
-                      ReadCase{kFFSId, L"Font Styles", ROLE_SYSTEM_GROUPING, false, nullptr},
+                      ReadCase{kFFontStylesId, L"Font Styles", ROLE_SYSTEM_GROUPING, false, nullptr},
                       ReadCase{kFColourId, L"Colours", ROLE_SYSTEM_GROUPING, false, nullptr},
                       ReadCase{kFIconsId, L"Emoticons", ROLE_SYSTEM_GROUPING, false, nullptr}));
 

@@ -38,7 +38,8 @@ std::vector<std::wstring> ProgramProperties(HWND hwnd)
 }
 
 // Records the program's properties a window still has once its own procedure has handled WM_NCDESTROY, the
-// last message of its life: a subclass installed last sees the message first and reads after the rest.
+// last message of its life, and the windowless content it still answers with: a subclass installed last sees
+// the message first and reads after the rest.
 class PropertiesAtTheEnd
 {
   public:
@@ -50,6 +51,7 @@ class PropertiesAtTheEnd
 
     bool seen = false;
     std::vector<std::wstring> left;
+    WindowlessContent* contentLeft = nullptr; // the content the window still answers with
     // What the window had while it lived, so the check cannot pass for a window that never had any.
     const std::vector<std::wstring>& before() const { return m_before; }
 
@@ -65,6 +67,7 @@ class PropertiesAtTheEnd
         auto* self = reinterpret_cast<PropertiesAtTheEnd*>(data);
         self->seen = true;
         self->left = ProgramProperties(hwnd);
+        self->contentLeft = WindowlessContent::Of(hwnd);
         return result;
     }
 
@@ -346,15 +349,18 @@ TEST_F(FrameBoundary, WhatItsContentThrowsComesToAssistiveTechnologyAsAFailure)
     Frame::SetContent(frame, nullptr);
 }
 
-TEST_F(FrameBoundary, ItsContentsPropertyIsGoneBeforeItsWindowIs)
+// The frame's object holds its content: no window property to look up at every paint and mouse message, and
+// what asks after the window has begun to go finds none.
+TEST_F(FrameBoundary, HoldsItsContentWithoutAPropertyAndLetsGoOfItBeforeItsWindowGoes)
 {
     OneItem content;
     Frame::SetContent(frame, &content);
+    EXPECT_EQ(WindowlessContent::Of(frame), &content);
+    EXPECT_TRUE(ProgramProperties(frame).empty());
     PropertiesAtTheEnd end(frame);
-    ASSERT_FALSE(end.before().empty());
     ::DestroyWindow(frame);
     EXPECT_TRUE(end.seen);
-    EXPECT_TRUE(end.left.empty()) << end.left.front();
+    EXPECT_EQ(end.contentLeft, nullptr);
 }
 
 TEST_F(FrameBoundary, KeepsTheFontItIsGivenWithoutAProperty)
@@ -367,17 +373,20 @@ TEST_F(FrameBoundary, KeepsTheFontItIsGivenWithoutAProperty)
 
 using Form1Properties = ComposerFixture;
 
-// The credit line's content and the tooltip every tip of the window shares.
+// The look of the tooltip every tip of the window shares, and the credit line, the form's content (which the
+// form holds without a property).
 TEST_F(Form1Properties, AreGoneBeforeItsWindowIs)
 {
-    // The pointer over the window makes the style buttons' tips, and so the shared tooltip.
+    // The pointer over the window makes the tooltip's look.
     ::SendMessageW(form->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form->hwnd()),
                    MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(WindowlessContent::Of(form->hwnd()), nullptr);
     PropertiesAtTheEnd end(form->hwnd());
     ASSERT_GE(end.before().size(), 2u);
     form.reset();
     EXPECT_TRUE(end.seen);
     EXPECT_TRUE(end.left.empty()) << end.left.front();
+    EXPECT_EQ(end.contentLeft, nullptr);
 }
 
 } // namespace vestrel::testing

@@ -106,7 +106,7 @@ Look LookOf(const Form1& form)
     HWND tips = SharedTooltipOf(form.hwnd());
     look.tooltipFontHeight = FontOf(tips).lfHeight;
     look.tooltipWidth = ::SendMessageW(tips, TTM_GETMAXTIPWIDTH, 0, 0);
-    for (HWND drawn : {form.hwnd(), form.Control(kFFSId), form.fColour(), form.fIcons(), preview})
+    for (HWND drawn : {form.hwnd(), form.Control(kFFontStylesId), form.fColour(), form.fIcons(), preview})
         look.pictures.push_back(PrintedPixels(drawn));
     return look;
 }

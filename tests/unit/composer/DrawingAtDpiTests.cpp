@@ -252,14 +252,14 @@ class FrameCaptions : public ComposerFixture
 TEST_F(FrameCaptions, KeepTheirGapsToTheFrameLineAtTwiceTheDpi)
 {
     std::vector<CaptionBreak> at96;
-    for (int id : {kFFSId, kFColourId, kFIconsId})
+    for (int id : {kFFontStylesId, kFColourId, kFIconsId})
         at96.push_back(BreakOf(form->Control(id)));
     form.reset();
     dpi = 192;
     form = std::make_unique<Form1>(Services());
     ASSERT_TRUE(form->Create());
     size_t i = 0;
-    for (int id : {kFFSId, kFColourId, kFIconsId})
+    for (int id : {kFFontStylesId, kFColourId, kFIconsId})
     {
         const CaptionBreak small = at96[i++];
         const CaptionBreak large = BreakOf(form->Control(id));

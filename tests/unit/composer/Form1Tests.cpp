@@ -5,6 +5,7 @@
 #include "StartupFailure.h"
 
 #include <commctrl.h>
+#include <olectl.h>
 
 namespace vestrel::testing
 {
@@ -58,7 +59,7 @@ TEST_F(ComposerFixture, LoadSetsEveryCaptionFromTheStringTable)
 {
     EXPECT_EQ(WindowText(form->hwnd()), L"Vestrel");
     EXPECT_EQ(form->txtNickName().Text(), L"Enter your Nick Name here.");
-    EXPECT_EQ(WindowText(form->Control(kFFSId)), L"Font Styles");
+    EXPECT_EQ(WindowText(form->Control(kFFontStylesId)), L"Font Styles");
     EXPECT_EQ(WindowText(form->Control(kCmdBoldId)), L"B");
     EXPECT_EQ(WindowText(form->Control(kCmdItalicId)), L"I");
     EXPECT_EQ(WindowText(form->Control(kCmdUnderlineId)), L"U");
@@ -225,15 +226,15 @@ TEST(Form1Load, SenderCreationFailureTextGivesTheNumberAndTheSystemsDescription)
 
 TEST_F(ComposerFixture, FramesHoldTheirControlsAtPlacesRelativeToThemselves)
 {
-    EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->Control(kFFSId));
+    EXPECT_EQ(::GetParent(form->Control(kCmdBoldId)), form->Control(kFFontStylesId));
     EXPECT_EQ(::GetParent(form->VScroll1()), form->fIcons());
-    const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->Control(kFFSId));
+    const RECT bold = WindowRectIn(form->Control(kCmdBoldId), form->Control(kFFontStylesId));
     EXPECT_EQ(bold.left, Twips::ToPixelsX(120, dpi));
     EXPECT_EQ(bold.top, Twips::ToPixelsY(240, dpi));
     EXPECT_EQ(bold.right - bold.left, Twips::ToPixelsX(375, dpi));
-    const LONG_PTR style = ::GetWindowLongPtrW(form->Control(kFFSId), GWL_STYLE);
+    const LONG_PTR style = ::GetWindowLongPtrW(form->Control(kFFontStylesId), GWL_STYLE);
     EXPECT_TRUE(style & WS_CLIPCHILDREN);
-    EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kFFSId), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    EXPECT_TRUE(::GetWindowLongPtrW(form->Control(kFFontStylesId), GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
 }
 
 TEST_F(ComposerFixture, EveryTableControlSitsAtItsTwipsPlace)
@@ -451,7 +452,7 @@ TEST_F(ComposerFixture, Label1OnTheNeverFocusedPlaceholderGivesJustTheCodeAndLea
 
 TEST_F(ComposerFixture, SwatchesAndFramesNeverTakeTheFocus)
 {
-    for (HWND hwnd : {form->Control(kFFSId), form->fColour(), form->fIcons()})
+    for (HWND hwnd : {form->Control(kFFontStylesId), form->fColour(), form->fIcons()})
         EXPECT_FALSE(::GetWindowLongPtrW(hwnd, GWL_STYLE) & WS_TABSTOP);
     // The swatches have no windows: a click on one leaves the focus where it was.
     form->Show();
@@ -582,7 +583,7 @@ TEST_F(ComposerFixture, SetReportsANameTooLongAndKeepsIt)
 {
     const std::wstring name(32762, L'a');
     form->txtNickName().SetText(name);
-    sender.result = static_cast<HRESULT>(0x800A0006);
+    sender.result = CTL_E_OVERFLOW;
     form->cmdSet_Click();
     ASSERT_EQ(sender.calls.size(), 1u);
     EXPECT_EQ(sender.calls[0].bstrLength, 32768u);
@@ -607,6 +608,17 @@ TEST_F(ComposerFixture, SetReportsAnyOtherFailureWithItsNumber)
     sender.result = S_OK;
     form->cmdSet_Click();
     EXPECT_EQ(sender.calls.size(), 2u);
+}
+
+// The sender words its own failures; the box shows those words after what was being done.
+TEST_F(ComposerFixture, SetShowsTheSendersOwnDescriptionOfItsFailure)
+{
+    form->txtNickName().SetText(L"Sam");
+    sender.result = TALBROOK_E_CALLED_WHILE_TYPING;
+    sender.errorDescription = L"The sender was called again while it was typing. Nothing was typed.";
+    form->cmdSet_Click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, L"The nickname could not be set.\r\n" + sender.errorDescription);
 }
 
 TEST_F(ComposerFixture, ClosingTheWindowReleasesTheSender)
@@ -639,11 +651,12 @@ TEST_F(ComposerFixture, Label1AndTheFramesFollowAColourSchemeChange)
     common::WindowDc screen(form->hwnd());
 
     RECT frame{};
-    ::GetClientRect(form->Control(kFFSId), &frame);
+    ::GetClientRect(form->Control(kFFontStylesId), &frame);
     HDC memory = ::CreateCompatibleDC(screen.get());
     HBITMAP canvas = ::CreateCompatibleBitmap(screen.get(), frame.right, frame.bottom);
     HGDIOBJ old = ::SelectObject(memory, canvas);
-    ::SendMessageW(form->Control(kFFSId), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+    ::SendMessageW(form->Control(kFFontStylesId), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory),
+                   PRF_CLIENT);
     const COLORREF inside = ::GetPixel(memory, 3, frame.bottom - 3);
     ::SelectObject(memory, old);
     ::DeleteObject(canvas);

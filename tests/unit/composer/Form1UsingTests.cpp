@@ -133,7 +133,7 @@ TEST_F(Form1Using, StyleButtonsTellTheirStyleAndCode)
                        MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     };
     // Made when the pointer first comes over a style button, not when it only crosses the window.
-    for (HWND elsewhere : {form->hwnd(), form->Control(kFFSId), form->Control(kCmdSetId)})
+    for (HWND elsewhere : {form->hwnd(), form->Control(kFFontStylesId), form->Control(kCmdSetId)})
     {
         pointerOver(elsewhere);
         EXPECT_EQ(TipOf(form->hwnd(), reinterpret_cast<UINT_PTR>(form->Control(kCmdBoldId))), L"");

@@ -4,7 +4,7 @@
 #include "Clipboard.h"
 #include "ComposerFixture.h"
 #include "Codes.h"
-#include "palettes/ItemTips.h"
+#include "TipText.h"
 #include "namefield/MenuColumns.h"
 #include "namefield/NameFieldMenu.h"
 #include "palettes/SwatchPalette.h"

@@ -2,6 +2,7 @@
 // waited for the sender. Real hidden windows and real edit controls.
 #include "Clipboard.h"
 #include "ComposerFixture.h"
+#include "Errors.h"
 #include "Form1Texts.h"
 #include "namefield/NameCharacters.h"
 #include "namefield/NameFieldMenu.h"
@@ -10,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <Talbrook.h>
+#include <olectl.h>
 #include <richedit.h>
 
 #include <cstring>
@@ -349,37 +352,35 @@ TEST_F(ComposerFixture, InputLeftQueuedWhenTheSenderReturnsIsTheUsers)
 
 // ---- what Set says when it failed because of another program ----
 
-TEST(SendFailureText, OfTheTimeoutSaysAnotherProgramWasTypingAndToTryAgain)
+// The sender's own failures come with its words, which Vestrel shows as they are, after what Vestrel alone
+// knows; no number, since the words say what to do.
+TEST(SendFailureText, OfTheSendersOwnFailureShowsItsDescriptionAfterWhatWasBeingDone)
 {
-    const std::wstring text = SendFailureText(HRESULT_FROM_WIN32(ERROR_TIMEOUT));
-    EXPECT_NE(text.find(L"Another program was typing into the conversation window"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Try again"), std::wstring::npos);
-    EXPECT_EQ(text.find(L"0x800705B4"), std::wstring::npos);
+    const std::wstring description = L"Another program uses a name that the sender needs. Nothing was typed: "
+                                     L"close that program or try again.";
+    for (HRESULT hr : {TALBROOK_E_LOCK_NAME_TAKEN, TALBROOK_E_SENDER_ENDED_MID_TEXT,
+                       TALBROOK_E_CALLED_WHILE_TYPING, HRESULT_FROM_WIN32(ERROR_TIMEOUT)})
+        EXPECT_EQ(SendFailureText(hr, description), L"The nickname could not be set.\r\n" + description)
+            << hr;
 }
 
-TEST(SendFailureText, OfASenderThatEndedMidTextSaysToClearTheInputLine)
+// A failure the sender passes on from the system, with the system's description or none, shows its number.
+TEST(SendFailureText, OfAFailureTheSystemDescribesGivesTheNumberAndTheSystemsDescription)
 {
-    const std::wstring text = SendFailureText(TALBROOK_E_SENDER_ENDED_MID_TEXT);
-    EXPECT_NE(text.find(L"Another program stopped while typing into the conversation window"),
-              std::wstring::npos);
-    EXPECT_NE(text.find(L"part of its text may be left in the input line"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Clear the input line and try again"), std::wstring::npos);
+    const HRESULT gone = HRESULT_FROM_WIN32(ERROR_INVALID_WINDOW_HANDLE);
+    const std::wstring system = common::DescribeHresult(gone);
+    ASSERT_FALSE(system.empty());
+    for (const std::wstring& description : {system, std::wstring()})
+        EXPECT_EQ(SendFailureText(gone, description),
+                  L"The nickname could not be set.\r\nError " + common::HresultText(gone, system));
+    EXPECT_NE(SendFailureText(E_FAIL, L"").find(L"0x80004005"), std::wstring::npos);
 }
 
-TEST(SendFailureText, OfACallEnteredAgainSaysTheSenderWasTypingAndNothingWasTyped)
+// What only Vestrel knows: the longest name, the sender's limit less the command in front of it.
+TEST(SendFailureText, OfAnOverflowGivesTheLongestNameWhateverTheSenderSays)
 {
-    const std::wstring text = SendFailureText(TALBROOK_E_CALLED_WHILE_TYPING);
-    EXPECT_NE(text.find(L"The sender was called again while it was typing"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Nothing was typed"), std::wstring::npos);
-    EXPECT_EQ(text.find(L"0x80047102"), std::wstring::npos);
-}
-
-TEST(SendFailureText, OfATakenLockNameSaysAnotherProgramUsesItAndWhatToDo)
-{
-    const std::wstring text = SendFailureText(TALBROOK_E_LOCK_NAME_TAKEN);
-    EXPECT_NE(text.find(L"Another program uses a name that the sender needs"), std::wstring::npos);
-    EXPECT_NE(text.find(L"Close it or try again"), std::wstring::npos);
-    EXPECT_EQ(text.find(L"0x80047103"), std::wstring::npos);
+    EXPECT_EQ(SendFailureText(CTL_E_OVERFLOW, L"Overflow"),
+              L"The nickname is too long to be set.\r\nA nickname can have at most 32,761 characters.");
 }
 
 } // namespace vestrel::testing

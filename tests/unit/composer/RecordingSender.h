@@ -10,8 +10,9 @@
 namespace vestrel::testing
 {
 
-// A _Class1 that keeps what SendText was given and answers with a chosen result.
-class RecordingSender : public _Class1
+// A _Class1 that keeps what SendText was given and answers with a chosen result, leaving a chosen description
+// in the thread's error object when it fails, as the real sender does.
+class RecordingSender : public _Class1, public ISupportErrorInfo
 {
   public:
     struct Call
@@ -24,6 +25,7 @@ class RecordingSender : public _Class1
 
     std::vector<Call> calls;
     HRESULT result = S_OK;
+    std::wstring errorDescription; // empty: no error object
     // Runs inside each call, as the real sender's waits run while the caller's input queues up.
     std::function<void()> during;
 
@@ -34,6 +36,12 @@ class RecordingSender : public _Class1
         if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Class1)
         {
             *ppv = static_cast<_Class1*>(this);
+            AddRef();
+            return S_OK;
+        }
+        if (riid == IID_ISupportErrorInfo)
+        {
+            *ppv = static_cast<ISupportErrorInfo*>(this);
             AddRef();
             return S_OK;
         }
@@ -61,12 +69,33 @@ class RecordingSender : public _Class1
                          bKeepFocus ? *bKeepFocus : VARIANT_BOOL(1)});
         if (during)
             during();
+        if (FAILED(result) && !errorDescription.empty())
+            LeaveErrorObject();
         return result;
+    }
+    HRESULT STDMETHODCALLTYPE InterfaceSupportsErrorInfo(REFIID riid) override
+    {
+        return riid == IID__Class1 ? S_OK : S_FALSE;
     }
 
     ULONG count() const { return m_count; }
 
   private:
+    void LeaveErrorObject() const
+    {
+        ICreateErrorInfo* create = nullptr;
+        if (FAILED(::CreateErrorInfo(&create)))
+            return;
+        create->SetDescription(const_cast<LPOLESTR>(errorDescription.c_str()));
+        IErrorInfo* info = nullptr;
+        if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))))
+        {
+            ::SetErrorInfo(0, info);
+            info->Release();
+        }
+        create->Release();
+    }
+
     ULONG m_count = 0;
 };
 

@@ -105,6 +105,18 @@ TEST(SenderCreationFailureText, WithTheFileDamagedNamesTheFileAndTheFolderThenTh
     EXPECT_EQ(text.find(L"is not in Vestrel's folder"), std::wstring::npos);
 }
 
+// Any other start-up failure, a window that could not be made or something thrown while it was made and
+// loaded, says that Vestrel could not start, with the error's number and description.
+TEST(StartupFailureText, SaysVestrelCouldNotStartWithTheNumberAndTheSystemsDescription)
+{
+    EXPECT_EQ(StartupFailureText(E_OUTOFMEMORY),
+              L"Vestrel could not start.\r\nError " +
+                  common::HresultText(E_OUTOFMEMORY, common::DescribeHresult(E_OUTOFMEMORY)));
+    // A failure that left no error of its own is an unspecified one.
+    EXPECT_EQ(StartupFailureText(HRESULT_FROM_WIN32(ERROR_SUCCESS)), StartupFailureText(E_FAIL));
+    EXPECT_NE(StartupFailureText(E_FAIL).find(L"0x80004005"), std::wstring::npos);
+}
+
 TEST(SenderCreationFailureText, WithThePathTooLongSaysSoAndHowLongTheFolderMayBe)
 {
     const std::wstring folder = L"C:\\" + std::wstring(247, L'd');

@@ -266,10 +266,11 @@ TEST_F(SendText, ACallerWithoutAnActiveWindowGetsABoxWithoutAnOwner)
     EXPECT_EQ(nullptr, desktop.shown[0].owner);
 }
 
+// The limit the type library's header publishes, which callers count against, is the one the sender keeps.
 TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
 {
     OpenConversation();
-    common::Bstr command(std::wstring(32767, L'a'));
+    common::Bstr command(std::wstring(TALBROOK_MAX_TEXT_LENGTH, L'a'));
 
     EXPECT_EQ(S_OK, Send(command, VARIANT_TRUE, VARIANT_TRUE));
 
@@ -280,16 +281,41 @@ TEST_F(SendText, LongestTextIsTypedInFullThenEnter)
 TEST_F(SendText, OneCodeUnitMoreFailsWithOverflowBeforeAnyPostAndLeavesThePaneInFront)
 {
     OpenConversation();
-    common::Bstr command(std::wstring(32768, L'a'));
+    common::Bstr command(std::wstring(TALBROOK_MAX_TEXT_LENGTH + 1, L'a'));
 
     EXPECT_EQ(CTL_E_OVERFLOW, Send(command, VARIANT_TRUE, VARIANT_FALSE));
 
-    EXPECT_EQ(static_cast<HRESULT>(0x800A0006), CTL_E_OVERFLOW);
+    // Why is the thread's error object, for callers that read it.
+    common::ComPtr<IErrorInfo> info;
+    ASSERT_EQ(S_OK, ::GetErrorInfo(0, info.put()));
+    BSTR description = nullptr;
+    ASSERT_EQ(S_OK, info->GetDescription(&description));
+    EXPECT_STREQ(L"Overflow", description);
+    ::SysFreeString(description);
     EXPECT_TRUE(desktop.posted.empty());
     EXPECT_EQ(conversation, desktop.foreground);
     // The foreground is not given back, whatever bKeepFocus says.
     EXPECT_EQ(std::vector<HWND>{pane}, desktop.foregroundRequests);
     EXPECT_TRUE(desktop.shown.empty());
+}
+
+// The sender words its own failures once, for every caller: a wait for the lock that ran out says who held
+// the window and what to do, not only the system's "timeout".
+TEST_F(SendText, ALockWaitThatRanOutLeavesTheSendersOwnWordsAsTheErrorObject)
+{
+    OpenConversation();
+    desktop.sendLockFreeAt = 10 * kestrow::SendLock::kWaitMs;
+
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_TIMEOUT), Send(L"Sam", VARIANT_TRUE, VARIANT_FALSE));
+
+    common::ComPtr<IErrorInfo> info;
+    ASSERT_EQ(S_OK, ::GetErrorInfo(0, info.put()));
+    BSTR description = nullptr;
+    ASSERT_EQ(S_OK, info->GetDescription(&description));
+    const std::wstring text = description ? description : L"";
+    ::SysFreeString(description);
+    EXPECT_NE(std::wstring::npos, text.find(L"Another program was typing into the conversation window"));
+    EXPECT_NE(std::wstring::npos, text.find(L"Nothing was typed: try again"));
 }
 
 TEST_F(SendText, ForegroundWaitAcceptsTheConversationWindowAtOnce)
