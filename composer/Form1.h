@@ -120,7 +120,8 @@ class Form1
     // Set's call has returned, and the presses of Set posted while it ran are still in the queue: until the
     // window's own kSetCallReturned, posted after the call, comes back, a press of Set is dropped.
     bool m_queuedPressesDropped = false;
-    static constexpr UINT kSetCallReturned = WM_APP + 0x43;
+    // Past the accessible objects' own messages to the window (WM_APP + 0x42 and + 0x43).
+    static constexpr UINT kSetCallReturned = WM_APP + 0x44;
     bool m_closeAsked = false;
     // The DPI every place, size and font is made at: the monitor's.
     int m_dpi = 0;
