@@ -129,12 +129,6 @@ Token TokenAt(const std::wstring& name, size_t at, NameStyle& style)
 
 } // namespace
 
-COLORREF ColourOfNumber(int number)
-{
-    const ColourCode* colour = ColourCodeOfNumber(number);
-    return colour ? colour->Colour() : ::GetSysColor(COLOR_WINDOWTEXT);
-}
-
 std::vector<NameRun> ParseName(const std::wstring& name)
 {
     std::vector<NameRun> runs;
@@ -186,6 +180,27 @@ int NextEmoticon(const std::wstring& name, size_t& at)
             return token.emoticon;
     }
     return -1;
+}
+
+bool IsSpace(wchar_t unit)
+{
+    switch (unit)
+    {
+    case 0x0009:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return unit >= 0x2000 && unit <= 0x200A;
+    }
 }
 
 std::wstring PlainName(const std::vector<NameRun>& runs)

@@ -3,8 +3,9 @@
 #include "Codes.h"
 #include "NameRuns.h"
 
-#include <cwctype>
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace vestrel
 {
@@ -89,36 +90,127 @@ NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, To
     return change;
 }
 
+// The colour in effect where a stretch that starts at `place` begins (-1: none).
+int ColourAt(const std::wstring& name, size_t place)
+{
+    TokenReader reader(name);
+    reader.SkipTo(place);
+    return reader.Colour();
+}
+
+// A code the rewriting of a stretch leaves out: where it stood in the name, and the place in the result where
+// the text on either side of it now meets.
+struct LeftOut
+{
+    size_t from;
+    size_t meeting;
+};
+
+// Whether each place (in order) is one where a token of `text` starts; the first that is not, or npos.
+size_t FirstInsideAToken(const std::wstring& text, const std::vector<LeftOut>& leftOut)
+{
+    size_t at = 0;
+    for (size_t i = 0; i < leftOut.size(); ++i)
+    {
+        while (at < leftOut[i].meeting)
+            at += TokenOf(text, at).length;
+        if (at != leftOut[i].meeting)
+            return i;
+    }
+    return std::wstring::npos;
+}
+
+// A stretch rewritten by make(keep, leftOut), which leaves codes out of it (keep(at) says whether the code at
+// `at` of the name must stay; each one left out goes into leftOut). A code stays when the text on either side
+// of it would otherwise read as one code or shortcut ("\u00B7$", "(!FB)", "4" would read "\u00B7$4", and ":",
+// "(!FB)", ")" a smile): the letters around it stay letters, and removing the codes again changes nothing.
+template <class Make> NameChange KeepingNeighboursApart(Make&& make)
+{
+    std::vector<size_t> kept;
+    for (;;)
+    {
+        std::vector<LeftOut> leftOut;
+        const auto keep = [&](size_t at) { return std::find(kept.begin(), kept.end(), at) != kept.end(); };
+        NameChange change = make(keep, leftOut);
+        const size_t joined = FirstInsideAToken(change.name, leftOut);
+        if (joined == std::wstring::npos)
+            return change;
+        kept.push_back(leftOut[joined].from);
+    }
+}
+
+// The rest of a name from `at` after the code of `colour`. A colour code followed by a digit can read as
+// another, longer one ("\u00B7$1" and "2" read as "\u00B7$12"): such digits go before the code, in the colour
+// before them, since nothing can stand between them and the code without showing or changing a style.
+void AppendAfterColour(const std::wstring& name, size_t at, int colour, std::wstring& out)
+{
+    const std::wstring code = CodeOfNumber(colour);
+    while (at < name.size() && TokenOf(code + name[at], 0).length > code.size())
+    {
+        const size_t length = TokenOf(name, at).length;
+        out.append(name, at, length);
+        at += length;
+    }
+    if (ShowsBeforeAColourCode(name, at))
+        out += code;
+    out.append(name, at, std::wstring::npos);
+}
+
 } // namespace
 
 NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end)
 {
-    TokenReader reader(name);
-    size_t letters = 0;
-    NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
-            if (token.kind == NameToken::Kind::ColourCode)
-                return;
-            if (token.kind == NameToken::Kind::Text && !std::iswspace(text[0]))
-                out += CodeOfNumber(kRainbow[letters++ % std::size(kRainbow)]);
-            out += text;
-        });
-    if (letters > 0 && ShowsBeforeAColourCode(name, reader.At()))
-        change.name += CodeOfNumber(reader.Colour() >= 0 ? reader.Colour() : kNoColour);
-    change.name.append(name, reader.At(), std::wstring::npos);
-    return change;
+    return KeepingNeighboursApart([&](const auto& keep, std::vector<LeftOut>& leftOut) {
+        TokenReader reader(name);
+        size_t letters = 0;
+        int shown =
+            -2; // the colour in effect at the end of the new stretch, once it is not the one before it
+        NameChange change = RewriteStretch(
+            name, start, end, reader,
+            [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+                if (token.kind == NameToken::Kind::ColourCode && !keep(reader.At() - token.length))
+                {
+                    leftOut.push_back(LeftOut{reader.At() - token.length, out.size()});
+                    return;
+                }
+                if (token.kind == NameToken::Kind::ColourCode)
+                    shown = token.colour;
+                if (token.kind == NameToken::Kind::Text && !IsSpace(text[0]))
+                {
+                    shown = kRainbow[letters++ % std::size(kRainbow)];
+                    out += CodeOfNumber(shown);
+                }
+                out += text;
+            });
+        // Where the stretch's codes went and no letter took one, the colour after it is put back only if it
+        // differs from the one the stretch now ends in.
+        const int after = reader.Colour() >= 0 ? reader.Colour() : kNoColour;
+        const bool differs = shown == -2 ? ColourAt(name, change.start) != reader.Colour() : shown != after;
+        if ((letters > 0 || differs) && ShowsBeforeAColourCode(name, reader.At()))
+            AppendAfterColour(name, reader.At(), after, change.name);
+        else
+            change.name.append(name, reader.At(), std::wstring::npos);
+        return change;
+    });
 }
 
 NameChange RemoveCodes(const std::wstring& name, size_t start, size_t end)
 {
-    TokenReader reader(name);
-    NameChange change = RewriteStretch(
-        name, start, end, reader, [](const NameToken& token, const std::wstring& text, std::wstring& out) {
-            if (token.kind == NameToken::Kind::Text || token.kind == NameToken::Kind::Emoticon)
-                out += text;
-        });
-    change.name.append(name, reader.At(), std::wstring::npos);
-    return change;
+    return KeepingNeighboursApart([&](const auto& keep, std::vector<LeftOut>& leftOut) {
+        TokenReader reader(name);
+        NameChange change =
+            RewriteStretch(name, start, end, reader,
+                           [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+                               const size_t at = reader.At() - token.length;
+                               if (token.kind == NameToken::Kind::Text ||
+                                   token.kind == NameToken::Kind::Emoticon || keep(at))
+                                   out += text;
+                               else
+                                   leftOut.push_back(LeftOut{at, out.size()});
+                           });
+        change.name.append(name, reader.At(), std::wstring::npos);
+        return change;
+    });
 }
 
 } // namespace vestrel
