@@ -106,36 +106,43 @@ struct LeftOut
     size_t meeting;
 };
 
-// Whether each place (in order) is one where a token of `text` starts; the first that is not, or npos.
-size_t FirstInsideAToken(const std::wstring& text, const std::vector<LeftOut>& leftOut)
+// The codes left out where the text on either side now reads as one token (a code or a shortcut): of those
+// left out at one place, the first.
+std::vector<size_t> JoiningTokens(const std::wstring& text, const std::vector<LeftOut>& leftOut)
 {
+    std::vector<size_t> joining;
     size_t at = 0;
-    for (size_t i = 0; i < leftOut.size(); ++i)
+    for (const LeftOut& code : leftOut)
     {
-        while (at < leftOut[i].meeting)
+        while (at < code.meeting)
             at += TokenOf(text, at).length;
-        if (at != leftOut[i].meeting)
-            return i;
+        if (at != code.meeting)
+        {
+            joining.push_back(code.from);
+            at = code.meeting; // read on from there, as the result will once that code stands there
+        }
     }
-    return std::wstring::npos;
+    return joining;
 }
 
 // A stretch rewritten by make(keep, leftOut), which leaves codes out of it (keep(at) says whether the code at
 // `at` of the name must stay; each one left out goes into leftOut). A code stays when the text on either side
 // of it would otherwise read as one code or shortcut ("\u00B7$", "(!FB)", "4" would read "\u00B7$4", and ":",
 // "(!FB)", ")" a smile): the letters around it stay letters, and removing the codes again changes nothing.
+// Each round keeps one code at every place that needs one, so a name needs few rounds.
 template <class Make> NameChange KeepingNeighboursApart(Make&& make)
 {
-    std::vector<size_t> kept;
+    std::vector<size_t> kept; // in order
     for (;;)
     {
         std::vector<LeftOut> leftOut;
-        const auto keep = [&](size_t at) { return std::find(kept.begin(), kept.end(), at) != kept.end(); };
+        const auto keep = [&](size_t at) { return std::binary_search(kept.begin(), kept.end(), at); };
         NameChange change = make(keep, leftOut);
-        const size_t joined = FirstInsideAToken(change.name, leftOut);
-        if (joined == std::wstring::npos)
+        const std::vector<size_t> joining = JoiningTokens(change.name, leftOut);
+        if (joining.empty())
             return change;
-        kept.push_back(leftOut[joined].from);
+        kept.insert(kept.end(), joining.begin(), joining.end());
+        std::sort(kept.begin(), kept.end());
     }
 }
 
@@ -163,29 +170,34 @@ NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end)
     return KeepingNeighboursApart([&](const auto& keep, std::vector<LeftOut>& leftOut) {
         TokenReader reader(name);
         size_t letters = 0;
-        int shown =
-            -2; // the colour in effect at the end of the new stretch, once it is not the one before it
-        NameChange change = RewriteStretch(
-            name, start, end, reader,
-            [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
-                if (token.kind == NameToken::Kind::ColourCode && !keep(reader.At() - token.length))
-                {
-                    leftOut.push_back(LeftOut{reader.At() - token.length, out.size()});
-                    return;
-                }
-                if (token.kind == NameToken::Kind::ColourCode)
-                    shown = token.colour;
-                if (token.kind == NameToken::Kind::Text && !IsSpace(text[0]))
-                {
-                    shown = kRainbow[letters++ % std::size(kRainbow)];
-                    out += CodeOfNumber(shown);
-                }
-                out += text;
-            });
-        // Where the stretch's codes went and no letter took one, the colour after it is put back only if it
-        // differs from the one the stretch now ends in.
+        bool setsColour = false; // whether the new stretch sets a colour, by a letter's code or a code kept
+        int endsIn = -1;         // the colour it sets last
+        NameChange change =
+            RewriteStretch(name, start, end, reader,
+                           [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+                               const size_t at = reader.At() - token.length;
+                               if (token.kind == NameToken::Kind::ColourCode && !keep(at))
+                               {
+                                   leftOut.push_back(LeftOut{at, out.size()});
+                                   return;
+                               }
+                               if (token.kind == NameToken::Kind::ColourCode)
+                               {
+                                   setsColour = true;
+                                   endsIn = token.colour;
+                               }
+                               if (token.kind == NameToken::Kind::Text && !IsSpace(text[0]))
+                               {
+                                   setsColour = true;
+                                   endsIn = kRainbow[letters++ % std::size(kRainbow)];
+                                   out += CodeOfNumber(endsIn);
+                               }
+                               out += text;
+                           });
+        // After letters the colour comes back; where only the stretch's colour codes went, it comes back if
+        // it is not the one in effect before the stretch.
         const int after = reader.Colour() >= 0 ? reader.Colour() : kNoColour;
-        const bool differs = shown == -2 ? ColourAt(name, change.start) != reader.Colour() : shown != after;
+        const bool differs = setsColour ? endsIn != after : ColourAt(name, change.start) != reader.Colour();
         if ((letters > 0 || differs) && ShowsBeforeAColourCode(name, reader.At()))
             AppendAfterColour(name, reader.At(), after, change.name);
         else
