@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
 """Writes the fuzz target's seed corpus (tests/fuzz/corpus/): one file per name and stretch, in the layout
-NamesFuzzer.cpp reads (start, end, a run of colours, then the name's UTF-16 units). Run it again after
-changing the table; the files are kept in the repository."""
+NamesFuzzer.cpp reads (start, end, a frame, a gradient, then the name's UTF-16 units). Run it again after
+changing the table; the files are kept in the repository, beside the inputs the fuzzer found (found-*),
+which are kept as it wrote them."""
 import os
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DOT = "\u00b7"
 OUT = 0x8000  # a stretch place with this bit is taken as it is, past the name's end
+PRESETS = 6  # the gradient presets; a run of [PRESET | n] is preset n
+PRESET = 0x80
+FRAMES = 8
 
-# name of the file, the name, start, end, the run's places in the palette's table
+# name of the file, the name, start, end, the run's places in the palette's table (or a preset); the frames
+# are taken in turn
 SEEDS = [
     ("plain", "Sam", 0, 3, [4, 9, 3]),
     ("plain-part", "Sammy", 1, 4, [6, 2, 14]),
@@ -50,7 +55,11 @@ SEEDS = [
     ("empty-name", "", 0, 0, [4, 9]),
     ("run-of-ten", "abcdefghijklmnop", 0, 16, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]),
     ("run-fewer-letters", "ab", 0, 2, [0, 1, 2, 3, 4, 5, 6, 7, 8, 9]),
-    ("night-digits", "Night 2020 (!FI)9", 0, 5, [1, 6, 2]),
+    ("night-digits", "Night 2020 (!FI)9", 0, 5, [PRESET | 5]),
+    ("sunset", "Sammy", 0, 5, [PRESET | 0]),
+    ("ocean-digits", "Sea 2020", 0, 3, [PRESET | 1]),
+    ("fire-fewer-letters", "Hi", 0, 2, [PRESET | 4]),
+    ("frame-beside-shortcut-halves", ":-Sam(", 2, 5, [PRESET | 3]),
     ("high-units", "\uffff\ufffe\ufeff\u00b7$\u0000", 0, 6, [4, 9]),
 ]
 
@@ -58,9 +67,10 @@ SEEDS = [
 def main():
     corpus = os.path.join(HERE, "corpus")
     os.makedirs(corpus, exist_ok=True)
-    for file, name, start, end, run in SEEDS:
+    for i, (file, name, start, end, run) in enumerate(SEEDS):
         units = name.encode("utf-16-le", "surrogatepass")
-        data = struct.pack("<HHB", start, end, len(run) - 2) + bytes(run) + units
+        gradient = bytes(run) if run[0] & PRESET else bytes([len(run) - 2] + run)
+        data = struct.pack("<HHB", start, end, i % FRAMES) + gradient + units
         with open(os.path.join(corpus, file), "wb") as f:
             f.write(data)
 

@@ -147,6 +147,16 @@ size_t TokenAtOrAfter(const Reading& reading, size_t place)
     return i;
 }
 
+// The texts of the tokens of one kind, in order.
+std::vector<std::wstring> Tokens(const std::wstring& name, const Reading& reading, NameToken::Kind kind)
+{
+    std::vector<std::wstring> texts;
+    for (size_t i = 0; i < reading.tokens.size(); ++i)
+        if (reading.tokens[i].kind == kind)
+            texts.push_back(name.substr(reading.starts[i], reading.tokens[i].length));
+    return texts;
+}
+
 bool IsDigit(wchar_t unit)
 {
     return unit >= L'0' && unit <= L'9';
@@ -257,6 +267,15 @@ void CheckChange(const char* what, ChangeKind kind, const std::wstring& name, si
     }
     if (rest != before.tokens.size())
         Fail(what, "the result after the changed stretch is not the name's rest", name, start, end, &change);
+
+    // No shortcut is made or lost, and a change that is not about codes makes or loses none.
+    if (Tokens(result, after, NameToken::Kind::Emoticon) != Tokens(name, before, NameToken::Kind::Emoticon))
+        Fail(what, "the result's pictures are not the name's", name, start, end, &change);
+    if (kind == ChangeKind::Other && (Tokens(result, after, NameToken::Kind::StyleCode) !=
+                                          Tokens(name, before, NameToken::Kind::StyleCode) ||
+                                      Tokens(result, after, NameToken::Kind::ColourCode) !=
+                                          Tokens(name, before, NameToken::Kind::ColourCode)))
+        Fail(what, "the result's codes are not the name's", name, start, end, &change);
 
     if (!(CountSurrogates(result) == CountSurrogates(name)))
         Fail(what, "surrogate pairs or lone surrogates were made or lost", name, start, end, &change);

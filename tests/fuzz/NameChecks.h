@@ -30,6 +30,8 @@ enum class ChangeKind
 //   after `end`), token for token, but for one colour code a colour change puts in to bring back the colour
 //   in effect there; each letter and picture there keeps the colour it had (digits a colour code cannot stand
 //   before aside, see CheckChange);
+// - the result's pictures are the name's, in order, and a change of the Other kind keeps the name's codes
+// too;
 // - surrogate pairs and lone surrogates are the name's, in number;
 // - a colour change leaves the name without codes as it was, and a removal leaves nothing more to remove;
 // - an empty stretch changes nothing.

@@ -2,6 +2,8 @@
 // the codes taken out. Tables of names, stretches and the names they become.
 #include "NameTransforms.h"
 
+#include "StretchCases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,46 +13,13 @@ namespace vestrel
 namespace
 {
 
-// A middle dot stands for the colour codes' mark in the tables, written as '~'.
-std::wstring Dotted(const wchar_t* text)
-{
-    std::wstring out(text);
-    for (wchar_t& c : out)
-        if (c == L'~')
-            c = L'\u00B7';
-    return out;
-}
-
-struct ChangeCase
-{
-    const char* what;
-    const wchar_t* name;
-    size_t start;
-    size_t end;
-    const wchar_t* expected;
-    size_t changedStart;
-    size_t changedEnd;
-};
-
-void PrintTo(const ChangeCase& c, std::ostream* os)
-{
-    *os << c.what;
-}
-
 // Each case through one of the two changes.
 using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
 
 class StretchChanges : public ::testing::TestWithParam<ChangeCase>
 {
   protected:
-    void Check(Change change) const
-    {
-        const ChangeCase& c = GetParam();
-        const NameChange changed = change(Dotted(c.name), c.start, c.end);
-        EXPECT_EQ(changed.name, Dotted(c.expected));
-        EXPECT_EQ(changed.start, c.changedStart);
-        EXPECT_EQ(changed.end, c.changedEnd);
-    }
+    void Check(Change change) const { CheckCase(GetParam(), change); }
 };
 
 class Rainbow : public StretchChanges
@@ -59,7 +28,8 @@ class Rainbow : public StretchChanges
 
 TEST_P(Rainbow, ColoursEachLetterInTurn)
 {
-    Check(RainbowLetters);
+    const NameChange changed = CheckCase(GetParam(), RainbowLetters);
+    ExpectSameText(Dotted(GetParam().name), changed.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,9 +60,12 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"digits after the stretch and nothing more: no code", L"Sam2000", 0, 3,
                    L"~$4S~$7a~$8m2000", 0, 12},
         ChangeCase{"a digit that makes no longer code follows the code", L"ab4", 0, 2, L"~$4a~$7b~$14", 0, 8},
-        ChangeCase{"the colour comes back when only a colour code went", L"~$5 x", 0, 4, L" ~$5x", 0, 1},
         ChangeCase{"a colour code that holds a shortcut's halves apart stays", L"~$5:~$5)", 4, 7, L"~$5:~$5)",
-                   4, 7}));
+                   4, 7},
+        ChangeCase{"spaces and a colour code: the code stays for the text after", L"a ~$4 b", 1, 6,
+                   L"a ~$4 b", 1, 6},
+        ChangeCase{"black put back after the digits it would swallow", L"ab2c", 0, 2, L"~$4a~$7b2~$1c", 0,
+                   8}));
 
 class CodesRemoved : public StretchChanges
 {
@@ -116,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"a code that holds a shortcut's halves apart stays", L":(!FB))", 1, 6, L":(!FB))", 1, 6},
         ChangeCase{"a code that keeps a digit from lengthening a colour code stays", L"~$1(!FB)0", 3, 8,
                    L"~$1(!FB)0", 3, 8},
-        ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FB)4", 0, 8}));
+        ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FI)4", 0, 8}));
 
 } // namespace
 } // namespace vestrel

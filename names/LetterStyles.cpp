@@ -1,0 +1,182 @@
+#include "Decorations.h"
+
+#include "CaseMapping.h"
+#include "StretchRewrite.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vestrel
+{
+namespace
+{
+
+bool IsHighSurrogate(wchar_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool IsLowSurrogate(wchar_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Whether `mapped` can stand for the text token `text`: as long, and a surrogate pair where the token is one
+// and nowhere else, so that the tokens of the name stay where they were.
+bool StandsFor(const std::wstring& mapped, const std::wstring& text)
+{
+    if (mapped.size() != text.size())
+        return false;
+    if (text.size() == 2)
+        return IsHighSurrogate(mapped[0]) && IsLowSurrogate(mapped[1]);
+    return !IsHighSurrogate(mapped[0]) && !IsLowSurrogate(mapped[0]);
+}
+
+// The text tokens of a stretch in one case, token by token in order. The system maps the text of the whole
+// stretch in one call; where that changes the text's length, each token is mapped on its own instead.
+class MappedLetters
+{
+  public:
+    MappedLetters(const std::wstring& name, size_t start, size_t end, bool upper) : m_upper(upper)
+    {
+        TokenReader reader(name);
+        reader.SkipTo(start);
+        std::wstring letters;
+        while (!reader.AtEnd() && reader.At() < end)
+        {
+            const size_t at = reader.At();
+            const NameToken token = reader.Next();
+            if (token.kind == NameToken::Kind::Text)
+                letters.append(name, at, token.length);
+        }
+        m_mapped = MapCase(letters, upper);
+        m_whole = m_mapped.size() == letters.size();
+    }
+
+    // The next text token of the stretch as mapped, or as it is where the mapping cannot stand for it.
+    std::wstring Next(const std::wstring& text)
+    {
+        std::wstring mapped = m_whole ? m_mapped.substr(m_at, text.size()) : MapCase(text, m_upper);
+        m_at += text.size();
+        return StandsFor(mapped, text) ? mapped : text;
+    }
+
+  private:
+    bool m_upper;
+    bool m_whole;
+    std::wstring m_mapped;
+    size_t m_at = 0;
+};
+
+// Where letters in their new case would make a code or a shortcut with their neighbours ("(h)" in upper case
+// reads as the picture "(H)", "(!Fb)" as the bold code), the letters there keep the case they had, so that
+// the name reads token by token as before. The change has the name's length, token for token.
+void KeepTokens(const std::wstring& name, NameChange& change)
+{
+    std::wstring& changed = change.name;
+    const size_t reach = LongestToken() - 1;
+    TokenReader reader(name);
+    reader.SkipTo(change.start > reach ? change.start - reach : 0);
+    std::vector<size_t> recent; // the starts of the last tokens found as they were, the latest last
+    size_t at = reader.At();
+    while (at < change.end)
+    {
+        const NameToken was = TokenOf(name, at);
+        const NameToken now = TokenOf(changed, at);
+        if (now.kind == was.kind && now.length == was.length)
+        {
+            if (recent.size() > reach)
+                recent.erase(recent.begin());
+            recent.push_back(at);
+            at += was.length;
+            continue;
+        }
+        // A token misread here holds a changed letter: putting back what it covers can only make the tokens
+        // before it read as they did, so reading goes on from the earliest that could reach here.
+        const size_t span = std::max(now.length, was.length);
+        changed.replace(at, span, name, at, span);
+        while (!recent.empty() && recent.front() + reach < at)
+            recent.erase(recent.begin());
+        if (!recent.empty())
+        {
+            at = recent.front();
+            recent.clear();
+        }
+    }
+}
+
+// The stretch with each text token as pick(text) gives it; codes and shortcuts stay as written.
+template <class Pick>
+NameChange ChangeLetters(const std::wstring& name, size_t start, size_t end, Pick&& pick)
+{
+    TokenReader reader(name);
+    NameChange change = RewriteStretch(
+        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+            out += token.kind == NameToken::Kind::Text ? pick(text) : text;
+        });
+    change.name.append(name, reader.At(), std::wstring::npos);
+    KeepTokens(name, change);
+    return change;
+}
+
+NameChange InOneCase(const std::wstring& name, size_t start, size_t end, bool upper)
+{
+    MappedLetters mapped(name, start, end, upper);
+    return ChangeLetters(name, start, end, [&](const std::wstring& text) { return mapped.Next(text); });
+}
+
+} // namespace
+
+NameChange UpperCaseLetters(const std::wstring& name, size_t start, size_t end)
+{
+    return InOneCase(name, start, end, true);
+}
+
+NameChange LowerCaseLetters(const std::wstring& name, size_t start, size_t end)
+{
+    return InOneCase(name, start, end, false);
+}
+
+// A letter is a character whose upper and lower case differ: the same test on every system.
+NameChange AlternatingLetters(const std::wstring& name, size_t start, size_t end)
+{
+    MappedLetters upper(name, start, end, true);
+    MappedLetters lower(name, start, end, false);
+    size_t letters = 0;
+    return ChangeLetters(name, start, end, [&](const std::wstring& text) {
+        std::wstring up = upper.Next(text);
+        std::wstring low = lower.Next(text);
+        if (up == low)
+            return text;
+        return letters++ % 2 == 0 ? low : up;
+    });
+}
+
+// The space between two neighbours goes straight after the first, before any codes between them, so that it
+// takes none of the styles or colours that start at the second.
+NameChange SpacedLetters(const std::wstring& name, size_t start, size_t end)
+{
+    TokenReader reader(name);
+    bool any = false;        // a character or a shortcut of the stretch is written
+    bool afterSpace = false; // the last of them is a space
+    size_t afterLast = 0;    // where in the result the last of them ends
+    NameChange change = RewriteStretch(
+        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+            if (token.kind == NameToken::Kind::StyleCode || token.kind == NameToken::Kind::ColourCode)
+            {
+                out += text;
+                return;
+            }
+            const bool space = token.kind == NameToken::Kind::Text && IsSpace(text[0]);
+            if (any && !afterSpace && !space)
+                out.insert(afterLast, 1, L' ');
+            out += text;
+            any = true;
+            afterSpace = space;
+            afterLast = out.size();
+        });
+    change.name.append(name, reader.At(), std::wstring::npos);
+    return change;
+}
+
+} // namespace vestrel

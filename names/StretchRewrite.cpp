@@ -1,0 +1,54 @@
+#include "StretchRewrite.h"
+
+#include "Codes.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace vestrel
+{
+
+const wchar_t* CodeOfNumber(int number)
+{
+    const ColourCode* colour = ColourCodeOfNumber(number);
+    return colour ? colour->code : L"";
+}
+
+size_t LongestToken()
+{
+    static const size_t longest = [] {
+        size_t length = 0;
+        for (const StyleCode& code : kStyleCodes)
+            length = std::max(length, std::wcslen(code.code));
+        for (const ColourCode& code : kColourCodes)
+            length = std::max(length, std::wcslen(code.code));
+        for (const EmoticonCode& code : kEmoticonCodes)
+            length = std::max(length, std::wcslen(code.shortcut));
+        return length;
+    }();
+    return longest;
+}
+
+// Reading from every place near the end, token starts or not, errs only towards yes.
+bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at)
+{
+    const size_t back = std::min(out.size(), LongestToken() - 1);
+    std::wstring window(out, out.size() - back, back);
+    window.append(next, at, LongestToken() - 1);
+    for (size_t i = 0; i < back; ++i)
+        if (i + TokenOf(window, i).length > back)
+            return true;
+    return false;
+}
+
+NameChange Unchanged(const std::wstring& name, size_t start, size_t end)
+{
+    TokenReader reader(name);
+    reader.SkipTo(start);
+    NameChange change{name, reader.At(), reader.At()};
+    reader.SkipTo(end);
+    change.end = reader.At();
+    return change;
+}
+
+} // namespace vestrel
