@@ -25,14 +25,19 @@ std::vector<int> ColoursOf(const GradientPreset& preset)
                             preset.colours.begin() + static_cast<std::ptrdiff_t>(preset.count));
 }
 
-// With fewer letters than colours, the first colours of the run are used.
+// With fewer letters than colours, the first colours of the run are used. A number no colour code carries is
+// passed over: it would write no code.
 NameChange ColourGradient(const std::wstring& name, size_t start, size_t end, const std::vector<int>& colours)
 {
-    if (colours.empty())
+    std::vector<int> run;
+    for (int colour : colours)
+        if (*CodeOfNumber(colour))
+            run.push_back(colour);
+    if (run.empty())
         return Unchanged(name, start, end);
     return ColourLetters(name, start, end, [&](size_t letter, size_t letters) {
-        const unsigned long long used = std::min(colours.size(), letters);
-        return colours[static_cast<size_t>(letter * used / letters)];
+        const unsigned long long used = std::min(run.size(), letters);
+        return run[static_cast<size_t>(letter * used / letters)];
     });
 }
 

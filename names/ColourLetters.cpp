@@ -2,6 +2,8 @@
 
 #include "StretchRewrite.h"
 
+#include <string_view>
+
 namespace vestrel
 {
 namespace
@@ -64,7 +66,7 @@ class ColourWriter
     }
 
     // Writes `text`, what the name has at `at`.
-    void Put(std::wstring& out, const std::wstring& text, size_t at)
+    void Put(std::wstring& out, std::wstring_view text, size_t at)
     {
         KeepApart(out, at);
         out += text;
@@ -83,7 +85,7 @@ class ColourWriter
             while (at < m_name.size() && LengthensCode(code, m_name[at]))
                 ++at;
             if (at > from)
-                Put(change.name, m_name.substr(from, at - from), from);
+                Put(change.name, std::wstring_view(m_name.data() + from, at - from), from);
             if (ShowsBeforeAColourCode(m_name, at))
             {
                 change.name += code;
@@ -138,7 +140,8 @@ NameChange ColourLetters(const std::wstring& name, size_t start, size_t end,
     ColourWriter writer(name, reader.Colour());
     size_t letter = 0;
     NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+        name, start, end, reader,
+        [&](const NameToken& token, std::wstring_view text, std::wstring& out) {
             if (token.kind == NameToken::Kind::ColourCode)
             {
                 writer.Drop(token.colour);
@@ -151,7 +154,8 @@ NameChange ColourLetters(const std::wstring& name, size_t start, size_t end,
                     writer.Code(out, colour, text[0]);
             }
             writer.Put(out, text, reader.At() - token.length);
-        });
+        },
+        LongestToken() + 1); // a letter and the code before it
     writer.Finish(reader, change);
     return change;
 }

@@ -4,7 +4,8 @@
 #include "StretchRewrite.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
+#include <string_view>
 
 namespace vestrel
 {
@@ -23,7 +24,7 @@ bool IsLowSurrogate(wchar_t c)
 
 // Whether `mapped` can stand for the text token `text`: as long, and a surrogate pair where the token is one
 // and nowhere else, so that the tokens of the name stay where they were.
-bool StandsFor(const std::wstring& mapped, const std::wstring& text)
+bool StandsFor(std::wstring_view mapped, std::wstring_view text)
 {
     if (mapped.size() != text.size())
         return false;
@@ -32,40 +33,53 @@ bool StandsFor(const std::wstring& mapped, const std::wstring& text)
     return !IsHighSurrogate(mapped[0]) && !IsLowSurrogate(mapped[0]);
 }
 
-// The text tokens of a stretch in one case, token by token in order. The system maps the text of the whole
-// stretch in one call; where that changes the text's length, each token is mapped on its own instead.
+// The text of a stretch's text tokens, one after the other.
+std::wstring LettersOf(const std::wstring& name, size_t start, size_t end)
+{
+    TokenReader reader(name);
+    reader.SkipTo(start);
+    std::wstring letters;
+    letters.reserve(end > reader.At() ? end - reader.At() : 0);
+    while (!reader.AtEnd() && reader.At() < end)
+    {
+        const size_t at = reader.At();
+        if (reader.Next().kind == NameToken::Kind::Text)
+            letters.append(name, at, reader.At() - at);
+    }
+    return letters;
+}
+
+// The text tokens of a stretch in one case, token by token in order. The system maps the text of them all in
+// one call; where that changes the text's length, each token is mapped on its own instead.
 class MappedLetters
 {
   public:
-    MappedLetters(const std::wstring& name, size_t start, size_t end, bool upper) : m_upper(upper)
+    MappedLetters(const std::wstring& letters, bool upper)
+        : m_upper(upper), m_mapped(MapCase(letters, upper)), m_whole(m_mapped.size() == letters.size())
     {
-        TokenReader reader(name);
-        reader.SkipTo(start);
-        std::wstring letters;
-        while (!reader.AtEnd() && reader.At() < end)
-        {
-            const size_t at = reader.At();
-            const NameToken token = reader.Next();
-            if (token.kind == NameToken::Kind::Text)
-                letters.append(name, at, token.length);
-        }
-        m_mapped = MapCase(letters, upper);
-        m_whole = m_mapped.size() == letters.size();
     }
 
     // The next text token of the stretch as mapped, or as it is where the mapping cannot stand for it.
-    std::wstring Next(const std::wstring& text)
+    std::wstring_view Next(std::wstring_view text)
     {
-        std::wstring mapped = m_whole ? m_mapped.substr(m_at, text.size()) : MapCase(text, m_upper);
+        std::wstring_view mapped;
+        if (m_whole)
+            mapped = std::wstring_view(m_mapped.data() + m_at, text.size());
+        else
+        {
+            m_single = MapCase(std::wstring(text), m_upper);
+            mapped = m_single;
+        }
         m_at += text.size();
         return StandsFor(mapped, text) ? mapped : text;
     }
 
   private:
     bool m_upper;
-    bool m_whole;
     std::wstring m_mapped;
+    bool m_whole;
     size_t m_at = 0;
+    std::wstring m_single; // the last token mapped on its own
 };
 
 // Where letters in their new case would make a code or a shortcut with their neighbours ("(h)" in upper case
@@ -77,17 +91,20 @@ void KeepTokens(const std::wstring& name, NameChange& change)
     const size_t reach = LongestToken() - 1;
     TokenReader reader(name);
     reader.SkipTo(change.start > reach ? change.start - reach : 0);
-    std::vector<size_t> recent; // the starts of the last tokens found as they were, the latest last
+    // The starts of the last tokens found as they were, as many as could reach the place read: a ring.
+    std::array<size_t, 8> recent{};
+    size_t found = 0;
     size_t at = reader.At();
     while (at < change.end)
     {
-        const NameToken was = TokenOf(name, at);
-        const NameToken now = TokenOf(changed, at);
+        // A place where neither text can begin a code or a shortcut reads as one character in both.
+        const bool plain =
+            !CanStartToken(name[at]) && !CanStartToken(changed[at]) && !IsHighSurrogate(name[at]);
+        const NameToken was = plain ? NameToken{NameToken::Kind::Text, 1, -1} : TokenOf(name, at);
+        const NameToken now = plain ? was : TokenOf(changed, at);
         if (now.kind == was.kind && now.length == was.length)
         {
-            if (recent.size() > reach)
-                recent.erase(recent.begin());
-            recent.push_back(at);
+            recent[found++ % recent.size()] = at;
             at += was.length;
             continue;
         }
@@ -95,12 +112,15 @@ void KeepTokens(const std::wstring& name, NameChange& change)
         // before it read as they did, so reading goes on from the earliest that could reach here.
         const size_t span = std::max(now.length, was.length);
         changed.replace(at, span, name, at, span);
-        while (!recent.empty() && recent.front() + reach < at)
-            recent.erase(recent.begin());
-        if (!recent.empty())
+        for (size_t back = std::min(found, reach); back > 0; --back)
         {
-            at = recent.front();
-            recent.clear();
+            const size_t earlier = recent[(found - back) % recent.size()];
+            if (earlier + reach >= at)
+            {
+                at = earlier;
+                found -= back;
+                break;
+            }
         }
     }
 }
@@ -111,7 +131,7 @@ NameChange ChangeLetters(const std::wstring& name, size_t start, size_t end, Pic
 {
     TokenReader reader(name);
     NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+        name, start, end, reader, [&](const NameToken& token, std::wstring_view text, std::wstring& out) {
             out += token.kind == NameToken::Kind::Text ? pick(text) : text;
         });
     change.name.append(name, reader.At(), std::wstring::npos);
@@ -121,8 +141,8 @@ NameChange ChangeLetters(const std::wstring& name, size_t start, size_t end, Pic
 
 NameChange InOneCase(const std::wstring& name, size_t start, size_t end, bool upper)
 {
-    MappedLetters mapped(name, start, end, upper);
-    return ChangeLetters(name, start, end, [&](const std::wstring& text) { return mapped.Next(text); });
+    MappedLetters mapped(LettersOf(name, start, end), upper);
+    return ChangeLetters(name, start, end, [&](std::wstring_view text) { return mapped.Next(text); });
 }
 
 } // namespace
@@ -140,15 +160,16 @@ NameChange LowerCaseLetters(const std::wstring& name, size_t start, size_t end)
 // A letter is a character whose upper and lower case differ: the same test on every system.
 NameChange AlternatingLetters(const std::wstring& name, size_t start, size_t end)
 {
-    MappedLetters upper(name, start, end, true);
-    MappedLetters lower(name, start, end, false);
-    size_t letters = 0;
-    return ChangeLetters(name, start, end, [&](const std::wstring& text) {
-        std::wstring up = upper.Next(text);
-        std::wstring low = lower.Next(text);
+    const std::wstring letters = LettersOf(name, start, end);
+    MappedLetters upper(letters, true);
+    MappedLetters lower(letters, false);
+    size_t count = 0;
+    return ChangeLetters(name, start, end, [&](std::wstring_view text) {
+        const std::wstring_view up = upper.Next(text);
+        const std::wstring_view low = lower.Next(text);
         if (up == low)
             return text;
-        return letters++ % 2 == 0 ? low : up;
+        return count++ % 2 == 0 ? low : up;
     });
 }
 
@@ -161,7 +182,8 @@ NameChange SpacedLetters(const std::wstring& name, size_t start, size_t end)
     bool afterSpace = false; // the last of them is a space
     size_t afterLast = 0;    // where in the result the last of them ends
     NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+        name, start, end, reader,
+        [&](const NameToken& token, std::wstring_view text, std::wstring& out) {
             if (token.kind == NameToken::Kind::StyleCode || token.kind == NameToken::Kind::ColourCode)
             {
                 out += text;
@@ -174,7 +196,8 @@ NameChange SpacedLetters(const std::wstring& name, size_t start, size_t end)
             any = true;
             afterSpace = space;
             afterLast = out.size();
-        });
+        },
+        2);
     change.name.append(name, reader.At(), std::wstring::npos);
     return change;
 }

@@ -4,6 +4,7 @@
 #include "StretchRewrite.h"
 
 #include <iterator>
+#include <string_view>
 
 namespace vestrel
 {
@@ -33,7 +34,7 @@ NameChange RemoveCodes(const std::wstring& name, size_t start, size_t end)
         dropped.clear();
     };
     NameChange change = RewriteStretch(
-        name, start, end, reader, [&](const NameToken& token, const std::wstring& text, std::wstring& out) {
+        name, start, end, reader, [&](const NameToken& token, std::wstring_view text, std::wstring& out) {
             if (token.kind == NameToken::Kind::Text || token.kind == NameToken::Kind::Emoticon)
             {
                 keepApart(out, reader.At() - token.length);

@@ -3,6 +3,8 @@
 #include "Codes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cwchar>
 
 namespace vestrel
@@ -27,6 +29,20 @@ size_t LongestToken()
         return length;
     }();
     return longest;
+}
+
+bool CanStartToken(wchar_t c)
+{
+    static const std::array<bool, 128> ascii = [] {
+        std::array<bool, 128> starts{};
+        for (const StyleCode& code : kStyleCodes)
+            starts[static_cast<size_t>(code.code[0]) % 128] = true;
+        for (const EmoticonCode& code : kEmoticonCodes)
+            starts[static_cast<size_t>(code.shortcut[0]) % 128] = true; // all of them ASCII
+        return starts;
+    }();
+    const auto unit = static_cast<std::uint32_t>(c); // whatever the width and the sign of wchar_t
+    return c == kColourMark || (unit < ascii.size() && ascii[unit]);
 }
 
 // Reading from every place near the end, token starts or not, errs only towards yes.

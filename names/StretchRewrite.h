@@ -7,6 +7,7 @@
 #include "NameTransforms.h"
 
 #include <string>
+#include <string_view>
 
 namespace vestrel
 {
@@ -21,6 +22,9 @@ size_t LongestToken();
 // Whether a code or a shortcut would read across the end of `out` once `next` from `at` follows it: "(" and
 // "b)" read as a picture.
 bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at);
+
+// Whether a character can begin a code or a shortcut; no letter can.
+bool CanStartToken(wchar_t c);
 
 // A name read token by token, the colour in effect kept as it goes.
 class TokenReader
@@ -55,23 +59,22 @@ class TokenReader
 
 // The name with its stretch [start, end) written anew token by token: write(token, text, out) appends what
 // each token of the stretch becomes; the rest stays for the caller, the reader at its end. A stretch that
-// starts inside a code or a shortcut begins after it; one that ends inside takes it whole.
+// starts inside a code or a shortcut begins after it; one that ends inside takes it whole. `growth` is how
+// many characters the result may take for each of the name's, so that it is made once.
 template <class Write>
 NameChange RewriteStretch(const std::wstring& name, size_t start, size_t end, TokenReader& reader,
-                          Write&& write)
+                          Write&& write, size_t growth = 1)
 {
     reader.SkipTo(start);
     NameChange change;
-    change.name.reserve(name.size() + 16);
+    change.name.reserve(name.size() * growth + 16);
     change.name.assign(name, 0, reader.At());
     change.start = change.name.size();
-    std::wstring text;
     while (!reader.AtEnd() && reader.At() < end)
     {
         const size_t at = reader.At();
         const NameToken token = reader.Next();
-        text.assign(name, at, token.length);
-        write(token, text, change.name);
+        write(token, std::wstring_view(name.data() + at, token.length), change.name);
     }
     change.end = change.name.size();
     return change;

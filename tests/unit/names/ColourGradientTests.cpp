@@ -88,9 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
             {"a start inside a code begins after it", L"(!FB)abc", 2, 8, L"(!FB)~$4a~$7b~$8c", 5, 17}},
         GradientCase{kSunset,
                      {"an end inside a shortcut takes it whole", L"ab:)c", 0, 3, L"~$4a~$7b:)~$1c", 0, 10}},
-        GradientCase{
-            kSunset,
-            {"a surrogate pair is one letter", L"\U0001F600bc", 0, 4, L"~$4\U0001F600~$7b~$8c", 0, 13}},
+        GradientCase{kSunset,
+                     {"a surrogate pair is one letter",
+                      L"\xD83D\xDE00"
+                      L"bc",
+                      0, 4,
+                      L"~$4\xD83D\xDE00"
+                      L"~$7b~$8c",
+                      0, 13}},
         GradientCase{
             kSunset,
             {"more letters than colours share them out", L"abcdef", 0, 6, L"~$4ab~$7cd~$8ef", 0, 15}},
@@ -106,6 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         GradientCase{{1, 1},
                      {"where the colour in effect would take the digit, the dropped code goes back",
                       L"~$~$31x", 0, 7, L"~$1~$~$31~$1x", 0, 13}},
+        GradientCase{{4, 99, 7}, {"a number no code carries is passed over", L"ab", 0, 2, L"~$4a~$7b", 0, 8}},
         GradientCase{kSunset, {"an empty stretch changes nothing", L"abc", 1, 1, L"abc", 1, 1}},
         GradientCase{kSunset,
                      {"spaces and codes alone change nothing", L"a ~$4 b", 1, 6, L"a ~$4 b", 1, 6}}));

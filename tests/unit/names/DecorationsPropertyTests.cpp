@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,47 @@ namespace
 {
 
 const wchar_t* const kPieces[] = {
-    L"a",          L"S",        L"h",        L"H",         L"y",  L"Y",     L"\u00E9", L"\u00C9", L"0",
-    L"1",          L"2",        L"3",        L"9",         L"(",  L")",     L":",      L"-",      L"!",
-    L"F",          L"B",        L"$",        L"\u00B7",    L" ",  L"(!FB)", L"(!FI)",  L"(!F",    L"B)",
-    L"\u00B7$",    L"\u00B7$1", L"\u00B7$4", L"\u00B7$12", L":)", L"(H)",   L"(b",     L"ah)",    L"(brb)",
-    L"\U0001F600", L"\xD800",   L"\xDC00",   L"8-",        L"|",
+    L"a",
+    L"S",
+    L"h",
+    L"H",
+    L"y",
+    L"Y",
+    L"\u00E9",
+    L"\u00C9",
+    L"0",
+    L"1",
+    L"2",
+    L"3",
+    L"9",
+    L"(",
+    L")",
+    L":",
+    L"-",
+    L"!",
+    L"F",
+    L"B",
+    L"$",
+    L"\u00B7",
+    L" ",
+    L"(!FB)",
+    L"(!FI)",
+    L"(!F",
+    L"B)",
+    L"\u00B7$",
+    L"\u00B7$1",
+    L"\u00B7$4",
+    L"\u00B7$12",
+    L":)",
+    L"(H)",
+    L"(b",
+    L"ah)",
+    L"(brb)",
+    L"\xD83D\xDE00",
+    L"\xD800",
+    L"\xDC00",
+    L"8-",
+    L"|",
 };
 
 // A small generator of its own, so that every run of the test tries the same names.

@@ -22,15 +22,7 @@ TEST(CaseMapping, FollowsTheUsersLocale)
     EXPECT_EQ(MapCase(L"", false), L"");
 }
 
-using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
-
-class LetterStyle : public ::testing::TestWithParam<ChangeCase>
-{
-  protected:
-    void Check(Change change) const { CheckCase(GetParam(), change); }
-};
-
-class UpperCase : public LetterStyle
+class UpperCase : public StretchChanges
 {
 };
 
@@ -48,14 +40,20 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"a start inside a shortcut begins after it", L"(brb)x", 2, 6, L"(brb)X", 5, 6},
         ChangeCase{"an end inside a code takes it whole", L"a(!FB)b", 0, 3, L"A(!FB)b", 0, 6},
         ChangeCase{"the text after the stretch stays", L"sam", 0, 1, L"Sam", 0, 1},
-        ChangeCase{"a surrogate pair stays whole", L"a\U0001F600b", 0, 4, L"A\U0001F600B", 0, 4},
+        ChangeCase{"a surrogate pair stays whole",
+                   L"a\xD83D\xDE00"
+                   L"b",
+                   0, 4,
+                   L"A\xD83D\xDE00"
+                   L"B",
+                   0, 4},
         ChangeCase{"letters that would make a shortcut keep their case", L"(h)x", 0, 4, L"(h)X", 0, 4},
         ChangeCase{"letters that would make a code keep their case", L"(!fb)x", 0, 6, L"(!fb)X", 0, 6},
         ChangeCase{"a letter that would make a shortcut with its neighbours keeps its case", L"(h)", 1, 2,
                    L"(h)", 1, 2},
         ChangeCase{"an empty stretch changes nothing", L"sam", 1, 1, L"sam", 1, 1}));
 
-class LowerCase : public LetterStyle
+class LowerCase : public StretchChanges
 {
 };
 
@@ -71,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Stretches, LowerCase,
                                                       L"A(Y)", 0, 4, L"a(Y)", 0, 4},
                                            ChangeCase{"inside the name", L"SAM", 1, 2, L"SaM", 1, 2}));
 
-class Alternating : public LetterStyle
+class Alternating : public StretchChanges
 {
 };
 
@@ -82,15 +80,21 @@ TEST_P(Alternating, StartsLowerAndAlternatesPerLetter)
 
 INSTANTIATE_TEST_SUITE_P(
     Stretches, Alternating,
-    ::testing::Values(
-        ChangeCase{"spaces do not count", L"hello world", 0, 11, L"hElLo WoRlD", 0, 11},
-        ChangeCase{"digits, symbols and shortcuts do not count", L"ab1c-d:Pe", 0, 9, L"aB1c-D:Pe", 0, 9},
-        ChangeCase{"codes stay", L"(!FB)ABC~$4D", 0, 12, L"(!FB)aBc~$4D", 0, 12},
-        ChangeCase{"inside the name", L"SAMMY", 1, 4, L"SaMmY", 1, 4},
-        ChangeCase{"a surrogate pair does not count", L"a\U0001F600b", 0, 4, L"a\U0001F600B", 0, 4},
-        ChangeCase{"an empty stretch changes nothing", L"SAM", 2, 2, L"SAM", 2, 2}));
+    ::testing::Values(ChangeCase{"spaces do not count", L"hello world", 0, 11, L"hElLo WoRlD", 0, 11},
+                      ChangeCase{"digits, symbols and shortcuts do not count", L"ab1c-d:Pe", 0, 9,
+                                 L"aB1c-D:Pe", 0, 9},
+                      ChangeCase{"codes stay", L"(!FB)ABC~$4D", 0, 12, L"(!FB)aBc~$4D", 0, 12},
+                      ChangeCase{"inside the name", L"SAMMY", 1, 4, L"SaMmY", 1, 4},
+                      ChangeCase{"a surrogate pair does not count",
+                                 L"a\xD83D\xDE00"
+                                 L"b",
+                                 0, 4,
+                                 L"a\xD83D\xDE00"
+                                 L"B",
+                                 0, 4},
+                      ChangeCase{"an empty stretch changes nothing", L"SAM", 2, 2, L"SAM", 2, 2}));
 
-class Spaced : public LetterStyle
+class Spaced : public StretchChanges
 {
 };
 
@@ -109,7 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"straight after a character, before the codes that follow it", L"a(!FU)~$4b", 0, 10,
                    L"a (!FU)~$4b", 0, 11},
         ChangeCase{"a code at the start stays before the first character", L"~$4ab", 0, 5, L"~$4a b", 0, 6},
-        ChangeCase{"a surrogate pair stays whole", L"\U0001F600ab", 0, 4, L"\U0001F600 a b", 0, 6},
+        ChangeCase{"a surrogate pair stays whole",
+                   L"\xD83D\xDE00"
+                   L"ab",
+                   0, 4,
+                   L"\xD83D\xDE00"
+                   L" a b",
+                   0, 6},
         ChangeCase{"none at the stretch's edges", L"abcd", 1, 3, L"ab cd", 1, 4},
         ChangeCase{"a start inside a code begins after it", L"(!FB)ab", 2, 7, L"(!FB)a b", 5, 8},
         ChangeCase{"one character alone changes nothing", L"a:)", 0, 1, L"a:)", 0, 1},

@@ -139,7 +139,7 @@ TEST(NameFrames, FitTheAnsiCodePageOfTheTests)
     }
     EXPECT_TRUE(FitsAnsiCodePage(L"Sam"));
     EXPECT_FALSE(FitsAnsiCodePage(L"S\u0100m")); // best fit would give "A"
-    EXPECT_FALSE(FitsAnsiCodePage(L"\U0001F600"));
+    EXPECT_FALSE(FitsAnsiCodePage(L"\xD83D\xDE00"));
 }
 
 class Frame : public ::testing::TestWithParam<ChangeCase>
@@ -164,8 +164,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"inside the name", L"Sammy", 1, 3, L"S-=[ am ]=-my", 1, 11},
         ChangeCase{"a start inside a code begins after it", L"(!FB)Sam", 2, 8, L"(!FB)-=[ Sam ]=-", 5, 16},
         ChangeCase{"an end inside a shortcut takes it whole", L"Sa:)m", 0, 3, L"-=[ Sa:) ]=-m", 0, 12},
-        ChangeCase{"an end inside a surrogate pair takes it whole", L"\U0001F600b", 0, 1,
-                   L"-=[ \U0001F600 ]=-b", 0, 10},
+        ChangeCase{"an end inside a surrogate pair takes it whole",
+                   L"\xD83D\xDE00"
+                   L"b",
+                   0, 1,
+                   L"-=[ \xD83D\xDE00"
+                   L" ]=-b",
+                   0, 10},
         ChangeCase{"an empty stretch gets no frame", L"Sam", 1, 1, L"Sam", 1, 1},
         ChangeCase{"an empty name gets no frame", L"", 0, 0, L"", 0, 0}));
 

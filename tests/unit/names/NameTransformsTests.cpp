@@ -13,22 +13,13 @@ namespace vestrel
 namespace
 {
 
-// Each case through one of the two changes.
-using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
-
-class StretchChanges : public ::testing::TestWithParam<ChangeCase>
-{
-  protected:
-    void Check(Change change) const { CheckCase(GetParam(), change); }
-};
-
 class Rainbow : public StretchChanges
 {
 };
 
 TEST_P(Rainbow, ColoursEachLetterInTurn)
 {
-    const NameChange changed = CheckCase(GetParam(), RainbowLetters);
+    const NameChange changed = Check(RainbowLetters);
     ExpectSameText(Dotted(GetParam().name), changed.name);
 }
 
@@ -52,8 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"only styles follow: nothing put back", L"ab(!FI)", 0, 2, L"~$4a~$7b(!FI)", 0, 8},
         ChangeCase{"a shortcut across the end is taken whole", L"a:)b", 0, 2, L"~$4a:)~$1b", 0, 6},
         ChangeCase{"a start inside a code begins after it", L"(!FB)ab", 2, 7, L"(!FB)~$4a~$7b", 5, 13},
-        ChangeCase{"a letter outside the basic plane is one letter", L"\U0001F600b", 0, 3,
-                   L"~$4\U0001F600~$7b", 0, 9},
+        ChangeCase{"a letter outside the basic plane is one letter",
+                   L"\xD83D\xDE00"
+                   L"b",
+                   0, 3,
+                   L"~$4\xD83D\xDE00"
+                   L"~$7b",
+                   0, 9},
         ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3},
         ChangeCase{"digits after the stretch that would lengthen the code come before it", L"Sam2000x", 0, 3,
                    L"~$4S~$7a~$8m2000~$1x", 0, 12},

@@ -12,6 +12,9 @@
 namespace vestrel
 {
 
+// Surrogate pairs are written as their two UTF-16 units ("\xD83D\xDE00"), so that a table means the same
+// where wchar_t is wider than 16 bits.
+
 // A middle dot stands for the colour codes' mark in the tables, written as '~'.
 inline std::wstring Dotted(const wchar_t* text)
 {
@@ -50,6 +53,16 @@ template <class Change> NameChange CheckCase(const ChangeCase& c, Change&& chang
     EXPECT_LE(changed.end, changed.name.size());
     return changed;
 }
+
+// The changes that take a name and a stretch alone.
+using Change = NameChange (*)(const std::wstring& name, size_t start, size_t end);
+
+// A table of cases for one change.
+class StretchChanges : public ::testing::TestWithParam<ChangeCase>
+{
+  protected:
+    NameChange Check(Change change) const { return CheckCase(GetParam(), change); }
+};
 
 // A colour change adds and drops colour codes only: the name without its codes is what it was.
 inline void ExpectSameText(const std::wstring& before, const std::wstring& after)
