@@ -18,23 +18,25 @@ void CheckParser(const std::wstring& name, size_t upTo);
 enum class ChangeKind
 {
     Colour,  // gives the letters colour codes: the colour after the stretch is brought back by one code
-    Removal, // takes codes out of the stretch and puts nothing in
+    Removal, // takes codes out of the stretch and puts none in
     Other,   // rewrites the stretch's letters or puts symbols around it, and no code
 };
 
-// One change of the stretch [start, end) of name, and its result:
-// - the changed stretch lies inside the result, and both its ends are places where a token starts (or the
-// end);
-// - before the changed stretch the result is the name, token for token;
-// - after it the result is the name's tokens from the end of the stretch (the first token that starts at or
-//   after `end`), token for token, but for one colour code a colour change puts in to bring back the colour
-//   in effect there; each letter and picture there keeps the colour it had (digits a colour code cannot stand
-//   before aside, see CheckChange);
-// - the result's pictures are the name's, in order, and a change of the Other kind keeps the name's codes
-// too;
-// - surrogate pairs and lone surrogates are the name's, in number;
-// - a colour change leaves the name without codes as it was, and a removal leaves nothing more to remove;
-// - an empty stretch changes nothing.
+// One change of the stretch [start, end) of name, and its result. A token is what TokenOf reads from the
+// start of a name: a style code, a colour code, a shortcut, or one character (a surrogate pair whole).
+// - The changed stretch lies inside the result, and a token of the result starts at each of its ends (or the
+//   result ends there): nothing the change wrote reads together with what stands beside it.
+// - Before the changed stretch the result is the name, character for character and token for token.
+// - After it come the name's tokens from the end of the stretch (the first token that starts at or after
+//   `end`), token for token; a colour change may put one colour code among them to bring back the colour in
+//   effect there. Each letter and picture there keeps the colour it had, but for digits that a colour code
+//   cannot stand before without reading as a longer one, which may keep the stretch's last colour.
+// - The result's pictures are the name's, in order; a change of the Other kind keeps the name's codes too.
+// - The result's surrogate pairs and lone surrogates are the name's, in number; every unit is at most 0xFFFF.
+// - A colour change leaves the name without codes as it was; removing the codes of the changed stretch again
+//   changes nothing, and removing all of them then gives what removing all of them from the name gives.
+//   (Where removing keeps a code that holds two letters apart, the letters and pictures left are compared.)
+// - An empty stretch (start equal to end) changes nothing.
 void CheckChange(const char* what, ChangeKind kind, const std::wstring& name, size_t start, size_t end,
                  const NameChange& change);
 
