@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 
@@ -82,7 +83,8 @@ const std::vector<ShortcutEntry>& ShortcutsStartingWith(wchar_t first)
         return table;
     }();
     static const std::vector<ShortcutEntry> none;
-    return first < 128 ? byFirst[static_cast<size_t>(first)] : none;
+    const auto unit = static_cast<std::uint32_t>(first); // as a unit, whatever the width and sign of wchar_t
+    return unit < byFirst.size() ? byFirst[unit] : none;
 }
 
 // The index of the longest shortcut at `at`, or -1.

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"a code that holds a colour code's halves apart stays", L"~$(!FB)4", 0, 8, L"~$(!FB)4", 0,
                    8},
         ChangeCase{"a code that holds a shortcut's halves apart stays", L":(!FB))", 1, 6, L":(!FB))", 1, 6},
+        ChangeCase{"a colour code that holds a shortcut's halves apart stays", L":~$2)", 1, 4, L":~$2)", 1,
+                   4},
         ChangeCase{"a code that keeps a digit from lengthening a colour code stays", L"~$1(!FB)0", 3, 8,
                    L"~$1(!FB)0", 3, 8},
         ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FI)4", 0, 8}));
