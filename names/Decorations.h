@@ -21,7 +21,9 @@ constexpr size_t kGradientMaxColours = 10;
 // with n letters and k colours, letter i (from 0) takes colour i * k / n of the run, and a colour code stands
 // only before the first letter of each colour (with n < k the first n colours are used). Letters are counted
 // as RainbowLetters counts them, the colour codes there go, style codes stay, and the colour in effect after
-// the stretch comes back where text follows it.
+// the stretch comes back where text follows it. No code goes where a digit after it would lengthen it (black
+// before a 2 reads "\u00B7$12"): it waits for the next letter, and the colour put back waits after such
+// digits. Numbers no colour code carries are passed over; a stretch without letters is left as it is.
 NameChange ColourGradient(const std::wstring& name, size_t start, size_t end,
                           const std::vector<int>& colours);
 
@@ -49,18 +51,22 @@ constexpr size_t kFrameCount = 8;
 extern const std::array<NameFrame, kFrameCount> kFrames;
 // name with the frame around its stretch [start, end), as RainbowLetters takes a stretch (one that starts
 // inside a code or a shortcut begins after it, one that ends inside takes it whole); an empty stretch gets no
-// frame.
+// frame. Where a part would make a shortcut with the name's text beside it (":-" before "(" reads as a
+// picture), one space more keeps them apart.
 NameChange FrameStretch(const std::wstring& name, size_t start, size_t end, const NameFrame& frame);
 
 // The letters of name[start, end) outside codes and shortcuts in upper or lower case, by the user's locale's
-// case mapping (CaseMapping.h); codes and shortcuts stay as written.
+// case mapping (CaseMapping.h); codes and shortcuts stay as written. Letters whose new case would make a code
+// or a shortcut with their neighbours ("(h)" as the picture "(H)") keep the case they had.
 NameChange UpperCaseLetters(const std::wstring& name, size_t start, size_t end);
 NameChange LowerCaseLetters(const std::wstring& name, size_t start, size_t end);
 // Letters alternately lower and upper case, starting lower; spaces, digits, symbols and shortcuts do not
-// count.
+// count. A letter is a character whose upper and lower case differ.
 NameChange AlternatingLetters(const std::wstring& name, size_t start, size_t end);
-// One space between every two neighbouring characters of the stretch outside codes, and between such a
-// character and a following shortcut; never a doubled space, never one inside a code or a shortcut.
+// One space between every two neighbouring characters of the stretch outside codes, a shortcut counting as
+// one character ("(!FB)Sam:)" becomes "(!FB)S a m :)"); never a doubled space, never one inside a code or a
+// shortcut. The space goes straight after a character, before any codes that follow it, so that it takes none
+// of the styles or the colour that start at the next one; a surrogate pair stays whole.
 NameChange SpacedLetters(const std::wstring& name, size_t start, size_t end);
 
 } // namespace vestrel

@@ -20,11 +20,10 @@ struct NameChange
 // The letters of name[start, end) each after a colour code, the rainbow's colours in turn (red, orange,
 // yellow, bright green, cyan, blue, purple, then red again). Spaces take no code and do not count; an
 // emoticon's shortcut stays whole and takes none; style codes stay; the colour codes there go. Where text
-// follows the stretch, the colour in effect there before comes back after it (black when none was); digits
-// right after the stretch that would make that code a longer one ("\u00B7$1" and "0") come before it, in the
-// stretch's last colour. A stretch without letters is left as it is. A stretch that starts inside a code or a
-// shortcut begins after it; one that ends inside takes it whole. Where a colour code's going would make the
-// text on either side of it one code or shortcut, a colour code stays between them.
+// follows the stretch, the colour in effect there before comes back after it (black when none was), after
+// any digits that would lengthen its code. A stretch that starts inside a code or a shortcut begins after it;
+// one that ends inside takes it whole; one without letters is left as it is. Where a colour code's going
+// would make the text on either side of it one code or shortcut, a colour code stays between them.
 NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end);
 
 // name[start, end) without its style and colour codes; its letters and shortcuts stay. A code whose going

@@ -38,7 +38,10 @@ class TokenReader
     // The token at the place read to, and the place moved past it.
     NameToken Next()
     {
-        const NameToken token = TokenOf(m_name, m_at);
+        // Most of a name is letters, which begin nothing: each reads as one character of text.
+        const wchar_t c = m_name[m_at];
+        const bool plain = !CanStartToken(c) && !(c >= 0xD800 && c <= 0xDBFF);
+        const NameToken token = plain ? NameToken{NameToken::Kind::Text, 1, -1} : TokenOf(m_name, m_at);
         if (token.kind == NameToken::Kind::ColourCode)
             m_colour = token.colour;
         m_at += token.length;
