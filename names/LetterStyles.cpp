@@ -12,16 +12,6 @@ namespace vestrel
 namespace
 {
 
-bool IsHighSurrogate(wchar_t c)
-{
-    return c >= 0xD800 && c <= 0xDBFF;
-}
-
-bool IsLowSurrogate(wchar_t c)
-{
-    return c >= 0xDC00 && c <= 0xDFFF;
-}
-
 // Whether `mapped` can stand for the text token `text`: as long, and a surrogate pair where the token is one
 // and nowhere else, so that the tokens of the name stay where they were.
 bool StandsFor(std::wstring_view mapped, std::wstring_view text)

@@ -23,6 +23,16 @@ size_t LongestToken();
 // "b)" read as a picture.
 bool ReadsAcross(const std::wstring& out, const std::wstring& next, size_t at);
 
+// The two halves of a surrogate pair, as UTF-16 has them.
+inline bool IsHighSurrogate(wchar_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+inline bool IsLowSurrogate(wchar_t c)
+{
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
 // Whether a character can begin a code or a shortcut; no letter can.
 bool CanStartToken(wchar_t c);
 
@@ -40,7 +50,7 @@ class TokenReader
     {
         // Most of a name is letters, which begin nothing: each reads as one character of text.
         const wchar_t c = m_name[m_at];
-        const bool plain = !CanStartToken(c) && !(c >= 0xD800 && c <= 0xDBFF);
+        const bool plain = !CanStartToken(c) && !IsHighSurrogate(c);
         const NameToken token = plain ? NameToken{NameToken::Kind::Text, 1, -1} : TokenOf(m_name, m_at);
         if (token.kind == NameToken::Kind::ColourCode)
             m_colour = token.colour;
