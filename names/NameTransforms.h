@@ -28,7 +28,8 @@ NameChange RainbowLetters(const std::wstring& name, size_t start, size_t end);
 
 // name[start, end) without its style and colour codes; its letters and shortcuts stay. A code whose going
 // would make the text on either side of it one code or shortcut ("\u00B7$", "(!FB)", "4" would read
-// "\u00B7$4") stays, so that the letters stay letters and removing the codes again changes nothing.
+// "\u00B7$4") stays, so that the letters stay letters; the codes are taken out again until none more can
+// go, so that removing the codes again changes nothing.
 NameChange RemoveCodes(const std::wstring& name, size_t start, size_t end);
 
 } // namespace vestrel

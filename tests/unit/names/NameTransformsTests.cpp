@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                    4},
         ChangeCase{"a code that keeps a digit from lengthening a colour code stays", L"~$1(!FB)0", 3, 8,
                    L"~$1(!FB)0", 3, 8},
-        ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FI)4", 0, 8}));
+        ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FI)4", 0, 8},
+        ChangeCase{"a code that stays only for a later one that goes goes too", L":(!FS)-(!FS)-#", 0, 14,
+                   L":--#", 0, 4}));
 
 } // namespace
 } // namespace vestrel
