@@ -18,32 +18,27 @@ const StyleCode& StyleCodeOf(Style style)
 }
 
 const std::array<ColourCode, kColourCount> kColourCodes{{
-    {L"\u00B7$0", RGB(255, 255, 255), true, L"White"},
-    {L"\u00B7$1", RGB(0, 0, 0), false, L"Black"},
-    {L"\u00B7$12", RGB(0, 0, 255), false, L"Blue"},
-    {L"\u00B7$8", RGB(255, 255, 0), false, L"Yellow"},
-    {L"\u00B7$4", RGB(255, 0, 0), false, L"Red"},
-    {L"\u00B7$5", RGB(128, 64, 0), false, L"Brown"},
-    {L"\u00B7$2", RGB(0, 0, 128), false, L"Navy"},
-    {L"\u00B7$3", RGB(0, 128, 0), false, L"Dark green"},
-    {L"\u00B7$9", RGB(0, 255, 0), false, L"Bright green"},
-    {L"\u00B7$7", RGB(255, 128, 0), false, L"Orange"},
-    {L"\u00B7$6", RGB(128, 0, 128), false, L"Purple"},
-    {L"\u00B7$13", RGB(255, 0, 255), false, L"Magenta"},
-    {L"\u00B7$20", RGB(255, 192, 255), false, L"Light pink"},
-    {L"\u00B7$19", RGB(255, 192, 192), false, L"Light rose"},
-    {L"\u00B7$11", RGB(0, 255, 255), false, L"Cyan"},
-    {L"\u00B7$10", RGB(0, 128, 128), false, L"Teal"},
+    {L"\u00B7$0", Rgb(255, 255, 255), true, L"White"},
+    {L"\u00B7$1", Rgb(0, 0, 0), false, L"Black"},
+    {L"\u00B7$12", Rgb(0, 0, 255), false, L"Blue"},
+    {L"\u00B7$8", Rgb(255, 255, 0), false, L"Yellow"},
+    {L"\u00B7$4", Rgb(255, 0, 0), false, L"Red"},
+    {L"\u00B7$5", Rgb(128, 64, 0), false, L"Brown"},
+    {L"\u00B7$2", Rgb(0, 0, 128), false, L"Navy"},
+    {L"\u00B7$3", Rgb(0, 128, 0), false, L"Dark green"},
+    {L"\u00B7$9", Rgb(0, 255, 0), false, L"Bright green"},
+    {L"\u00B7$7", Rgb(255, 128, 0), false, L"Orange"},
+    {L"\u00B7$6", Rgb(128, 0, 128), false, L"Purple"},
+    {L"\u00B7$13", Rgb(255, 0, 255), false, L"Magenta"},
+    {L"\u00B7$20", Rgb(255, 192, 255), false, L"Light pink"},
+    {L"\u00B7$19", Rgb(255, 192, 192), false, L"Light rose"},
+    {L"\u00B7$11", Rgb(0, 255, 255), false, L"Cyan"},
+    {L"\u00B7$10", Rgb(0, 128, 128), false, L"Teal"},
 }};
 
 int ColourCode::Number() const
 {
     return static_cast<int>(std::wcstol(code + 2, nullptr, 10));
-}
-
-COLORREF ColourCode::Colour() const
-{
-    return systemWindowColour ? ::GetSysColor(COLOR_WINDOW) : rgb;
 }
 
 // From a table by number built once: every colour code read and every piece drawn asks.

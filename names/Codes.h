@@ -3,9 +3,9 @@
 // take them from here.
 #pragma once
 
-#include <windows.h>
-
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace vestrel
 {
@@ -40,18 +40,26 @@ const StyleCode& StyleCodeOf(Style style);
 // The character every colour code starts with, a middle dot; a dollar sign and the colour number follow.
 constexpr wchar_t kColourMark = L'\u00B7';
 
+// A colour as the system's drawing functions take it (a COLORREF): red in the low byte, then green, then
+// blue. Kept apart from the system's headers so that the codes and the parser build on any machine.
+using RgbColour = std::uint32_t;
+constexpr RgbColour Rgb(unsigned red, unsigned green, unsigned blue)
+{
+    return static_cast<RgbColour>(red | (green << 8) | (blue << 16));
+}
+
 // A colour code ("\u00B7$4") with the colour it stands for and its name.
 struct ColourCode
 {
     const wchar_t* code; // the middle dot, "$" and the number, written without leading zeros
-    COLORREF rgb;
+    RgbColour rgb;
     bool systemWindowColour; // shown in the system window colour, whatever rgb says
     const wchar_t* name;     // "Red"
 
     // The number the code carries (4 for "\u00B7$4").
     int Number() const;
-    // The colour as it is shown now: rgb, or the system window colour.
-    COLORREF Colour() const;
+    // The colour as it is shown now: rgb, or the system window colour (SystemColours.cpp, for Windows only).
+    RgbColour Colour() const;
 };
 
 constexpr size_t kColourCount = 16;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cwchar>
 #include <iterator>
 
@@ -82,7 +83,8 @@ const std::vector<ShortcutEntry>& ShortcutsStartingWith(wchar_t first)
         return table;
     }();
     static const std::vector<ShortcutEntry> none;
-    return first < 128 ? byFirst[static_cast<size_t>(first)] : none;
+    const auto unit = static_cast<std::uint32_t>(first); // as a unit, whatever the width and sign of wchar_t
+    return unit < byFirst.size() ? byFirst[unit] : none;
 }
 
 // The index of the longest shortcut at `at`, or -1.
@@ -128,12 +130,6 @@ Token TokenAt(const std::wstring& name, size_t at, NameStyle& style)
 }
 
 } // namespace
-
-COLORREF ColourOfNumber(int number, COLORREF otherwise)
-{
-    const ColourCode* colour = ColourCodeOfNumber(number);
-    return colour ? colour->Colour() : otherwise;
-}
 
 std::vector<NameRun> ParseName(const std::wstring& name)
 {
@@ -186,6 +182,27 @@ int NextEmoticon(const std::wstring& name, size_t& at)
             return token.emoticon;
     }
     return -1;
+}
+
+bool IsSpace(wchar_t unit)
+{
+    switch (unit)
+    {
+    case 0x0009:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0020:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000: return true;
+    default: return unit >= 0x2000 && unit <= 0x200A;
+    }
 }
 
 std::wstring PlainName(const std::vector<NameRun>& runs)

@@ -1,8 +1,9 @@
 // How the messaging client reads a display name: style codes, colour codes and emoticon shortcuts.
 #pragma once
 
-#include <windows.h>
+#include "Codes.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,9 @@ struct NameRun
 
 // The colour a colour number stands for, as the swatch of that number shows it; the number 0 follows the
 // system window colour. A number no swatch has gives `otherwise`: the colour of text without a colour code
-// where the name is drawn.
-COLORREF ColourOfNumber(int number, COLORREF otherwise);
+// where the name is drawn. It reads the system's colours, so it is defined with them (SystemColours.cpp, for
+// Windows only).
+RgbColour ColourOfNumber(int number, RgbColour otherwise);
 
 // Splits a display name into runs: style codes and colour codes change the style from where they stand,
 // emoticon shortcuts (the longest that starts at a place) become pictures, and everything else is text.
@@ -71,6 +73,14 @@ struct NameToken
 
 // The token that starts at `at`, a place where something starts (0, or where the token before it ends).
 NameToken TokenOf(const std::wstring& name, size_t at);
+
+// Whether a unit of a name is a space: the units Windows' runtime classifies as white space (iswspace),
+// written out so that the answer is the same on every machine, whatever the size of its wchar_t and its
+// locale. They are the controls Tab to Carriage return (U+0009 to U+000D), the space, the no-break space
+// (U+00A0), the Ogham space mark (U+1680), the spaces U+2000 to U+200A, the line and paragraph separators
+// (U+2028, U+2029), the narrow no-break space (U+202F), the medium mathematical space (U+205F) and the
+// ideographic space (U+3000). A surrogate or any other unit is not a space.
+bool IsSpace(wchar_t unit);
 
 // The name as plain text: its runs' texts without the style and colour codes, emoticons as their shortcuts.
 std::wstring PlainName(const std::vector<NameRun>& runs);

@@ -16,14 +16,6 @@ const wchar_t* CodeOfNumber(int number)
     return colour ? colour->code : L"";
 }
 
-bool IsSpace(wchar_t c)
-{
-    const unsigned u = static_cast<unsigned>(c);
-    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0x85 || u == 0xA0 || u == 0x1680 ||
-           (u >= 0x2000 && u <= 0x200A) || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F ||
-           u == 0x3000;
-}
-
 size_t LongestToken()
 {
     static const size_t longest = [] {

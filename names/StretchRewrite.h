@@ -15,10 +15,6 @@ namespace vestrel
 // The code of a colour number; empty for a number no code carries.
 const wchar_t* CodeOfNumber(int number);
 
-// Whether a character is white space (Unicode's White_Space characters of the basic plane), told the same on
-// every platform.
-bool IsSpace(wchar_t c);
-
 // The length of the longest code or shortcut: a token that reads across a place starts at most this many
 // characters less one before it.
 size_t LongestToken();

@@ -1,6 +1,7 @@
 #include "Codes.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cwchar>
 #include <set>

@@ -3,8 +3,10 @@
 #include "NameRuns.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
+#include <cwctype>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,23 @@ TEST(PlainName, DropsTheCodesAndKeepsTheShortcutsAsText)
     EXPECT_EQ(PlainName(ParseName(L"(!FB)Sam\u00B7$4 :)")), L"Sam :)");
     EXPECT_EQ(PlainName(ParseName(L"(!FB)(!FI)\u00B7$12")), L"");
     EXPECT_EQ(PlainName(ParseName(L"a\U0001F600(!FU)b")), L"a\U0001F600b");
+}
+
+// The rule is written out so that it does not depend on the machine's runtime: here it must be Windows' own.
+TEST(IsSpace, AgreesWithTheSystemsClassificationForEveryUnit)
+{
+    for (unsigned unit = 0; unit <= 0xFFFF; ++unit)
+        ASSERT_EQ(IsSpace(static_cast<wchar_t>(unit)), std::iswspace(static_cast<wint_t>(unit)) != 0)
+            << std::hex << unit;
+}
+
+TEST(IsSpace, TakesTheSpacesOfEveryWidthAndNoLetter)
+{
+    for (const wchar_t unit : {L' ', L'\t', L'\u00A0', L'\u2000', L'\u200A', L'\u3000'})
+        EXPECT_TRUE(IsSpace(unit)) << static_cast<unsigned>(unit);
+    for (const wchar_t unit :
+         {L'a', L'0', L'\u00B7', L'\u200B', L'\uFEFF', static_cast<wchar_t>(0xD800), L'\uFFFF'})
+        EXPECT_FALSE(IsSpace(unit)) << static_cast<unsigned>(unit);
 }
 
 constexpr COLORREF kOtherwise = RGB(1, 2, 3);

@@ -51,6 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                    L"~$7b",
                    0, 9},
         ChangeCase{"nothing but spaces: nothing changes", L"a  b", 1, 3, L"a  b", 1, 3},
+        ChangeCase{"digits after the stretch that would lengthen the code come before it", L"Sam2000x", 0, 3,
+                   L"~$4S~$7a~$8m2000~$1x", 0, 12},
+        ChangeCase{"digits after the stretch and nothing more: no code", L"Sam2000", 0, 3,
+                   L"~$4S~$7a~$8m2000", 0, 12},
+        ChangeCase{"a digit that makes no longer code follows the code", L"ab4", 0, 2, L"~$4a~$7b~$14", 0, 8},
+        ChangeCase{"a colour code that holds a shortcut's halves apart stays", L"~$5:~$5)", 4, 7, L"~$5:~$5)",
+                   4, 7},
         ChangeCase{"spaces and a colour code: the code stays for the text after", L"a ~$4 b", 1, 6,
                    L"a ~$4 b", 1, 6},
         ChangeCase{"black put back after the digits it would swallow", L"ab2c", 0, 2, L"~$4a~$7b2~$1c", 0,
@@ -67,11 +74,22 @@ TEST_P(CodesRemoved, LeaveLettersAndShortcuts)
 
 INSTANTIATE_TEST_SUITE_P(
     Stretches, CodesRemoved,
-    ::testing::Values(ChangeCase{"the whole name", L"(!FB)a~$4b:)", 0, 12, L"ab:)", 0, 4},
-                      ChangeCase{"inside the name, the codes outside stay", L"(!FB)a(!FI)b~$4c", 6, 12,
-                                 L"(!FB)ab~$4c", 6, 7},
-                      ChangeCase{"a two-digit colour whole", L"a~$12b", 0, 6, L"ab", 0, 2},
-                      ChangeCase{"nothing to take out", L"a:)b", 0, 4, L"a:)b", 0, 4}));
+    ::testing::Values(
+        ChangeCase{"the whole name", L"(!FB)a~$4b:)", 0, 12, L"ab:)", 0, 4},
+        ChangeCase{"inside the name, the codes outside stay", L"(!FB)a(!FI)b~$4c", 6, 12, L"(!FB)ab~$4c", 6,
+                   7},
+        ChangeCase{"a two-digit colour whole", L"a~$12b", 0, 6, L"ab", 0, 2},
+        ChangeCase{"nothing to take out", L"a:)b", 0, 4, L"a:)b", 0, 4},
+        ChangeCase{"a code that holds a colour code's halves apart stays", L"~$(!FB)4", 0, 8, L"~$(!FB)4", 0,
+                   8},
+        ChangeCase{"a code that holds a shortcut's halves apart stays", L":(!FB))", 1, 6, L":(!FB))", 1, 6},
+        ChangeCase{"a colour code that holds a shortcut's halves apart stays", L":~$2)", 1, 4, L":~$2)", 1,
+                   4},
+        ChangeCase{"a code that keeps a digit from lengthening a colour code stays", L"~$1(!FB)0", 3, 8,
+                   L"~$1(!FB)0", 3, 8},
+        ChangeCase{"of two codes between halves, one stays", L"~$(!FB)(!FI)4", 0, 13, L"~$(!FI)4", 0, 8},
+        ChangeCase{"a code that stays only for a later one that goes goes too", L":(!FS)-(!FS)-#", 0, 14,
+                   L":--#", 0, 4}));
 
 } // namespace
 } // namespace vestrel
