@@ -172,7 +172,7 @@ int wmain(int argc, wchar_t** argv)
     std::printf(
         "decorations: each change over a name of %zu letters (%zu characters), medians of %d rounds\n",
         kLetters, name.size(), kRounds);
-    std::printf("    paste of the name into the empty field %.2f ms\n", paste);
+    std::printf("    paste of the name into the empty field: %.2f ms (the floor)\n", paste);
     bool met = true;
     for (size_t i = 1; i < timed.size(); ++i)
     {

@@ -166,7 +166,8 @@ int wmain(int argc, wchar_t** argv)
                 "menu: the name field's submenus opened for the first time, medians of %d rounds each\n",
                 kRounds);
         const double colour = Median(times[0]);
-        std::printf("    %s%s %.2f ms\n", read ? "with the menu reader: " : "", kTimed[0].what, colour);
+        std::printf("    %s%s %.2f ms (the floor)\n", read ? "with the menu reader: " : "", kTimed[0].what,
+                    colour);
         for (size_t i = 1; i < std::size(kTimed); ++i)
         {
             const double time = Median(times[i]);

@@ -7,7 +7,7 @@
 //                   [--go-event NAME] [--calling-event NAME] [--window-at X Y] [--nested UTF8 [--nested-event
 //                   NAME]]
 //        SlotClient --hold-window [--ready-event NAME] [--window-at X Y] [--no-activate]
-//        SlotClient --hold-lock --ready-event NAME [--go-event NAME] [--hold-ms N] [--as-event] [text
+//        SlotClient --hold-lock --ready-event NAME [--go-event NAME] [--hold-ms TIME] [--as-event] [text
 //        [--send N] [--keep N]]
 //   text: --text UTF8 | --text-file FILE (UTF-8, taken whole) | --repeat CODE COUNT | --null (a null BSTR)
 //   --send N, --keep N   the two flags as 16-bit values (default -1, true)
@@ -29,7 +29,8 @@
 //                        text, it first types it through SendText, as the lock's holder, so that the callers
 //                        waiting behind it find what a sender leaves; with --as-event it holds the lock's
 //                        name with an event instead, as a program that took the name for something else
-//   --hold-ms N          with --hold-lock: lets the lock go after N ms at the latest, go event or not
+//   --hold-ms TIME       with --hold-lock: lets the lock go after TIME milliseconds at the latest, go event
+//   or not
 // Prints one JSON line:
 // {"create":"0x...","hr":"0x...","own":...,"foreground_before":...,"foreground_after":...,
 //  "foreground_each":[...],"acp":N,...,"source":"...","description":"...","nested_hr":...}; hr is the first
