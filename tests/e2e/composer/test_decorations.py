@@ -188,6 +188,19 @@ class TheGradientDialog(NameEntry):
         harness.wait_until(lambda: not probe().find(DIALOG_CLASS, DIALOG_TITLE), timeout=5,
                            message="the dialog stayed open")
 
+    def test_5_a_click_on_a_colour_adds_it_to_the_run(self):
+        dialog = self.open_dialog()
+        self.assertEqual(self.run_read(dialog), "Red, Orange, Yellow")
+        grid = self.control(dialog, "VestrelColourGrid")
+        blue = next(c for c in accessible.children(grid) if c.name == "Blue")
+        xdo.click_rect(blue.rect)
+        harness.assert_eventually(self, lambda: self.run_read(dialog), "Red, Orange, Yellow, Blue", 5)
+        xdo.key("Escape")
+        harness.wait_until(lambda: not probe().find(DIALOG_CLASS, DIALOG_TITLE), timeout=5,
+                           message="the dialog stayed open")
+        self.wait_focus(TXT_NICKNAME)
+        self.assertEqual(self.app.text(), "Sammy")
+
 
 if __name__ == "__main__":
     harness.main()
