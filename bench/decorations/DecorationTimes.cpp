@@ -8,6 +8,7 @@
 // the edit control itself takes for a text of that length and width.
 // Usage: DecorationTimes [folder holding the emoticons folder] (default: this program's folder).
 #include "BenchClock.h"
+#include "BenchMessages.h"
 #include "BenchWindow.h"
 #include "Decorations.h"
 #include "Form1.h"
@@ -28,6 +29,7 @@ constexpr size_t kLetters = 32000;
 constexpr int kRounds = 7;
 constexpr double kAim = 2.0;
 
+using bench::Drain;
 using bench::NowMs;
 
 // 32,000 letters in words of five to nine, a bold code in front so that Remove codes has one to take.
@@ -43,16 +45,6 @@ std::wstring LongName()
             name += static_cast<wchar_t>((word % 2 ? L'a' : L'A') + (letters % 26));
     }
     return name;
-}
-
-void Drain()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 bool PutOnClipboard(HWND owner, const std::wstring& text)

@@ -3,6 +3,7 @@
 // holding the emoticons folder] (default: this program's folder).
 #include "palettes/EmoticonGrid.h"
 #include "BenchClock.h"
+#include "BenchMessages.h"
 #include "Form1.h"
 #include "window/MonitorDpi.h"
 #include "window/Twips.h"
@@ -18,6 +19,7 @@ using namespace vestrel;
 namespace
 {
 
+using bench::Drain;
 using bench::NowMs;
 
 long g_framePaints = 0;
@@ -50,16 +52,6 @@ LRESULT CALLBACK CountFramePaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM
             }
     }
     return ::DefSubclassProc(hwnd, message, wParam, lParam);
-}
-
-void Drain()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 } // namespace

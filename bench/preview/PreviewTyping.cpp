@@ -16,6 +16,7 @@
 // Usage: PreviewTyping [folder holding the emoticons folder] (default: this program's folder).
 #include "window/Layout.h"
 #include "BenchClock.h"
+#include "BenchMessages.h"
 #include "DirectDrawing.h"
 #include "NameRenderer.h"
 #include "PixelBitmap.h"
@@ -41,17 +42,8 @@ constexpr int kTypings = 400;
 constexpr double kTarget = 3.0;
 constexpr double kDirectTarget = 1.25;
 
+using bench::Drain;
 using bench::NowMs;
-
-void Drain()
-{
-    MSG msg{};
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-    {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-}
 
 // The median time of kTypings calls of work(i); with windows, the messages each call left are handled
 // between the calls.

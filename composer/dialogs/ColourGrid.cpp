@@ -78,12 +78,13 @@ LRESULT ColourGrid::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         TellFocus();
         return 0;
     case WM_KILLFOCUS: ::InvalidateRect(m_hwnd, nullptr, TRUE); return 0;
-    case WM_LBUTTONDOWN: ::SetFocus(m_hwnd); break;
+    // The press takes the focus and reaches the palette, and the system's own handling of it still runs.
+    case WM_LBUTTONDOWN:
+        ::SetFocus(m_hwnd);
+        PassMouseToContent(this, m_hwnd, message, wParam, lParam);
+        return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
     }
-    LRESULT result = 0;
-    if (HostContent(this, m_hwnd, message, wParam, lParam, result) && message != WM_LBUTTONDOWN)
-        return result;
-    return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    return HostContentOrDefault(this, m_hwnd, message, wParam, lParam);
 }
 
 LRESULT ColourGrid::OnKeyDown(WPARAM key)

@@ -5,7 +5,6 @@
 #include "access/ContentAccessible.h"
 #include "palettes/SwatchPalette.h"
 #include "dialogs/ContentWindow.h"
-#include "window/ContentHost.h"
 #include "window/Twips.h"
 #include "WindowThunk.h"
 
@@ -86,10 +85,7 @@ LRESULT RunSwatches::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return AnswerAnnotated(m_hwnd, wParam, lParam, Annotation{L"", true, ROLE_SYSTEM_LIST},
                                [&] { return AnswerGetObject(m_hwnd, wParam, lParam); });
     }
-    LRESULT result = 0;
-    if (HostContent(this, m_hwnd, message, wParam, lParam, result))
-        return result;
-    return ::DefWindowProcW(m_hwnd, message, wParam, lParam);
+    return HostContentOrDefault(this, m_hwnd, message, wParam, lParam);
 }
 
 } // namespace vestrel

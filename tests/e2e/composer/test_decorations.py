@@ -113,6 +113,12 @@ class TheGradientDialog(NameEntry):
         harness.wait_until(lambda: not open_menus(), timeout=5, message="the menu stayed open")
         return dialog
 
+    def close_with_escape(self):
+        """Escape, and the dialog gone."""
+        xdo.key("Escape")
+        harness.wait_until(lambda: not probe().find(DIALOG_CLASS, DIALOG_TITLE), timeout=5,
+                           message="the dialog stayed open")
+
     def control(self, dialog, cls=None, control_id=None):
         for window in probe().children(dialog, cls):
             if control_id is None or window["id"] == control_id:
@@ -176,17 +182,24 @@ class TheGradientDialog(NameEntry):
         self.assertEqual(self.run_read(dialog), "Red, Orange, Yellow")
         xdo.key("alt+r")
         harness.assert_eventually(self, lambda: self.run_read(dialog), "Yellow, Orange, Red", 5)
-        xdo.key("Escape")
-        harness.wait_until(lambda: not probe().find(DIALOG_CLASS, DIALOG_TITLE), timeout=5,
-                           message="the dialog stayed open")
+        self.close_with_escape()
         self.wait_focus(TXT_NICKNAME)
         self.assertEqual(self.app.text(), "Sammy")
         # Escape kept nothing: the next opening shows the run last applied.
         dialog = self.open_dialog()
         self.assertEqual(self.run_read(dialog), "Red, Orange, Yellow")
-        xdo.key("Escape")
-        harness.wait_until(lambda: not probe().find(DIALOG_CLASS, DIALOG_TITLE), timeout=5,
-                           message="the dialog stayed open")
+        self.close_with_escape()
+
+    def test_5_a_click_on_a_colour_adds_it_to_the_run(self):
+        dialog = self.open_dialog()
+        self.assertEqual(self.run_read(dialog), "Red, Orange, Yellow")
+        grid = self.control(dialog, "VestrelColourGrid")
+        blue = next(c for c in accessible.children(grid) if c.name == "Blue")
+        xdo.click_rect(blue.rect)
+        harness.assert_eventually(self, lambda: self.run_read(dialog), "Red, Orange, Yellow, Blue", 5)
+        self.close_with_escape()
+        self.wait_focus(TXT_NICKNAME)
+        self.assertEqual(self.app.text(), "Sammy")
 
 
 if __name__ == "__main__":

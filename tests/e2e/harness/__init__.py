@@ -14,5 +14,5 @@ from .testcase import TestCase, VestrelSession  # noqa: F401
 from .waiting import assert_eventually, wait_until  # noqa: F401
 from .wine import (WESTERN_LOCALE, Completed, code_page, cscript, finish, register_kestrow,  # noqa: F401
                    regsvr32, run, start, stop, stop_all, unregister_kestrow, wine_env, wineserver, winpath)
-from .vestrel import Vestrel  # noqa: F401
+from .vestrel import Vestrel, vestrel_with_name  # noqa: F401
 from .xinput import Xdo, xdo  # noqa: F401

@@ -112,3 +112,14 @@ class Vestrel:
 
     def stop(self):
         stop(self.proc)
+
+
+def vestrel_with_name(name):
+    """A Vestrel with a name typed into its name field, once the placeholder has gone: real keys, so the name
+    is in the field as a user's would be."""
+    app = Vestrel()
+    app.click(TXT_NICKNAME, fx=0.95)
+    wait_until(lambda: app.text() == "", timeout=5)
+    xdo.type(name)
+    wait_until(lambda: app.text() == name, timeout=5)
+    return app

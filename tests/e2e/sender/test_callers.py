@@ -16,7 +16,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
 from harness import Messenger, probe, xdo  # noqa: E402
-from harness.vestrel import CMD_SET, TXT_NICKNAME  # noqa: E402
+from harness.vestrel import CMD_SET, TXT_NICKNAME, vestrel_with_name  # noqa: E402
 from slotclient import (ENTER, IDOK, NO_CONVERSATION, ansi_codes, chars, client_path,  # noqa: E402
                         parse_client, slot_client, start_slot_client)
 
@@ -45,15 +45,6 @@ class CallersTestCase(harness.TestCase):
     @classmethod
     def setUpClass(cls):
         harness.register_kestrow()
-
-    def vestrel_with_name(self, name):
-        """A Vestrel with a name typed into its name field."""
-        app = harness.Vestrel()
-        app.click(TXT_NICKNAME, fx=0.95)
-        harness.wait_until(lambda: app.text() == "", timeout=5)
-        xdo.type(name)
-        harness.wait_until(lambda: app.text() == name, timeout=5)
-        return app
 
     def holder_of_the_lock(self, *args):
         """Another program that holds the send lock until its release event is set: the process (its output
@@ -118,7 +109,7 @@ class AnotherProgramsWindowInFront(CallersTestCase):
 class SetInVestrelWithoutAConversation(CallersTestCase):
     def test_the_box_is_owned_by_vestrels_window_which_is_disabled_until_the_box_closes(self):
         self.assertIsNone(probe().find("imwindowclass"))
-        app = self.vestrel_with_name("Sam")
+        app = vestrel_with_name("Sam")
 
         app.click(CMD_SET)
         box = probe().wait_msgbox(20000)
@@ -134,7 +125,7 @@ class SetInVestrelWithoutAConversation(CallersTestCase):
 
     def test_keys_typed_right_after_the_box_closes_land_in_the_name_field(self):
         self.assertIsNone(probe().find("imwindowclass"))
-        app = self.vestrel_with_name("Sam")
+        app = vestrel_with_name("Sam")
         # Enter in the name field sets the name, and the focus stays in the field.
         xdo.key("Return")
         box = probe().wait_msgbox(20000)
@@ -156,7 +147,7 @@ class SetInVestrelWhileAnotherProgramHoldsTheLocksName(CallersTestCase):
         with Messenger() as m:
             holder, release = self.holder_of_the_lock("--as-event")
             # Vestrel makes its sender while the name is taken.
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
 
             app.click(CMD_SET)
             box = probe().wait_msgbox(20000)
@@ -328,7 +319,7 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
     def test_a_click_on_set_and_a_key_made_during_the_wait_are_dropped(self):
         with Messenger() as m:
             holder, release = self.holder_of_the_lock()
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; meanwhile the user clicks Set again and types a key.
             app.click(CMD_SET)
@@ -352,7 +343,7 @@ class SetInVestrelBehindAnotherSender(CallersTestCase):
     def test_set_close_and_menu_sent_during_the_wait_neither_set_twice_nor_crash_and_the_close_follows(self):
         with Messenger() as m:
             holder, release = self.holder_of_the_lock()
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
 
             # Set waits behind the other program's send; another program presses Set, opens the name field's
             # menu and closes the window meanwhile. Each is handled inside the wait.
@@ -432,7 +423,7 @@ class SetInVestrelWaitingTenSeconds(CallersTestCase):
         covering = event_name("cover")
         with Messenger() as m:
             holder, release = self.holder_of_the_lock()
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
             window = probe().rect(app.hwnd)
             client = probe().client(app.hwnd)
             away = (window.left + 5, window.bottom + 30)

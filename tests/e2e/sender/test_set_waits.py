@@ -13,7 +13,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 import harness  # noqa: E402
 from harness import Messenger, accessible, probe, xdo  # noqa: E402
-from harness.vestrel import CMD_SET, TXT_NICKNAME  # noqa: E402
+from harness.vestrel import CMD_SET, vestrel_with_name  # noqa: E402
 from slotclient import ENTER, ansi_codes, chars, start_slot_client  # noqa: E402
 
 DOT = "\u00b7"
@@ -47,14 +47,6 @@ class WhileSetWaits(harness.TestCase):
         self.assertTrue(probe().call("waitevent", held, 60000)["signalled"])
         return holder, release
 
-    def vestrel_with_name(self, name):
-        app = harness.Vestrel()
-        app.click(TXT_NICKNAME, fx=0.95)
-        harness.wait_until(lambda: app.text() == "", timeout=5)
-        xdo.type(name)
-        harness.wait_until(lambda: app.text() == name, timeout=5)
-        return app
-
     def press_set_and_wait_inside_its_call(self, app):
         """Clicks Set and returns once the click has been handled: Set then waits behind the lock's holder, and
         whatever the window answers now, it answers from inside Set's call."""
@@ -72,7 +64,7 @@ class WhileSetWaits(harness.TestCase):
     def test_a_screen_reader_is_answered_at_once_and_its_actions_are_refused_and_never_run(self):
         with Messenger() as m:
             holder, release = self.holder_of_the_lock()
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
             red_name = accessible.children(app.frames[1])[RED].name
             self.press_set_and_wait_inside_its_call(app)
 
@@ -99,7 +91,7 @@ class WhileSetWaits(harness.TestCase):
     def test_text_sent_to_the_name_field_is_refused_and_presses_of_set_queued_are_dropped(self):
         with Messenger() as m:
             holder, release = self.holder_of_the_lock()
-            app = self.vestrel_with_name("Sam")
+            app = vestrel_with_name("Sam")
             self.press_set_and_wait_inside_its_call(app)
 
             set_button = app.control(CMD_SET)

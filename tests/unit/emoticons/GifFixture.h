@@ -1,6 +1,8 @@
 // Small GIF files and emoticon folders that the tests write for themselves.
 #pragma once
 
+#include "FolderTree.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -105,29 +107,6 @@ inline bool WriteBytes(const std::wstring& path, const std::vector<uint8_t>& byt
     const BOOL ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
     return ok && written == bytes.size();
-}
-
-// Deletes a folder tree the test made.
-inline void RemoveTree(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found{};
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE)
-    {
-        do
-        {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                ::DeleteFileW(path.c_str());
-        } while (::FindNextFileW(search, &found));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
 }
 
 // A fresh folder under the temporary folder that stands in for the program folder: it holds a picture folder

@@ -1,3 +1,4 @@
+#include "FolderTree.h"
 #include "RunFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,32 +64,7 @@ class RunFolder : public testing::Test
         ASSERT_TRUE(::CreateDirectoryW(m_parent.c_str(), nullptr));
         m_parent += L"\\";
     }
-    void TearDown() override { RemoveTree(m_parent.substr(0, m_parent.size() - 1)); }
-
-    static void RemoveTree(const std::wstring& folder)
-    {
-        WIN32_FIND_DATAW found{};
-        const HANDLE find = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
-        if (find != INVALID_HANDLE_VALUE)
-        {
-            do
-            {
-                const std::wstring name = found.cFileName;
-                if (name == L"." || name == L"..")
-                    continue;
-                const std::wstring path = folder + L"\\" + name;
-                if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(path);
-                else
-                {
-                    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-                    ::DeleteFileW(path.c_str());
-                }
-            } while (::FindNextFileW(find, &found));
-            ::FindClose(find);
-        }
-        ::RemoveDirectoryW(folder.c_str());
-    }
+    void TearDown() override { vestrel::testing::RemoveTree(m_parent.substr(0, m_parent.size() - 1)); }
 
     std::wstring m_parent;
 };
