@@ -6,6 +6,7 @@
 #include "window/DialogBehaviour.h"
 #include "palettes/EmoticonPalette.h"
 #include "Form1Services.h"
+#include "access/WindowMessages.h"
 #include "Form1Texts.h"
 #include "palettes/ItemTips.h"
 #include "window/Layout.h"
@@ -120,8 +121,7 @@ class Form1
     // Set's call has returned, and the presses of Set posted while it ran are still in the queue: until the
     // window's own kSetCallReturned, posted after the call, comes back, a press of Set is dropped.
     bool m_queuedPressesDropped = false;
-    // Past the accessible objects' own messages to the window (WM_APP + 0x42 and + 0x43).
-    static constexpr UINT kSetCallReturned = WM_APP + 0x44;
+    static constexpr UINT kSetCallReturned = kSetCallReturnedMessage;
     bool m_closeAsked = false;
     // The DPI every place, size and font is made at: the monitor's.
     int m_dpi = 0;

@@ -1,6 +1,8 @@
 // The accessible object of a container window that draws windowless items.
 #pragma once
 
+#include "access/WindowMessages.h"
+
 #include <windows.h>
 
 namespace vestrel
@@ -14,8 +16,7 @@ LRESULT AnswerGetObject(HWND container, WPARAM wParam, LPARAM lParam);
 
 // An item's default action is posted to its container as this message (wParam the item), as a click arrives
 // through the queue: the caller of accDoDefaultAction does not wait for what the click opens (a message box).
-// The container's window procedure hands it to RunDefaultAction.
-constexpr UINT kDefaultActionMessage = WM_APP + 0x42;
+// The container's window procedure hands it to RunDefaultAction (kDefaultActionMessage, WindowMessages.h).
 LRESULT RunDefaultAction(HWND container, WPARAM item);
 
 } // namespace vestrel

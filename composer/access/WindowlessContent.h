@@ -2,6 +2,8 @@
 // line).
 #pragma once
 
+#include "access/WindowMessages.h"
+
 #include <windows.h>
 
 #include <string>
@@ -53,7 +55,7 @@ class WindowlessContent
     // messages; what asks from outside (an accessible object, which may outlive the window) asks the
     // container with this message, which it answers with its content, or 0 for none. Neither keeps it in a
     // window property, which would cost every message a look-up.
-    static constexpr UINT kContentMessage = WM_APP + 0x43;
+    static constexpr UINT kContentMessage = kWindowlessContentMessage;
     static WindowlessContent* Of(HWND container)
     {
         return container && ::IsWindow(container)
